@@ -1,0 +1,7 @@
+// Turns the page text in PageText into the forecast text in ForecastText.
+#pragma once
+
+// Reads PageText (its first PageLength bytes) and ForecastDays, writes ForecastText.
+// Returns 1 when the forecast text was built, 0 with a message in ErrorText when the page lacks
+// its header tag or its first day tag. ForecastText is cut short at 1023 characters.
+int ExtractForecast();

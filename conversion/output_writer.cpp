@@ -1,0 +1,71 @@
+#include "conversion/output_writer.h"
+
+#include <cstring>
+#include <memory>
+
+#include "conversion/shared_buffers.h"
+#include "platform/textfile.h"
+#include "settings/settings_values.h"
+
+namespace {
+
+constexpr int kTitleLimit = 256;
+
+}  // namespace
+
+int ReadInputFile(const char* path, char* buffer, int capacity) {
+    std::unique_ptr<char[]> text(new char[static_cast<std::size_t>(capacity) + 1]);
+    int length = 0;
+    if (platform::ReadTextFile(path, text.get(), capacity, &length) !=
+        platform::TextReadResult::kOk) {
+        FormatErrorText("Enable to read file '%s'", path);
+        return 0;
+    }
+    std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
+    return 1;
+}
+
+int FillTemplate(const char* templ, const char* const texts[4], char* out, int outSize) {
+    int length = 0;
+    int used = 0;
+    auto put = [&](char c) {
+        if (length < outSize - 1) out[length++] = c;
+    };
+    for (const char* p = templ; *p != '\0';) {
+        if (p[0] == '%' && p[1] == '%') {
+            put('%');
+            p += 2;
+        } else if (p[0] == '%' && p[1] == 's' && used < 4) {
+            for (const char* t = texts[used++]; *t != '\0'; ++t) put(*t);
+            p += 2;
+        } else {
+            put(*p++);
+        }
+    }
+    out[length] = '\0';
+    return length;
+}
+
+int WriteOutputFile(const char* outputPath) {
+    if (!ReadInputFile(IconFileName, IconText, kInputTextCapacity)) return 0;
+    if (!ReadInputFile(TemplateFileName, TemplateText, kInputTextCapacity)) return 0;
+
+    // The title is what stands before the first "<"; the body starts there. A text without any
+    // "<" is all title.
+    const char* split = std::strchr(ForecastText, '<');
+    std::size_t titleLength = split == nullptr ? std::strlen(ForecastText)
+                                               : static_cast<std::size_t>(split - ForecastText);
+    char title[kTitleLimit + 1];
+    titleLength = titleLength < kTitleLimit ? titleLength : kTitleLimit;
+    std::memcpy(title, ForecastText, titleLength);
+    title[titleLength] = '\0';
+
+    const char* texts[4] = {IconText, title, "", split == nullptr ? "" : split};
+    FillTemplate(TemplateText, texts, PageText, kPageTextSize);
+
+    if (!platform::WriteTextFile(outputPath, PageText)) {
+        FormatErrorText("Enable to write file '%s'", outputPath);
+        return 0;
+    }
+    return 1;
+}

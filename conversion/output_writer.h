@@ -1,0 +1,17 @@
+// Fills the user's template with the forecast and writes the output file.
+#pragma once
+
+// Reads at most `capacity` characters of the text file at `path` into `buffer` (which holds
+// capacity + 1). Returns 1, or 0 with "Enable to read file '%s'" in ErrorText when the file
+// cannot be opened or read; `buffer` is then unchanged.
+int ReadInputFile(const char* path, char* buffer, int capacity);
+
+// Fills `templ` into `out` (of `outSize` characters, terminator included): the first four "%s"
+// take the four texts in order, "%%" becomes "%", everything else is copied as it stands.
+// Returns the length of the filled text.
+int FillTemplate(const char* templ, const char* const texts[4], char* out, int outSize);
+
+// Reads the icon and template files named by the settings, fills the template with the icon
+// text, the forecast's title, an empty text and the forecast's body into PageText, and writes it
+// to `outputPath` with CR LF line ends. Returns 1, or 0 with the message in ErrorText.
+int WriteOutputFile(const char* outputPath);

@@ -1,0 +1,20 @@
+#include "conversion/shared_buffers.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+char* PageText = nullptr;
+int PageLength = 0;
+
+char ForecastText[kForecastTextSize];
+char ErrorText[kErrorTextSize];
+char ForecastAddress[kForecastAddressSize];
+char IconText[kInputTextSize];
+char TemplateText[kInputTextSize];
+
+void FormatErrorText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(ErrorText, sizeof ErrorText, format, args);
+    va_end(args);
+}

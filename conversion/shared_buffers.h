@@ -1,0 +1,43 @@
+// The buffers that the stages of a conversion run pass their data through.
+// Sizes count the terminator.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr int kPageLimit = 32000;               // page bytes a fetch may place
+inline constexpr int kPageTextSize = kPageLimit + 1;   // and one for a terminator
+inline constexpr int kForecastTextSize = 1024;
+inline constexpr int kErrorTextSize = 200;
+inline constexpr int kForecastAddressSize = 1024;
+inline constexpr int kInputTextCapacity = 1024;        // characters read of an input file
+inline constexpr int kInputTextSize = kInputTextCapacity + 1;
+
+// The page buffer: exists only while a conversion run is in progress (null otherwise).
+extern char* PageText;
+// How many bytes the fetch placed at the start of PageText; nothing after them is page text.
+extern int PageLength;
+
+extern char ForecastText[kForecastTextSize];
+extern char ErrorText[kErrorTextSize];
+extern char ForecastAddress[kForecastAddressSize];
+extern char IconText[kInputTextSize];
+extern char TemplateText[kInputTextSize];
+
+// Formats a failure message into ErrorText, cut short when it would not fit.
+void FormatErrorText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Allocates PageText, cleared, for as long as it lives (one conversion run), then releases it.
+class ScopedPageText {
+public:
+    ScopedPageText() {
+        PageText = new char[kPageTextSize]();
+        PageLength = 0;
+    }
+    ~ScopedPageText() {
+        delete[] PageText;
+        PageText = nullptr;
+        PageLength = 0;
+    }
+    ScopedPageText(const ScopedPageText&) = delete;
+    ScopedPageText& operator=(const ScopedPageText&) = delete;
+};

@@ -1,0 +1,48 @@
+#include "platform/textfile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/replace_file.h"
+
+namespace platform {
+
+TextReadResult ReadTextFile(const char* path, char* buffer, int capacity, int* length) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return TextReadResult::kCannotOpen;
+
+    int count = 0;
+    while (count < capacity) {
+        int c = std::getc(file);
+        if (c == EOF || c == 0x1A) break;
+        if (c == '\r') {
+            int next = std::getc(file);
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                std::ungetc(next, file);
+            }
+        }
+        buffer[count++] = static_cast<char>(c);
+    }
+    buffer[count] = '\0';
+    if (length != nullptr) *length = count;
+
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);  // closing a file that was only read loses nothing
+    return failed ? TextReadResult::kReadError : TextReadResult::kOk;
+}
+
+bool WriteTextFile(const char* path, const char* text) {
+    std::string bytes;
+    std::size_t length = std::strlen(text);
+    bytes.reserve(length + length / 8 + 16);
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '\n') bytes.push_back('\r');
+        bytes.push_back(*p);
+    }
+    return ReplaceFileContents(path, bytes.data(), bytes.size());
+}
+
+}  // namespace platform

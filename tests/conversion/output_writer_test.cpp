@@ -1,0 +1,205 @@
+#include "conversion/output_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "conversion/shared_buffers.h"
+#include "settings/settings_values.h"
+#include "tests/conversion/sample_page.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::ScopedTempDir;
+using testing_support::WriteBytes;
+
+constexpr char kTemplate[] =
+    "<forecast>\r\n<icon>%s</icon>\r\n<title>%s</title>%s\r\n<body>%s</body>\r\n"
+    "<note>100%%</note>\r\n</forecast>\r\n";
+
+constexpr char kOutput[] =
+    "<forecast>\r\n<icon>sun</icon>\r\n<title>Anytown, NY</title>\r\n<body><br/>\r\n"
+    "Ten-Day Forecast Updated Dec 31 4:10 PM<br/>\r\n<br/>\r\n"
+    "Now  Dec 31 - Partly Cloudy : 45/32   10 %<br/>\r\n"
+    "Tuesday  Jan 1  - Snow Showers : 30/21   60 %<br/>\r\n"
+    "Wednesday  Jan 2  - Sunny : 35/20   0 %<br/></body>\r\n<note>100%</note>\r\n</forecast>\r\n";
+
+class WriteOutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.path().empty());
+        SetInputs(dir_.File("icon.txt"), dir_.File("weather.txt"));
+        std::strcpy(ForecastText, kSampleForecast3);
+        output_ = dir_.File("weather.xml");
+    }
+    void SetInputs(const std::string& icon, const std::string& templ) {
+        std::snprintf(IconFileName, sizeof IconFileName, "%s", icon.c_str());
+        std::snprintf(TemplateFileName, sizeof TemplateFileName, "%s", templ.c_str());
+    }
+    // Writes the given input files and runs the writer; returns what it wrote.
+    std::string Write(const std::string& icon, const std::string& templ, int* result) {
+        WriteBytes(IconFileName, icon);
+        WriteBytes(TemplateFileName, templ);
+        *result = WriteOutputFile(output_.c_str());
+        return ReadBytes(output_);
+    }
+
+    ScopedTempDir dir_;
+    ScopedPageText page_;
+    std::string output_;
+};
+
+TEST_F(WriteOutputFileTest, DocumentedExample) {
+    ASSERT_EQ(std::strlen(kTemplate), 100u);
+    int result = 0;
+    std::string written = Write("sun", kTemplate, &result);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(written, kOutput);
+    EXPECT_EQ(written.size(), 310u);
+    EXPECT_EQ(std::strlen(PageText), 299u);
+    EXPECT_EQ(std::strlen(TemplateText), 94u);
+    EXPECT_STREQ(IconText, "sun");
+}
+
+struct FillCase {
+    const char* name;
+    const char* templ;
+    const char* filled;
+};
+
+class FillTemplateTest : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillTemplateTest, OnlyFourPlacesAndDoublePercentAreSpecial) {
+    const char* texts[4] = {"I", "T", "", "<B%s%d>"};
+    char out[256];
+    int length = FillTemplate(GetParam().templ, texts, out, sizeof out);
+    EXPECT_STREQ(out, GetParam().filled);
+    EXPECT_EQ(length, static_cast<int>(std::strlen(GetParam().filled)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FillTemplateTest,
+    ::testing::Values(FillCase{"FourPlaces", "[%s|%s|%s|%s]", "[I|T||<B%s%d>]"},
+                      FillCase{"TwoPlaces", "%s-%s", "I-T"},
+                      FillCase{"NoPlaces", "100%% sure", "100% sure"},
+                      FillCase{"FifthPlaceKept", "%s%s%s%s%s", "IT<B%s%d>%s"},
+                      FillCase{"OtherConversionsKept", "%d %5s %-s %x %n %", "%d %5s %-s %x %n %"},
+                      FillCase{"LonePercentAtEnd", "a%", "a%"},
+                      FillCase{"PercentBeforePlace", "%%s %%%s", "%s %I"}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return info.param.name; });
+
+TEST(FillTemplate, NeverWritesPastItsBuffer) {
+    const char* texts[4] = {"iconiconicon", "", "", ""};
+    char out[8];
+    EXPECT_EQ(FillTemplate("%s and more", texts, out, sizeof out), 7);
+    EXPECT_STREQ(out, "iconico");
+}
+
+TEST_F(WriteOutputFileTest, TitleAndBodySplitAtTheFirstAngleBracket) {
+    struct {
+        std::string forecast;
+        std::string title;
+        std::string body;
+    } cases[] = {
+        {std::string(300, 'a') + "<b>", std::string(256, 'a'), "<b>"},
+        {std::string(256, 'a') + "<b>", std::string(256, 'a'), "<b>"},
+        {"<x<y", "", "<x<y"},
+        {"one<two<three", "one", "<two<three"},
+        {"no bracket", "no bracket", ""},
+    };
+    for (const auto& c : cases) {
+        std::strcpy(ForecastText, c.forecast.c_str());
+        int result = 0;
+        EXPECT_EQ(Write("", "%s[%s][%s][%s]", &result), "[" + c.title + "][][" + c.body + "]")
+            << c.forecast;
+        EXPECT_EQ(result, 1);
+    }
+}
+
+TEST_F(WriteOutputFileTest, InputFilesInTextMode) {
+    int result = 0;
+    // CR LF becomes LF on reading and CR LF again on writing; a lone CR stays; Ctrl-Z ends.
+    EXPECT_EQ(Write("a\r\nb\rc\r\n\x1A" "rest", "%s", &result), "a\r\nb\rc\r\n");
+    EXPECT_STREQ(IconText, "a\nb\rc\n");
+
+    // An empty template gives an empty output file.
+    EXPECT_EQ(Write("sun", "", &result), "");
+    EXPECT_EQ(result, 1);
+
+    // Only the first 1024 characters of the template are used.
+    std::string big = std::string(1024, 'x') + "%s" + std::string(474, 'y');
+    EXPECT_EQ(Write("sun", big, &result), std::string(1024, 'x'));
+
+    // A shorter template later uses nothing of the longer one.
+    Write("sun", std::string(800, 'z'), &result);
+    EXPECT_EQ(Write("sun", std::string(100, 'w'), &result), std::string(100, 'w'));
+    EXPECT_EQ(std::strlen(TemplateText), 100u);
+
+    // A CR LF pair counts as one character of the 1024.
+    std::string pairs;
+    for (int i = 0; i < 1024; ++i) pairs += "\r\n";
+    pairs += "tail";
+    EXPECT_EQ(Write("", pairs, &result), pairs.substr(0, 2048));
+}
+
+TEST_F(WriteOutputFileTest, MissingInputFilesLeaveTheOutputAlone) {
+    WriteBytes(output_, "previous");
+    std::string missingIcon = dir_.File("missing-icon.txt");
+    SetInputs(missingIcon, dir_.File("weather.txt"));
+    WriteBytes(TemplateFileName, kTemplate);
+    std::strcpy(TemplateText, "untouched");
+    EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
+    EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + missingIcon + "'");
+    EXPECT_STREQ(TemplateText, "untouched");  // the template was not read
+    EXPECT_EQ(ReadBytes(output_), "previous");
+
+    std::string missingTemplate = dir_.File("missing.txt");
+    SetInputs(dir_.File("icon.txt"), missingTemplate);
+    WriteBytes(IconFileName, "moon");
+    EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
+    EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + missingTemplate + "'");
+    EXPECT_STREQ(IconText, "moon");
+    EXPECT_EQ(ReadBytes(output_), "previous");
+}
+
+TEST_F(WriteOutputFileTest, UnreadableInputIsAFailure) {
+    // Opening a folder works, reading it does not.
+    SetInputs(dir_.path(), dir_.File("weather.txt"));
+    EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
+    EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + dir_.path() + "'");
+}
+
+TEST_F(WriteOutputFileTest, OutputThatCannotBeWritten) {
+    WriteBytes(IconFileName, "sun");
+    WriteBytes(TemplateFileName, kTemplate);
+    for (std::string path : {dir_.File("no/such/folder/out.xml"), dir_.path()}) {
+        EXPECT_EQ(WriteOutputFile(path.c_str()), 0);
+        EXPECT_EQ(std::string(ErrorText), "Enable to write file '" + path + "'");
+    }
+    // The writer got as far as the filled text.
+    EXPECT_EQ(std::strlen(PageText), 299u);
+}
+
+TEST_F(WriteOutputFileTest, ReplacesAnExistingOutputWholly) {
+    WriteBytes(output_, std::string(5000, '#'));
+    chmod(output_.c_str(), 0640);
+    int result = 0;
+    EXPECT_EQ(Write("sun", "short", &result), "short");
+    struct stat st;
+    ASSERT_EQ(stat(output_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(WriteOutputFileTest, LongPathsAreCutShortInTheMessage) {
+    std::string path = dir_.File(std::string(230, 'p') + ".txt");
+    SetInputs(path, path);
+    EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
+    EXPECT_EQ(std::strlen(ErrorText), 199u);
+    EXPECT_EQ(std::string(ErrorText).substr(0, 22), "Enable to read file '/");
+}
+
+}  // namespace

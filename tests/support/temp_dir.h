@@ -1,0 +1,29 @@
+// Scratch folders and small file helpers for tests that touch the file system.
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+// A fresh folder under $TMPDIR, removed with everything in it when the object goes.
+class ScopedTempDir {
+public:
+    ScopedTempDir();
+    ~ScopedTempDir();
+    ScopedTempDir(const ScopedTempDir&) = delete;
+    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The path of `name` inside the folder.
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Writes `bytes` to `path` as they stand (no line-end conversion); false on failure.
+bool WriteBytes(const std::string& path, const std::string& bytes);
+// The bytes of the file at `path`, or "<missing>" when it cannot be read.
+std::string ReadBytes(const std::string& path);
+
+}  // namespace testing_support
