@@ -1,0 +1,96 @@
+#include "app/download_command.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "conversion/conversion_run.h"
+#include "conversion/shared_buffers.h"
+#include "settings/settings_store.h"
+#include "settings/settings_values.h"
+
+namespace {
+
+constexpr std::size_t kAreaCodeLength = 5;
+constexpr char kOutputExtension[] = ".xml";
+constexpr std::size_t kExtensionLength = sizeof kOutputExtension - 1;
+
+template <std::size_t N>
+void CopyInto(char (&destination)[N], const std::string& value) {
+    std::snprintf(destination, N, "%s", value.c_str());
+}
+
+bool EndsWithXml(const std::string& name) {
+    if (name.size() < kExtensionLength) return false;
+    std::string tail = name.substr(name.size() - kExtensionLength);
+    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return tail == kOutputExtension;
+}
+
+}  // namespace
+
+std::string OutputPathFor(const std::string& templateFileName) {
+    return templateFileName.substr(0, templateFileName.size() - kExtensionLength) +
+           kOutputExtension;
+}
+
+std::string CheckDownloadForm(const MainForm& form, std::string* caption) {
+    *caption = kMissingInformation;
+    if (form.m_iconFileName.empty() || form.m_templateFileName.empty()) {
+        return "Please enter file names";
+    }
+    if (form.m_areaCode.size() != kAreaCodeLength) return "Area Code must contain 5 digits";
+
+    *caption = kInvalidInformation;
+    if (form.m_templateFileName.size() < kExtensionLength) {
+        return "The XML template file name must have at least 4 characters.";
+    }
+    if (EndsWithXml(form.m_templateFileName)) {
+        return "The XML template file name must not end in \".xml\": the downloaded file would "
+               "replace the template.";
+    }
+    if (std::strlen(WeatherUrl) + kAreaCodeLength > kForecastAddressSize - 1) {
+        return "The WeatherUrl setting is too long to take the area code (at most " +
+               std::to_string(kForecastAddressSize - 1 - kAreaCodeLength) + " characters).";
+    }
+    return {};
+}
+
+DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save) {
+    if (!host.UpdateData(true)) return DownloadOutcome::kStoppedInExchange;
+
+    std::string caption;
+    std::string refusal = CheckDownloadForm(form, &caption);
+    if (!refusal.empty()) {
+        host.MessageBox(refusal, caption);
+        return DownloadOutcome::kRefused;
+    }
+
+    std::string outputPath = OutputPathFor(form.m_templateFileName);
+    std::snprintf(ForecastAddress, sizeof ForecastAddress, "%s%s", WeatherUrl,
+                  form.m_areaCode.c_str());
+
+    CopyInto(IconFileName, form.m_iconFileName);
+    ForecastDays = form.m_forecastDays;
+    CopyInto(TemplateFileName, form.m_templateFileName);
+
+    form.m_status = "Download in progress, please wait ...";
+    host.UpdateData(false);
+    host.ShowStatusNow();
+
+    DownloadOutcome outcome;
+    if (RunConversion(outputPath.c_str()) == 1) {
+        form.m_status = "XML file '" + outputPath + "' successfully downloaded !";
+        if (form.m_displayXml) host.MessageBox(ForecastText, "Weather Info Downloaded");
+        CopyInto(IconFileName, form.m_iconFileName);
+        ForecastDays = form.m_forecastDays;
+        CopyInto(TemplateFileName, form.m_templateFileName);
+        CopyInto(AreaCode, form.m_areaCode);
+        if (save) SaveSettings();
+        outcome = DownloadOutcome::kSucceeded;
+    } else {
+        form.m_status = std::string("Download failed: ") + ErrorText;
+        outcome = DownloadOutcome::kFailed;
+    }
+    host.UpdateData(false);
+    return outcome;
+}

@@ -1,0 +1,43 @@
+// The Download command without its window: checks, output path, forecast address, the run, the
+// status texts and the save after a success. The dialog and the batch program both drive it
+// through DownloadHost.
+#pragma once
+
+#include <string>
+
+#include "app/main_form.h"
+
+// What the command needs of whoever shows it.
+class DownloadHost {
+public:
+    virtual ~DownloadHost() = default;
+    // The data exchange: true reads and checks the controls into the form, false writes the
+    // form into the controls. Returns false when a check failed (already reported).
+    virtual bool UpdateData(bool saveAndValidate) = 0;
+    // A message box owned by the dialog, with one OK button; returns once it is closed.
+    virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
+    // The status line has just been written: show it now, before the run blocks.
+    virtual void ShowStatusNow() {}
+};
+
+enum class DownloadOutcome {
+    kStoppedInExchange,  // a check of the data exchange failed
+    kRefused,            // the command's own checks refused the form
+    kSucceeded,
+    kFailed,             // the conversion run failed; the status line says why
+};
+
+inline constexpr char kMissingInformation[] = "Missing information";
+inline constexpr char kInvalidInformation[] = "Invalid information";
+
+// The output file's path: the template file name with its last four characters replaced by
+// ".xml". The name must have at least four characters.
+std::string OutputPathFor(const std::string& templateFileName);
+
+// The command's own checks of a form that passed the data exchange, in their order. Returns an
+// empty text when the form may be downloaded, else the message and, in `caption`, its caption.
+std::string CheckDownloadForm(const MainForm& form, std::string* caption);
+
+// One Download command. With `save` false the settings file is left alone even after a success
+// (the batch program's --no-save).
+DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save = true);

@@ -1,0 +1,27 @@
+// The main dialog's form values and their exchange with its controls. Both the dialog and the
+// batch program run this one exchange, so they check the same things in the same order.
+#pragma once
+
+#include <string>
+
+class CDataExchange;
+
+inline constexpr int kFileNameFieldLimit = 50;
+inline constexpr int kAreaCodeFieldLimit = 5;
+inline constexpr unsigned char kMinForecastDays = 1;
+inline constexpr unsigned char kMaxForecastDays = 10;
+
+struct MainForm {
+    std::string m_iconFileName;
+    unsigned char m_forecastDays = 0;
+    std::string m_templateFileName;
+    std::string m_areaCode;
+    int m_displayXml = 0;
+    std::string m_status;
+};
+
+// The dialog's data exchange, in its order. Returns false at the first failed check.
+bool ExchangeMainForm(CDataExchange* pDX, MainForm& form);
+
+// Fills the form from the settings values, as the dialog does when it opens.
+void LoadFormFromSettings(MainForm& form);
