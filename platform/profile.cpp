@@ -97,16 +97,15 @@ struct KeyPlace {
     std::size_t value_begin = 0;  // the key's value, when found
     std::size_t value_end = 0;
     bool section_found = false;
-    std::size_t insert_at = 0;    // after the first section's last line of content
+    std::size_t insert_at = 0;  // after the first section's last line of content
 };
 
 KeyPlace Locate(std::string_view file, std::string_view section, std::string_view key) {
     KeyPlace place;
     bool in_section = false;
     bool in_first_section = false;
-    std::size_t pos = file.substr(0, kByteOrderMark.size()) == kByteOrderMark
-                          ? kByteOrderMark.size()
-                          : 0;
+    std::size_t pos =
+        file.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     while (pos < file.size()) {
         Line line{pos, file.size(), file.size()};
         std::size_t newline = file.find('\n', pos);
@@ -153,9 +152,9 @@ bool WritableNames(std::string_view section, std::string_view key, std::string_v
 
 // The value as it must stand in the file to read back unchanged.
 std::string Encode(std::string_view value) {
-    bool quote = !value.empty() && (kBlanks.find(value.front()) != std::string_view::npos ||
-                                    kBlanks.find(value.back()) != std::string_view::npos ||
-                                    QuotedPair(value));
+    bool quote = !value.empty() &&
+                 (kBlanks.find(value.front()) != std::string_view::npos ||
+                  kBlanks.find(value.back()) != std::string_view::npos || QuotedPair(value));
     if (!quote) return std::string(value);
     std::string quoted = "\"";
     quoted.append(value);

@@ -48,8 +48,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
                             char* buffer, int capacity, const char* path);
 
 // The value of `key` as ParseProfileInt reads it, or `default_value` when it is missing.
-int GetPrivateProfileInt(const char* section, const char* key, int default_value,
-                         const char* path);
+int GetPrivateProfileInt(const char* section, const char* key, int default_value, const char* path);
 
 // Sets `key` in `section` to `value`, creating the file or the section when missing, and
 // replaces the file whole (ReplaceFileContents), so a failure leaves the old file as it was.

@@ -7,10 +7,10 @@
 // HTML-to-text gateway given the forecast service's printable ten-day page. Both hosts are
 // placeholders under the reserved example domains; set "WeatherUrl" in the file to a real one.
 inline constexpr char kDefaultWeatherUrl[] =
-    "http://html2txt.example.net"           // the gateway
-    "/cgi-bin/html2txt?url=http%3A%2F%2F"   // its path and the start of the page's address
-    "forecast.example.com"                  // the forecast service
-    "%2Fweather%2Ftendayprint%2F";          // its pages, one per area code appended to this
+    "http://html2txt.example.net"          // the gateway
+    "/cgi-bin/html2txt?url=http%3A%2F%2F"  // its path and the start of the page's address
+    "forecast.example.com"                 // the forecast service
+    "%2Fweather%2Ftendayprint%2F";         // its pages, one per area code appended to this
 
 // Where the settings live: Cirrovan.ini in the folder of the running executable, looked up
 // afresh on every call.

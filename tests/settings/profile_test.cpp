@@ -138,9 +138,9 @@ TEST(ParseProfileInt, ReadsALeadingDecimalNumber) {
     struct {
         const char* text;
         int value;
-    } cases[] = {{"7", 7},        {"12abc", 12},  {"  +8", 8},        {"-5", -5},
-                 {"0x1A", 0},     {"abc", 0},     {"- 5", 0},         {"010", 10},
-                 {"", 99},        {"4294967306", 10}, {"-4294967295", 1}};
+    } cases[] = {{"7", 7},    {"12abc", 12},      {"  +8", 8},       {"-5", -5},
+                 {"0x1A", 0}, {"abc", 0},         {"- 5", 0},        {"010", 10},
+                 {"", 99},    {"4294967306", 10}, {"-4294967295", 1}};
     for (const auto& c : cases) EXPECT_EQ(platform::ParseProfileInt(c.text, 99), c.value) << c.text;
 }
 
@@ -158,17 +158,16 @@ TEST(PrivateProfileFile, GetsCutValuesAndDefaults) {
     EXPECT_EQ(platform::GetPrivateProfileString("Cirrovan", "Empty", "d", buffer, 8, path.c_str()),
               0);
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(platform::GetPrivateProfileString("Cirrovan", "None", "default", buffer, 5,
-                                                path.c_str()),
-              4);
+    EXPECT_EQ(
+        platform::GetPrivateProfileString("Cirrovan", "None", "default", buffer, 5, path.c_str()),
+        4);
     EXPECT_STREQ(buffer, "defa");
     EXPECT_EQ(platform::GetPrivateProfileString("Other", "Icon", nullptr, buffer, 8, path.c_str()),
               0);
     EXPECT_STREQ(buffer, "");
     std::string missing = dir.File("missing.ini");
-    EXPECT_EQ(platform::GetPrivateProfileString("Cirrovan", "Icon", "d", buffer, 8,
-                                                missing.c_str()),
-              1);
+    EXPECT_EQ(
+        platform::GetPrivateProfileString("Cirrovan", "Icon", "d", buffer, 8, missing.c_str()), 1);
     EXPECT_STREQ(buffer, "d");
 
     EXPECT_EQ(platform::GetPrivateProfileInt("Cirrovan", "Days", 10, path.c_str()), 12);

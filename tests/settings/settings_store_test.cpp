@@ -69,8 +69,14 @@ TEST_F(SettingsStoreTest, DaysKeepTheirLowByteUpToTen) {
     struct {
         const char* line;
         int days;
-    } cases[] = {{"", 10},          {"Days=0\r\n", 0},   {"Days=7\r\n", 7},  {"Days=11\r\n", 10},
-                 {"Days=256\r\n", 0}, {"Days=266\r\n", 10}, {"Days=-1\r\n", 10}, {"Days=3x\r\n", 3}};
+    } cases[] = {{"", 10},
+                 {"Days=0\r\n", 0},
+                 {"Days=7\r\n", 7},
+                 {"Days=11\r\n", 10},
+                 {"Days=256\r\n", 0},
+                 {"Days=266\r\n", 10},
+                 {"Days=-1\r\n", 10},
+                 {"Days=3x\r\n", 3}};
     for (const auto& c : cases) {
         WriteIni(std::string("[Cirrovan]\r\nIcon=i\r\n") + c.line);
         ForecastDays = 99;
@@ -80,9 +86,9 @@ TEST_F(SettingsStoreTest, DaysKeepTheirLowByteUpToTen) {
 }
 
 TEST_F(SettingsStoreTest, LongValuesAreCutToTheirBuffers) {
-    WriteIni("[Cirrovan]\r\nIcon=" + std::string(300, 'i') + "\r\nXmlTemplate=" +
-             std::string(300, 't') + "\r\nAreaCode=1234567\r\nWeatherUrl=" +
-             std::string(1100, 'u') + "\r\n");
+    WriteIni("[Cirrovan]\r\nIcon=" + std::string(300, 'i') +
+             "\r\nXmlTemplate=" + std::string(300, 't') +
+             "\r\nAreaCode=1234567\r\nWeatherUrl=" + std::string(1100, 'u') + "\r\n");
     LoadSettings();
     EXPECT_EQ(std::string(IconFileName), std::string(254, 'i'));
     EXPECT_EQ(std::string(TemplateFileName), std::string(254, 't'));
@@ -181,8 +187,7 @@ TEST_F(SettingsStoreTest, TheFileLiesBesideTheExecutableWhateverItsName) {
     platform::SetModuleFileNameForTesting("");
     std::string real = platform::ModuleFileName();
     EXPECT_EQ(real, std::filesystem::canonical("/proc/self/exe").string());
-    EXPECT_EQ(SettingsFilePath(),
-              real.substr(0, real.rfind('/') + 1) + "Cirrovan.ini");
+    EXPECT_EQ(SettingsFilePath(), real.substr(0, real.rfind('/') + 1) + "Cirrovan.ini");
 }
 
 TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWhole) {
