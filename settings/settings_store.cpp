@@ -41,13 +41,15 @@ int LoadSettings() {
 int SaveSettings() {
     std::string path = SettingsFilePath();
     const char* file = path.c_str();
-    // Failures go unreported: each write replaces the file whole or leaves it as it was, and the
-    // values in memory stay as they are either way.
-    platform::WritePrivateProfileString(kSection, "Icon", IconFileName, file);
-    platform::WritePrivateProfileString(kSection, "XmlTemplate", TemplateFileName, file);
-    platform::WritePrivateProfileString(kSection, "AreaCode", AreaCode, file);
     char days[4];  // 0 to 255
     std::snprintf(days, sizeof days, "%i", static_cast<int>(ForecastDays));
-    platform::WritePrivateProfileString(kSection, "Days", days, file);
+    // One replacement of the file for all four keys: it holds the new values or the old ones,
+    // never a mixture. A failure goes unreported and the values in memory stay as they are.
+    platform::WritePrivateProfileStrings(kSection,
+                                         {{"Icon", IconFileName},
+                                          {"XmlTemplate", TemplateFileName},
+                                          {"AreaCode", AreaCode},
+                                          {"Days", days}},
+                                         file);
     return 1;
 }

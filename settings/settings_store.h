@@ -20,5 +20,6 @@ std::string SettingsFilePath();
 int LoadSettings();
 
 // Writes Icon, XmlTemplate, AreaCode and Days to the file; WeatherUrl is left as the user set it.
-// A failed write changes nothing in the file and is not reported. Always 1.
+// The four are written together: a failed save leaves the file whole as it was, unreported.
+// Always 1.
 int SaveSettings();
