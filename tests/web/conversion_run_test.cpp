@@ -35,7 +35,7 @@ constexpr char kOutput[] =
 constexpr char kGatewayPath[] = "/cgi-bin/html2txt";
 
 class RunConversionTest : public NetworkTest {
-  protected:
+protected:
     void SetUp() override {
         NetworkTest::SetUp();
         ASSERT_FALSE(dir_.path().empty());
@@ -94,6 +94,8 @@ struct FailureCase {
     const char* message;   // "%s" stands for the template's path
     const char* forecast;  // what ForecastText holds afterwards, when it is defined
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class RunConversionFailureTest : public RunConversionTest,
                                  public ::testing::WithParamInterface<FailureCase> {};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "conversion/shared_buffers.h"
 #include "tests/conversion/sample_page.h"
@@ -30,7 +31,7 @@ std::string Digits(std::size_t length) {
 std::string Received() { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
 
 class FetchPageTest : public NetworkTest {
-  protected:
+protected:
     void SetUp() override {
         NetworkTest::SetUp();
         ASSERT_FALSE(dir_.path().empty());
@@ -77,6 +78,9 @@ struct ServedCase {
     const char* message;  // ErrorText afterwards
 };
 
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const ServedCase& c, std::ostream* out) { *out << c.name; }
+
 class FetchServedPageTest : public FetchPageTest,
                             public ::testing::WithParamInterface<ServedCase> {};
 
@@ -89,7 +93,7 @@ TEST_P(FetchServedPageTest, ReadsTheBodyWhateverTheStatus) {
         EXPECT_EQ(Received(), c.page);
         EXPECT_EQ(PageText[PageLength], '\0');
     }
-    EXPECT_EQ(std::string(PageText).find("local secret"), std::string::npos);
+    EXPECT_EQ(std::string_view(PageText, kPageLimit).find("local secret"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,12 +164,25 @@ TEST_F(FetchRequestTest, SendsTheAddressAsItStandsWithOnlyTheAgentAdded) {
         << server.requests()[1];
 }
 
+TEST_F(FetchRequestTest, CertificateThatNoAuthorityVouchesForIsRefused) {
+    PageServer server(/*tls=*/true);
+    server.routes().Get("/page", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(kSamplePage, "text/plain");
+    });
+    ASSERT_TRUE(server.Start());
+    ScopedPageText page;
+    EXPECT_EQ(FetchPage(server.Address("/page").c_str()), 0);
+    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 3c");
+}
+
 struct FaultCase {
     const char* name;
     RawServer::Respond respond;
     int result;
     const char* message;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class FetchFaultTest : public NetworkTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -196,12 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 0, "InternetOpenUrl Error: 1c"},
                       FaultCase{"StallsAfterHeaders",
-                  [](int socket, const std::atomic<bool>& stopping) {
-                      RawServer::Send(socket, kPartialHead);
-                      RawServer::WaitForClose(socket, stopping);
-                  },
-                  0, "InternetReadFile Error: 1c"},
-        FaultCase{"ClosedInBody",
+                                [](int socket, const std::atomic<bool>& stopping) {
+                                    RawServer::Send(socket, kPartialHead);
+                                    RawServer::WaitForClose(socket, stopping);
+                                },
+                                0, "InternetReadFile Error: 1c"},
+                      FaultCase{"ClosedInBody",
                                 [](int socket, const std::atomic<bool>&) {
                                     RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
                                 },
