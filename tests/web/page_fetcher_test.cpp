@@ -10,7 +10,7 @@
 #include "conversion/shared_buffers.h"
 #include "tests/conversion/sample_page.h"
 #include "tests/support/temp_dir.h"
-#include "tests/web/test_servers.h"
+#include "tests/support/test_servers.h"
 
 namespace {
 

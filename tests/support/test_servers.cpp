@@ -1,4 +1,4 @@
-#include "tests/web/test_servers.h"
+#include "tests/support/test_servers.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -46,8 +46,8 @@ std::string Loopback(int port, const std::string& target, const char* scheme = "
 
 PageServer::PageServer(bool tls)
     : server_(
-          tls ? std::make_unique<httplib::SSLServer>(CIRROVAN_WEB_TEST_DATA "/self_signed_cert.pem",
-                                                     CIRROVAN_WEB_TEST_DATA "/self_signed_key.pem")
+          tls ? std::make_unique<httplib::SSLServer>(CIRROVAN_TEST_DATA "/self_signed_cert.pem",
+                                                     CIRROVAN_TEST_DATA "/self_signed_key.pem")
               : std::make_unique<httplib::Server>()),
       scheme_(tls ? "https" : "http") {}
 
