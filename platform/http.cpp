@@ -174,8 +174,6 @@ CURLcode SetOptions(HttpRequest* request, const char* address) {
 
 void SetHttpLimits(const HttpLimits& limits) { limits_in_force = limits; }
 
-HttpLimits GetHttpLimits() { return limits_in_force; }
-
 bool HttpGlobalInit() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
 
 int HttpOpenSession(const char* agent, HttpSession** session) {

@@ -14,13 +14,12 @@ namespace platform {
 // server that accepts and then says nothing, and follow redirections without end.
 struct HttpLimits {
     long connectTimeoutMs = 60000;  // name resolution and connection together
-    long stallMs = 60000;           // a transfer that receives no byte for this long fails
+    long stallMs = 60000;           // a step that gets no byte this long: OPERATION_TIMEDOUT
     long maxRedirects = 20;
 };
 
 // Sets the limits for the sessions opened after the call (tests shorten them).
 void SetHttpLimits(const HttpLimits& limits);
-HttpLimits GetHttpLimits();
 
 // Starts libcurl; call once at start-up, before any other thread runs. False when it failed.
 bool HttpGlobalInit();

@@ -17,17 +17,6 @@ using testing_support::ReadBytes;
 using testing_support::ScopedTempDir;
 using testing_support::WriteBytes;
 
-constexpr char kTemplate[] =
-    "<forecast>\r\n<icon>%s</icon>\r\n<title>%s</title>%s\r\n<body>%s</body>\r\n"
-    "<note>100%%</note>\r\n</forecast>\r\n";
-
-constexpr char kOutput[] =
-    "<forecast>\r\n<icon>sun</icon>\r\n<title>Anytown, NY</title>\r\n<body><br/>\r\n"
-    "Ten-Day Forecast Updated Dec 31 4:10 PM<br/>\r\n<br/>\r\n"
-    "Now  Dec 31 - Partly Cloudy : 45/32   10 %<br/>\r\n"
-    "Tuesday  Jan 1  - Snow Showers : 30/21   60 %<br/>\r\n"
-    "Wednesday  Jan 2  - Sunny : 35/20   0 %<br/></body>\r\n<note>100%</note>\r\n</forecast>\r\n";
-
 class WriteOutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,11 +43,11 @@ protected:
 };
 
 TEST_F(WriteOutputFileTest, DocumentedExample) {
-    ASSERT_EQ(std::strlen(kTemplate), 100u);
+    ASSERT_EQ(std::strlen(kSampleTemplate), 100u);
     int result = 0;
-    std::string written = Write("sun", kTemplate, &result);
+    std::string written = Write("sun", kSampleTemplate, &result);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(written, kOutput);
+    EXPECT_EQ(written, kSampleOutput);
     EXPECT_EQ(written.size(), 310u);
     EXPECT_EQ(std::strlen(PageText), 299u);
     EXPECT_EQ(std::strlen(TemplateText), 94u);
@@ -70,6 +59,9 @@ struct FillCase {
     const char* templ;
     const char* filled;
 };
+
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
 
 class FillTemplateTest : public ::testing::TestWithParam<FillCase> {};
 
@@ -150,7 +142,7 @@ TEST_F(WriteOutputFileTest, MissingInputFilesLeaveTheOutputAlone) {
     WriteBytes(output_, "previous");
     std::string missingIcon = dir_.File("missing-icon.txt");
     SetInputs(missingIcon, dir_.File("weather.txt"));
-    WriteBytes(TemplateFileName, kTemplate);
+    WriteBytes(TemplateFileName, kSampleTemplate);
     std::strcpy(TemplateText, "untouched");
     EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
     EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + missingIcon + "'");
@@ -175,7 +167,7 @@ TEST_F(WriteOutputFileTest, UnreadableInputIsAFailure) {
 
 TEST_F(WriteOutputFileTest, OutputThatCannotBeWritten) {
     WriteBytes(IconFileName, "sun");
-    WriteBytes(TemplateFileName, kTemplate);
+    WriteBytes(TemplateFileName, kSampleTemplate);
     for (std::string path : {dir_.File("no/such/folder/out.xml"), dir_.path()}) {
         EXPECT_EQ(WriteOutputFile(path.c_str()), 0);
         EXPECT_EQ(std::string(ErrorText), "Enable to write file '" + path + "'");

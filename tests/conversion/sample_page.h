@@ -26,3 +26,15 @@ inline constexpr char kSampleForecast3[] =
     "Now  Dec 31 - Partly Cloudy : 45/32   10 %<br/>\n"
     "Tuesday  Jan 1  - Snow Showers : 30/21   60 %<br/>\n"
     "Wednesday  Jan 2  - Sunny : 35/20   0 %<br/>";
+
+// The documented template (CR LF line ends) and what it gives for three days of the page.
+inline constexpr char kSampleTemplate[] =
+    "<forecast>\r\n<icon>%s</icon>\r\n<title>%s</title>%s\r\n<body>%s</body>\r\n"
+    "<note>100%%</note>\r\n</forecast>\r\n";
+
+inline constexpr char kSampleOutput[] =
+    "<forecast>\r\n<icon>sun</icon>\r\n<title>Anytown, NY</title>\r\n<body><br/>\r\n"
+    "Ten-Day Forecast Updated Dec 31 4:10 PM<br/>\r\n<br/>\r\n"
+    "Now  Dec 31 - Partly Cloudy : 45/32   10 %<br/>\r\n"
+    "Tuesday  Jan 1  - Snow Showers : 30/21   60 %<br/>\r\n"
+    "Wednesday  Jan 2  - Sunny : 35/20   0 %<br/></body>\r\n<note>100%</note>\r\n</forecast>\r\n";

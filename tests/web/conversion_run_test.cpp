@@ -10,7 +10,7 @@
 #include "settings/settings_values.h"
 #include "tests/conversion/sample_page.h"
 #include "tests/support/temp_dir.h"
-#include "tests/web/test_servers.h"
+#include "tests/support/test_servers.h"
 
 namespace {
 
@@ -21,21 +21,10 @@ using testing_support::ReadBytes;
 using testing_support::ScopedTempDir;
 using testing_support::WriteBytes;
 
-// The documented template and what it makes of the sample page's three days.
-constexpr char kTemplate[] =
-    "<forecast>\r\n<icon>%s</icon>\r\n<title>%s</title>%s\r\n<body>%s</body>\r\n"
-    "<note>100%%</note>\r\n</forecast>\r\n";
-constexpr char kOutput[] =
-    "<forecast>\r\n<icon>sun</icon>\r\n<title>Anytown, NY</title>\r\n<body><br/>\r\n"
-    "Ten-Day Forecast Updated Dec 31 4:10 PM<br/>\r\n<br/>\r\n"
-    "Now  Dec 31 - Partly Cloudy : 45/32   10 %<br/>\r\n"
-    "Tuesday  Jan 1  - Snow Showers : 30/21   60 %<br/>\r\n"
-    "Wednesday  Jan 2  - Sunny : 35/20   0 %<br/></body>\r\n<note>100%</note>\r\n</forecast>\r\n";
-
 constexpr char kGatewayPath[] = "/cgi-bin/html2txt";
 
 class RunConversionTest : public NetworkTest {
-  protected:
+protected:
     void SetUp() override {
         NetworkTest::SetUp();
         ASSERT_FALSE(dir_.path().empty());
@@ -63,7 +52,7 @@ class RunConversionTest : public NetworkTest {
     }
     void WriteInputs() {
         ASSERT_TRUE(WriteBytes(IconFileName, "sun"));
-        ASSERT_TRUE(WriteBytes(TemplateFileName, kTemplate));
+        ASSERT_TRUE(WriteBytes(TemplateFileName, kSampleTemplate));
     }
     void SetAddress(const std::string& address) {
         std::snprintf(ForecastAddress, sizeof ForecastAddress, "%s", address.c_str());
@@ -82,7 +71,7 @@ TEST_F(RunConversionTest, DocumentedExampleEndToEnd) {
     WriteInputs();
     SetAddress(ForArea("12345"));
     EXPECT_EQ(RunConversion(output_.c_str()), 1);
-    EXPECT_EQ(ReadBytes(output_), kOutput);
+    EXPECT_EQ(ReadBytes(output_), kSampleOutput);
     EXPECT_STREQ(ForecastText, kSampleForecast3);
     EXPECT_EQ(PageText, nullptr);
 }
@@ -94,6 +83,8 @@ struct FailureCase {
     const char* message;   // "%s" stands for the template's path
     const char* forecast;  // what ForecastText holds afterwards, when it is defined
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class RunConversionFailureTest : public RunConversionTest,
                                  public ::testing::WithParamInterface<FailureCase> {};
@@ -147,7 +138,7 @@ TEST_F(RunConversionTest, SecondRunUsesOnlyItsOwnPage) {
     SetAddress(ForArea("99999"));
     EXPECT_EQ(RunConversion(output_.c_str()), 0);
     EXPECT_STREQ(ErrorText, kHeaderMessage);
-    EXPECT_EQ(ReadBytes(output_), kOutput);
+    EXPECT_EQ(ReadBytes(output_), kSampleOutput);
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 #include "web/page_fetcher.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "conversion/shared_buffers.h"
 #include "tests/conversion/sample_page.h"
 #include "tests/support/temp_dir.h"
-#include "tests/web/test_servers.h"
+#include "tests/support/test_servers.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ std::string Digits(std::size_t length) {
 std::string Received() { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
 
 class FetchPageTest : public NetworkTest {
-  protected:
+protected:
     void SetUp() override {
         NetworkTest::SetUp();
         ASSERT_FALSE(dir_.path().empty());
@@ -56,6 +58,9 @@ class FetchPageTest : public NetworkTest {
         routes.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/loop");
         });
+        routes.Get("/ftp", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("ftp://127.0.0.1/etc/passwd");
+        });
         routes.Get("/local", [this](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("file://" + secret_);
         });
@@ -77,6 +82,9 @@ struct ServedCase {
     const char* message;  // ErrorText afterwards
 };
 
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const ServedCase& c, std::ostream* out) { *out << c.name; }
+
 class FetchServedPageTest : public FetchPageTest,
                             public ::testing::WithParamInterface<ServedCase> {};
 
@@ -89,7 +97,7 @@ TEST_P(FetchServedPageTest, ReadsTheBodyWhateverTheStatus) {
         EXPECT_EQ(Received(), c.page);
         EXPECT_EQ(PageText[PageLength], '\0');
     }
-    EXPECT_EQ(std::string(PageText).find("local secret"), std::string::npos);
+    EXPECT_EQ(std::string_view(PageText, kPageLimit).find("local secret"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ServedCase{"RedirectFollowed", "/moved", 1, kSamplePage, "untouched"},
                       ServedCase{"RedirectLoop", "/loop", 0, "", "InternetOpenUrl Error: 2f"},
                       ServedCase{"RedirectToLocalFileRefused", "/local", 0, "",
+                                 "InternetOpenUrl Error: 1"},
+                      ServedCase{"RedirectToOtherSchemeRefused", "/ftp", 0, "",
                                  "InternetOpenUrl Error: 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -160,12 +170,25 @@ TEST_F(FetchRequestTest, SendsTheAddressAsItStandsWithOnlyTheAgentAdded) {
         << server.requests()[1];
 }
 
+TEST_F(FetchRequestTest, CertificateThatNoAuthorityVouchesForIsRefused) {
+    PageServer server(/*tls=*/true);
+    server.routes().Get("/page", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(kSamplePage, "text/plain");
+    });
+    ASSERT_TRUE(server.Start());
+    ScopedPageText page;
+    EXPECT_EQ(FetchPage(server.Address("/page").c_str()), 0);
+    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 3c");
+}
+
 struct FaultCase {
     const char* name;
     RawServer::Respond respond;
     int result;
     const char* message;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class FetchFaultTest : public NetworkTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -196,12 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 0, "InternetOpenUrl Error: 1c"},
                       FaultCase{"StallsAfterHeaders",
-                  [](int socket, const std::atomic<bool>& stopping) {
-                      RawServer::Send(socket, kPartialHead);
-                      RawServer::WaitForClose(socket, stopping);
-                  },
-                  0, "InternetReadFile Error: 1c"},
-        FaultCase{"ClosedInBody",
+                                [](int socket, const std::atomic<bool>& stopping) {
+                                    RawServer::Send(socket, kPartialHead);
+                                    RawServer::WaitForClose(socket, stopping);
+                                },
+                                0, "InternetReadFile Error: 1c"},
+                      FaultCase{"ClosedInBody",
                                 [](int socket, const std::atomic<bool>&) {
                                     RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
                                 },
@@ -220,5 +243,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 1, "untouched"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reset can overtake the bytes before it, so either step may see it; what matters is a
+// message and no hang.
+TEST_F(FetchFaultTest, ResetInTheBodyEndsWithAMessage) {
+    RawServer server([](int socket, const std::atomic<bool>&) {
+        RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
+        struct linger reset = {1, 0};
+        setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    });
+    ASSERT_TRUE(server.ok());
+    ScopedPageText page;
+    EXPECT_EQ(FetchPage(server.Address("/page").c_str()), 0);
+    std::string message = ErrorText;
+    EXPECT_TRUE(message.rfind("InternetReadFile Error: ", 0) == 0 ||
+                message.rfind("InternetOpenUrl Error: ", 0) == 0)
+        << message;
+}
 
 }  // namespace

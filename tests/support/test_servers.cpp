@@ -1,4 +1,4 @@
-#include "tests/web/test_servers.h"
+#include "tests/support/test_servers.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -38,29 +38,38 @@ bool Readable(int socket) {
     return poll(&entry, 1, 20) > 0;
 }
 
-std::string Loopback(int port, const std::string& target) {
-    return "http://127.0.0.1:" + std::to_string(port) + target;
+std::string Loopback(int port, const std::string& target, const char* scheme = "http") {
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + target;
 }
 
 }  // namespace
 
+PageServer::PageServer(bool tls)
+    : server_(
+          tls ? std::make_unique<httplib::SSLServer>(CIRROVAN_TEST_DATA "/self_signed_cert.pem",
+                                                     CIRROVAN_TEST_DATA "/self_signed_key.pem")
+              : std::make_unique<httplib::Server>()),
+      scheme_(tls ? "https" : "http") {}
+
 PageServer::~PageServer() {
     if (thread_.joinable()) {
-        server_.stop();
+        server_->stop();
         thread_.join();
     }
 }
 
 bool PageServer::Start() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() before the loop runs would be lost, and the thread never end.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
-std::string PageServer::Address(const std::string& target) const { return Loopback(port_, target); }
+std::string PageServer::Address(const std::string& target) const {
+    return Loopback(port_, target, scheme_);
+}
 
 RawServer::RawServer(Respond respond) : respond_(std::move(respond)) {
     listener_ = ListenOnLoopback(&port_);

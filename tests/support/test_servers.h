@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,21 +15,23 @@
 
 namespace testing_support {
 
-// A well-behaved server (cpp-httplib): register the routes, then Start().
+// A well-behaved server (cpp-httplib): register the routes, then Start(). With `tls` it speaks
+// HTTPS with a self-signed certificate for 127.0.0.1 that no authority vouches for.
 class PageServer {
-  public:
-    PageServer() = default;
+public:
+    explicit PageServer(bool tls = false);
     ~PageServer();
     PageServer(const PageServer&) = delete;
     PageServer& operator=(const PageServer&) = delete;
 
-    httplib::Server& routes() { return server_; }
+    httplib::Server& routes() { return *server_; }
     // Starts serving; false when no port could be had.
     bool Start();
     std::string Address(const std::string& target) const;
 
-  private:
-    httplib::Server server_;
+private:
+    std::unique_ptr<httplib::Server> server_;
+    const char* scheme_;
     int port_ = -1;
     std::thread thread_;
 };
@@ -37,7 +40,7 @@ class PageServer {
 // one after another: the request is read up to its blank line and kept, then `respond` gets the
 // connection, which is closed after it returns.
 class RawServer {
-  public:
+public:
     using Respond = std::function<void(int socket, const std::atomic<bool>& stopping)>;
 
     explicit RawServer(Respond respond);
@@ -56,7 +59,7 @@ class RawServer {
     // Waits until the client has closed the connection or the server is stopping.
     static void WaitForClose(int socket, const std::atomic<bool>& stopping);
 
-  private:
+private:
     void Serve();
 
     Respond respond_;
@@ -74,7 +77,7 @@ int ClosedPort();
 // Every network test: libcurl started, no proxy from the caller's environment, and limits short
 // enough that a failing test fails fast instead of hanging.
 class NetworkTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 };

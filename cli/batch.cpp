@@ -1,0 +1,182 @@
+#include "cli/batch.h"
+
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "app/download_command.h"
+#include "app/main_form.h"
+#include "conversion/shared_buffers.h"
+#include "platform/data_exchange.h"
+#include "platform/http.h"
+#include "resources/resource_ids.h"
+#include "resources/string_table.h"
+#include "resources/version_info.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: cirrovan-cli [--area-code CODE] [--days N] [--icon FILE] [--template FILE]\n"
+    "                    [--show-forecast] [--no-save] [--help] [--version]\n";
+
+constexpr char kHelp[] =
+    "\n"
+    "Downloads the weather forecast for one five-digit area code, fills the XML template with\n"
+    "it and writes the result beside the template (its name with \".xml\" in place of its last\n"
+    "four characters), exactly as the Download button of the cirrovan window does.\n"
+    "\n"
+    "Each option replaces the value from the settings file for this run:\n"
+    "  --area-code CODE   the five-digit area code (digits only)\n"
+    "  --days N           number of forecast days, 1 to 10\n"
+    "  --icon FILE        icon file, put into the output unchanged\n"
+    "  --template FILE    XML template file\n"
+    "  --show-forecast    print the forecast text after a successful download\n"
+    "  --no-save          do not write the settings file after a successful download\n"
+    "  --help, --version  print this text, or the version, and exit\n"
+    "\n"
+    "Settings file: %s\n"
+    "  section [Cirrovan], keys Icon, XmlTemplate, AreaCode, Days, and WeatherUrl: the forecast\n"
+    "  address without its area code, which only the file sets (an http:// or https://\n"
+    "  gateway address, or file:///folder/ of saved pages named by area code).\n"
+    "\n"
+    "Exit status: 0 downloaded; 1 the download failed; 2 a usage error or a refused entry\n"
+    "(nothing fetched, nothing written).\n";
+
+// The batch program's "controls": the texts the dialog's fields would hold.
+class TextControls : public CDataExchange {
+public:
+    TextControls(bool save, std::map<int, std::string>& texts, std::FILE* err)
+        : CDataExchange(save), texts_(texts), err_(err) {}
+    std::string GetControlText(int id) override { return texts_[id]; }
+    void SetControlText(int id, const std::string& text) override { texts_[id] = text; }
+    // A limit holds back typing; options are checked by the exchange instead.
+    void LimitControlText(int, int) override {}
+    int GetControlCheck(int id) override { return texts_[id] == "1"; }
+    void SetControlCheck(int id, int checked) override {
+        texts_[id].assign(1, checked ? '1' : '0');
+    }
+    void ReportFailure(int, const std::string& message) override {
+        std::fprintf(err_, "%s\n", message.c_str());
+    }
+
+private:
+    std::map<int, std::string>& texts_;
+    std::FILE* err_;
+};
+
+class BatchHost : public DownloadHost {
+public:
+    BatchHost(MainForm& form, std::FILE* err) : form_(form), err_(err) {}
+    std::map<int, std::string> controls;
+
+    bool UpdateData(bool saveAndValidate) override {
+        TextControls exchange(saveAndValidate, controls, err_);
+        return ExchangeMainForm(&exchange, form_);
+    }
+    void MessageBox(const std::string& text, const std::string&) override {
+        std::fprintf(err_, "%s\n", text.c_str());
+    }
+    void ShowStatusNow() override {
+        if (isatty(fileno(err_))) std::fprintf(err_, "%s\n", form_.m_status.c_str());
+    }
+
+private:
+    MainForm& form_;
+    std::FILE* err_;
+};
+
+struct Options {
+    std::map<int, std::string> fields;  // control id → text given on the command line
+    bool showForecast = false;
+    bool save = true;
+};
+
+bool IsDigits(const std::string& text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// Returns -1 when the program goes on, else its exit code.
+int ParseOptions(int argc, char** argv, Options* options, std::FILE* out, std::FILE* err) {
+    const std::map<std::string_view, int> valued = {{"--area-code", IDC_AREA_CODE},
+                                                    {"--days", IDC_FORECAST_DAYS},
+                                                    {"--icon", IDC_ICON_FILE},
+                                                    {"--template", IDC_TEMPLATE_FILE}};
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view name = arg.substr(0, arg.find('='));
+        if (arg == "--help") {
+            std::fprintf(out, kUsage);
+            std::fprintf(out, kHelp, SettingsFilePath().c_str());
+            return kExitSuccess;
+        }
+        if (arg == "--version") {
+            std::fprintf(out, "cirrovan-cli %s\n", kDisplayVersion);
+            return kExitSuccess;
+        }
+        if (arg == "--show-forecast") {
+            options->showForecast = true;
+        } else if (arg == "--no-save") {
+            options->save = false;
+        } else if (auto field = valued.find(name); field != valued.end()) {
+            std::string value;
+            if (name.size() < arg.size()) {
+                value = arg.substr(name.size() + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                std::fprintf(err, "cirrovan-cli: %s needs a value\n%s", argv[i], kUsage);
+                return kExitRefused;
+            }
+            if (field->second == IDC_AREA_CODE && !IsDigits(value)) {
+                std::fprintf(err, "cirrovan-cli: the area code takes digits only\n");
+                return kExitRefused;
+            }
+            options->fields[field->second] = value;
+        } else {
+            std::fprintf(err, "cirrovan-cli: unknown option '%s'\n%s", argv[i], kUsage);
+            return kExitRefused;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err) {
+    Options options;
+    int exitCode = ParseOptions(argc, argv, &options, out, err);
+    if (exitCode >= 0) return exitCode;
+
+    if (!platform::HttpGlobalInit()) {
+        std::fprintf(err, "%s\n", LoadResourceString(IDS_SOCKETS_INIT_FAILED));
+        return kExitDownloadFailed;
+    }
+
+    // The form as the dialog shows it when it opens, then the options typed over it.
+    LoadSettings();
+    MainForm form;
+    LoadFormFromSettings(form);
+    BatchHost host(form, err);
+    host.UpdateData(false);
+    for (const auto& [id, text] : options.fields) host.controls[id] = text;
+
+    switch (RunDownloadCommand(form, host, options.save)) {
+        case DownloadOutcome::kSucceeded:
+            std::fprintf(out, "%s\n", form.m_status.c_str());
+            if (options.showForecast) std::fprintf(out, "%s\n", ForecastText);
+            return kExitSuccess;
+        case DownloadOutcome::kFailed:
+            std::fprintf(err, "%s\n", form.m_status.c_str());
+            return kExitDownloadFailed;
+        case DownloadOutcome::kStoppedInExchange:
+        case DownloadOutcome::kRefused:
+            break;
+    }
+    return kExitRefused;
+}
