@@ -3,13 +3,34 @@
 #include <QPainter>
 
 #include "app/about_dialog.h"
+#include "app/download_command.h"
 #include "app/minimized_icon.h"
 #include "platform/framework/win_app.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 
 namespace {
+
 constexpr int kSystemIconSize = 32;
+
+// The Download command's view of the dialog.
+class DialogDownloadHost : public DownloadHost {
+  public:
+    explicit DialogDownloadHost(CDialog& dialog) : m_dialog(dialog) {}
+
+    bool UpdateData(bool saveAndValidate) override { return m_dialog.UpdateData(saveAndValidate); }
+    void MessageBox(const std::string& text, const std::string& caption) override {
+        m_dialog.MessageBox(text, caption, MB_OK);
+    }
+    // The run that follows blocks the event loop: paint the status line now or never.
+    void ShowStatusNow() override {
+        if (QWidget* status = m_dialog.GetDlgItem(IDC_STATUS)) status->repaint();
+    }
+
+  private:
+    CDialog& m_dialog;
+};
+
 }  // namespace
 
 CMainDialog::CMainDialog(QWidget* parent)
@@ -52,7 +73,10 @@ void CMainDialog::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(at.x, at.y, m_appIcon.pixmap(kSystemIconSize));
 }
 
-void CMainDialog::OnDownload() {}
+void CMainDialog::OnDownload() {
+    DialogDownloadHost host(*this);
+    RunDownloadCommand(*this, host);
+}
 
 void CMainDialog::OnAbout() {
     CAboutDialog about(this);

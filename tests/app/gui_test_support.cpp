@@ -1,7 +1,11 @@
 #include "tests/app/gui_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 
 #include "platform/framework/dialog.h"
 #include "platform/module.h"
@@ -12,12 +16,39 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace testing_support {
 
+namespace {
+
+// A test that forgets to close a modal window would wait for ever; this fails it instead.
+void WatchForForgottenWindows() {
+    static QTimer timer;
+    static QPointer<QWidget> modal;
+    static int ticks = 0;
+    constexpr int kTicksAllowed = 50;  // of 100 ms
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        QWidget* now = QApplication::activeModalWidget();
+        if (now != modal) {
+            modal = now;
+            ticks = 0;
+            return;
+        }
+        if (now == nullptr || ++ticks < kTicksAllowed) return;
+        ADD_FAILURE() << "A modal window was left open: "
+                      << now->windowTitle().toLocal8Bit().toStdString();
+        if (auto* dialog = qobject_cast<QDialog*>(now)) dialog->done(QDialog::Rejected);
+    });
+    timer.start(100);
+}
+
+}  // namespace
+
 void EnsureQApplication() {
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = nullptr;
-    if (app == nullptr) app = new QApplication(argc, argv);
+    if (app != nullptr) return;
+    app = new QApplication(argc, argv);
+    WatchForForgottenWindows();
 }
 
 ScopedProgramFolder::ScopedProgramFolder() {

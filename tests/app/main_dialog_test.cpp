@@ -197,8 +197,11 @@ TEST_F(MainDialogTest, EnterPressesDownload) {
     Open();
     QSignalSpy pressed(Button(IDC_DOWNLOAD), &QPushButton::clicked);
     EXPECT_TRUE(Button(IDC_DOWNLOAD)->isDefault());
+    ModalWatcher boxes;
     QTest::keyClick(Edit(IDC_TEMPLATE_FILE), Qt::Key_Return);
     EXPECT_EQ(pressed.count(), 1);
+    // Download ran: the area code of the defaults is empty.
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Area Code must contain 5 digits"});
     EXPECT_TRUE(dialog_->isVisible());
 }
 
