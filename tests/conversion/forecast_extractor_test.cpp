@@ -12,7 +12,7 @@
 namespace {
 
 class ExtractForecastTest : public ::testing::Test {
-protected:
+  protected:
     // Places `page` at the start of PageText as a fetch would, leaving the rest as it was.
     void Receive(const std::string& page) {
         std::memcpy(PageText, page.data(), page.size());
@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DayLineCase{"TwoDigitDay", "   Dec 31 Partly Cloudy Partly Cloudy   45/32   10 %",
                     " Dec 31 - Partly Cloudy : 45/32   10 %"},
-        DayLineCase{"OneDigitDayGetsExtraSpace", "   Jan 1 Snow Showers Snow Showers   30/21   60 %",
+        DayLineCase{"OneDigitDayGetsExtraSpace",
+                    "   Jan 1 Snow Showers Snow Showers   30/21   60 %",
                     " Jan 1  - Snow Showers : 30/21   60 %"},
         DayLineCase{"NoRepeat", "   Jan 1 Fog   30/21   60 %", " Jan 1  - Fog   30/21   60 %"},
         DayLineCase{"FirstRepeatWins",
@@ -196,11 +197,13 @@ TEST_F(ExtractForecastTest, HostilePagesEndInAResultAndABoundedText) {
         {"zeros", std::string(kPageLimit, '\0'), 10, 0},
         {"one long line", std::string(kPageLimit, 'x'), 10, 0},
         {"only day tags", std::string(kPageLimit, ']'), 10, 0},
-        {"tags everywhere", [] {
+        {"tags everywhere",
+         [] {
              std::string page;
              while (page.size() < static_cast<std::size_t>(kPageLimit)) page += "]Help\n]";
              return page.substr(0, kPageLimit);
-         }(), 255, 1},
+         }(),
+         255, 1},
         {"a day line of spaces", spaces, 255, 1},
         {"a day line of repeats", repeats, 255, 1},
     };

@@ -32,7 +32,7 @@ std::string Digits(std::size_t length) {
 std::string Received() { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
 
 class FetchPageTest : public NetworkTest {
-protected:
+  protected:
     void SetUp() override {
         NetworkTest::SetUp();
         ASSERT_FALSE(dir_.path().empty());
@@ -102,17 +102,16 @@ TEST_P(FetchServedPageTest, ReadsTheBodyWhateverTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FetchServedPageTest,
-    ::testing::Values(ServedCase{"GoodPage", "/page", 1, kSamplePage, "untouched"},
-                      ServedCase{"NotFoundPage", "/missing", 1, "No such page", "untouched"},
-                      ServedCase{"ServerErrorPage", "/broken", 1, "Internal error", "untouched"},
-                      ServedCase{"EmptyBody", "/empty", 1, "", "untouched"},
-                      ServedCase{"LongBodyCutAtLimit", "/long", 1, Digits(kPageLimit), "untouched"},
-                      ServedCase{"RedirectFollowed", "/moved", 1, kSamplePage, "untouched"},
-                      ServedCase{"RedirectLoop", "/loop", 0, "", "InternetOpenUrl Error: 2f"},
-                      ServedCase{"RedirectToLocalFileRefused", "/local", 0, "",
-                                 "InternetOpenUrl Error: 1"},
-                      ServedCase{"RedirectToOtherSchemeRefused", "/ftp", 0, "",
-                                 "InternetOpenUrl Error: 1"}),
+    ::testing::Values(
+        ServedCase{"GoodPage", "/page", 1, kSamplePage, "untouched"},
+        ServedCase{"NotFoundPage", "/missing", 1, "No such page", "untouched"},
+        ServedCase{"ServerErrorPage", "/broken", 1, "Internal error", "untouched"},
+        ServedCase{"EmptyBody", "/empty", 1, "", "untouched"},
+        ServedCase{"LongBodyCutAtLimit", "/long", 1, Digits(kPageLimit), "untouched"},
+        ServedCase{"RedirectFollowed", "/moved", 1, kSamplePage, "untouched"},
+        ServedCase{"RedirectLoop", "/loop", 0, "", "InternetOpenUrl Error: 2f"},
+        ServedCase{"RedirectToLocalFileRefused", "/local", 0, "", "InternetOpenUrl Error: 1"},
+        ServedCase{"RedirectToOtherSchemeRefused", "/ftp", 0, "", "InternetOpenUrl Error: 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FetchPageTest, UnreachableHostFailsOpeningTheAddress) {
