@@ -64,8 +64,8 @@ protected:
     }
 
     std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
-    ProcessResult Run(const std::vector<std::string>& args) {
-        return RunProcess(program_, args, dir_.path());
+    ProcessResult Run(const std::vector<std::string>& args, long fileSizeLimit = -1) {
+        return RunProcess(program_, args, dir_.path(), fileSizeLimit);
     }
 
     ScopedTempDir dir_;
@@ -188,6 +188,28 @@ TEST_F(BatchTest, AFailedRunLeavesSettingsAndOutputAlone) {
     run = Run({"--area-code", "12345"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.rfind("Download failed: InternetOpenUrl Error: ", 0), 0u) << run.err;
+}
+
+TEST_F(BatchTest, AFullDiskLosesNeitherTheOutputNorTheSettings) {
+    // The output (310 bytes) does not fit: the previous output and the settings stay whole.
+    std::string previous = "previous output";
+    WriteBytes(dir_.File("weather.xml"), previous);
+    ProcessResult run = Run({"--area-code", "12345", "--days", "3"}, 200);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Download failed: Enable to write file 'weather.xml'\n");
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
+    EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              4);  // bin, icon.txt, weather.txt, weather.xml: no temporary file left behind
+
+    // A small output fits, the saved settings do not: the download succeeds and the old
+    // settings file stays whole.
+    WriteBytes(dir_.File("weather.txt"), "%s");
+    run = Run({"--area-code", "12345"}, static_cast<long>(settings_.size()) + 10);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "sun");
+    EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
 }
 
 TEST(OutputPathFor, ReplacesTheLastFourCharacters) {

@@ -60,6 +60,9 @@ struct FillCase {
     const char* filled;
 };
 
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
+
 class FillTemplateTest : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(FillTemplateTest, OnlyFourPlacesAndDoublePercentAreSpecial) {

@@ -20,6 +20,9 @@ struct ReadCase {
     std::string text;
 };
 
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class ReadTextFileTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadTextFileTest, ConvertsLineEndsAndStops) {

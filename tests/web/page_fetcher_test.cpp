@@ -1,6 +1,7 @@
 #include "web/page_fetcher.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,9 @@ protected:
         routes.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/loop");
         });
+        routes.Get("/ftp", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("ftp://127.0.0.1/etc/passwd");
+        });
         routes.Get("/local", [this](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("file://" + secret_);
         });
@@ -106,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ServedCase{"RedirectFollowed", "/moved", 1, kSamplePage, "untouched"},
                       ServedCase{"RedirectLoop", "/loop", 0, "", "InternetOpenUrl Error: 2f"},
                       ServedCase{"RedirectToLocalFileRefused", "/local", 0, "",
+                                 "InternetOpenUrl Error: 1"},
+                      ServedCase{"RedirectToOtherSchemeRefused", "/ftp", 0, "",
                                  "InternetOpenUrl Error: 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -237,5 +243,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 1, "untouched"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reset can overtake the bytes before it, so either step may see it; what matters is a
+// message and no hang.
+TEST_F(FetchFaultTest, ResetInTheBodyEndsWithAMessage) {
+    RawServer server([](int socket, const std::atomic<bool>&) {
+        RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
+        struct linger reset = {1, 0};
+        setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    });
+    ASSERT_TRUE(server.ok());
+    ScopedPageText page;
+    EXPECT_EQ(FetchPage(server.Address("/page").c_str()), 0);
+    std::string message = ErrorText;
+    EXPECT_TRUE(message.rfind("InternetReadFile Error: ", 0) == 0 ||
+                message.rfind("InternetOpenUrl Error: ", 0) == 0)
+        << message;
+}
 
 }  // namespace
