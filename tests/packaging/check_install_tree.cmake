@@ -1,0 +1,76 @@
+# Installs the build in BUILD_DIR under PREFIX and checks that a desktop finds what it needs:
+# the programs, the manual page, and, with the window, a desktop entry whose Exec and Icon name
+# installed files, the metainfo, and the icon at each size it is named for.
+# Arguments: BUILD_DIR, PREFIX, WITH_WINDOW (1 or 0), APP_ID.
+
+set(failures)
+macro(fail text)
+    list(APPEND failures "${text}")
+endmacro()
+
+file(REMOVE_RECURSE ${PREFIX})
+set(ENV{DESTDIR} "")
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed:\n${output}")
+endif()
+
+set(expected bin/cirrovan-cli share/man/man1/cirrovan-cli.1.gz)
+if(WITH_WINDOW)
+    list(APPEND expected bin/cirrovan share/applications/${APP_ID}.desktop
+         share/metainfo/${APP_ID}.metainfo.xml)
+    foreach(size 16 32 48)
+        list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+    endforeach()
+endif()
+foreach(file ${expected})
+    if(NOT EXISTS ${PREFIX}/${file})
+        fail("${file} is not installed")
+    endif()
+endforeach()
+
+execute_process(COMMAND ${PREFIX}/bin/cirrovan-cli --version
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output MATCHES "^cirrovan-cli [0-9]")
+    fail("the installed cirrovan-cli --version gave ${result}: ${output}")
+endif()
+
+if(WITH_WINDOW)
+    # A PNG's width and height are the two big-endian words after its signature and the
+    # IHDR chunk's length and type.
+    foreach(size 16 32 48)
+        set(png ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+        if(EXISTS ${png})
+            file(READ ${png} header LIMIT 24 HEX)
+            math(EXPR want "${size}" OUTPUT_FORMAT HEXADECIMAL)
+            string(SUBSTRING "${want}" 2 -1 want)
+            string(LENGTH "${want}" digits)
+            math(EXPR pad "8 - ${digits}")
+            string(REPEAT "0" ${pad} zeros)
+            set(word "${zeros}${want}")
+            if(NOT header MATCHES "^89504e470d0a1a0a0000000d49484452${word}${word}$")
+                fail("${png} is not a ${size} x ${size} PNG image (header ${header})")
+            endif()
+        endif()
+    endforeach()
+
+    set(entry ${PREFIX}/share/applications/${APP_ID}.desktop)
+    if(EXISTS ${entry})
+        file(STRINGS ${entry} exec REGEX "^Exec=")
+        file(STRINGS ${entry} icon REGEX "^Icon=")
+        string(REGEX REPLACE "^Exec=([^ ]*).*" "\\1" exec "${exec}")
+        string(REGEX REPLACE "^Icon=" "" icon "${icon}")
+        if(NOT EXISTS ${PREFIX}/bin/${exec})
+            fail("the desktop entry starts '${exec}', which is not installed in bin/")
+        endif()
+        if(NOT icon STREQUAL APP_ID)
+            fail("the desktop entry names the icon '${icon}', but the icon is ${APP_ID}.png")
+        endif()
+    endif()
+endif()
+
+if(failures)
+    string(REPLACE ";" "\n  " failures "${failures}")
+    message(FATAL_ERROR "The installed tree under ${PREFIX} is wrong:\n  ${failures}")
+endif()
