@@ -1,8 +1,11 @@
 #include "app/forecast_app.h"
 
+#include <QGuiApplication>
+
 #include "app/main_dialog.h"
 #include "platform/framework/message_box.h"
 #include "resources/resource_ids.h"
+#include "resources/version_info.h"
 
 CForecastApp::CForecastApp() = default;
 
@@ -13,6 +16,8 @@ bool CForecastApp::InitInstance() {
         AfxMessageBox(IDS_SOCKETS_INIT_FAILED);
         return false;
     }
+    // Lets Wayland desktops match the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(kDesktopFileName);
     // The dialog's modal loop is the program's only one; when it ends, so does the program.
     CMainDialog dialog;
     m_pMainWnd = &dialog;

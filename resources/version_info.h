@@ -9,3 +9,5 @@ inline constexpr char kFileDescription[] = "Cirrovan weather forecast downloader
 inline constexpr char kComments[] = "Download web weat info for REX 6000";
 inline constexpr char kLegalCopyright[] = "Copyright (C) 2001 The Cirrovan developers";
 inline constexpr char kDisplayVersion[] = "1.01";
+// The desktop entry's name without ".desktop" (packaging/CMakeLists.txt installs it).
+inline constexpr char kDesktopFileName[] = "net.example.Cirrovan";
