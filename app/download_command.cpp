@@ -1,5 +1,7 @@
 #include "app/download_command.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +28,13 @@ bool EndsWithXml(const std::string& name) {
     return tail == kOutputExtension;
 }
 
+// Whether both paths name one existing file, under whatever names.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
 std::string OutputPathFor(const std::string& templateFileName) {
@@ -47,6 +56,13 @@ std::string CheckDownloadForm(const MainForm& form, std::string* caption) {
     if (EndsWithXml(form.m_templateFileName)) {
         return "The XML template file name must not end in \".xml\": the downloaded file would "
                "replace the template.";
+    }
+    std::string outputPath = OutputPathFor(form.m_templateFileName);
+    if (SameFile(outputPath, form.m_templateFileName)) {
+        return "The downloaded file '" + outputPath + "' would replace the XML template file.";
+    }
+    if (SameFile(outputPath, form.m_iconFileName)) {
+        return "The downloaded file '" + outputPath + "' would replace the icon file.";
     }
     if (std::strlen(WeatherUrl) + kAreaCodeLength > kForecastAddressSize - 1) {
         return "The WeatherUrl setting is too long to take the area code (at most " +

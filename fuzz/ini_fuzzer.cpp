@@ -1,0 +1,65 @@
+// Reads arbitrary INI files and writes a value into them. The input is split at its first NUL
+// into the file and the value. A write must read back as written, leave every other key as it
+// was, change at most one line of the old file (its bytes otherwise kept in order), and do
+// nothing more when repeated.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/profile.h"
+
+namespace {
+
+constexpr std::string_view kSection = "Cirrovan";
+constexpr const char* kOtherKeys[] = {"XmlTemplate", "Days", "WeatherUrl"};
+
+std::string Lookup(std::string_view file, std::string_view section, std::string_view key) {
+    std::string value;
+    return platform::FindProfileValue(file, section, key, &value) ? "=" + value : "<none>";
+}
+
+void Check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::size_t split = input.find('\0');
+    std::string_view before = input.substr(0, split);
+    std::string_view value = split == input.npos ? "icon.txt" : input.substr(split + 1);
+
+    std::string days;
+    if (platform::FindProfileValue(before, kSection, "Days", &days)) {
+        platform::ParseProfileInt(days, 10);
+    }
+
+    std::string after(before);
+    if (!platform::SetProfileValue(&after, kSection, "Icon", value)) {
+        Check(after == before);
+        return 0;
+    }
+    Check(Lookup(after, kSection, "Icon") == "=" + std::string(value));
+    for (const char* key : kOtherKeys) {
+        Check(Lookup(after, kSection, key) == Lookup(before, kSection, key));
+    }
+    Check(Lookup(after, "Other", "Icon") == Lookup(before, "Other", "Icon"));
+
+    // What the write took out of the old file lies within one line.
+    std::size_t prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    std::string_view removed = before.substr(prefix, before.size() - prefix - suffix);
+    Check(removed.find('\n') == removed.npos);
+
+    std::string again = after;
+    Check(platform::SetProfileValue(&again, kSection, "Icon", value) && again == after);
+    return 0;
+}

@@ -1,0 +1,279 @@
+#include "platform/profile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/replace_file.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view text) {
+    std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    a = Trim(a);
+    b = Trim(b);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+bool QuotedPair(std::string_view text) {
+    return text.size() >= 2 && IsQuote(text.front()) && text.front() == text.back();
+}
+
+// One line of a file: its text runs from `begin` to `end` (without the line end), and the next
+// line starts at `next`.
+struct Line {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t next;
+};
+
+enum class LineKind { kBlank, kComment, kSection, kKey, kOther };
+
+// What a line means. For a section `name` is its name; for a key line `name` is the key and
+// [value_begin, value_end) the value's place in the file, blanks trimmed but quotes kept.
+struct LineMeaning {
+    LineKind kind = LineKind::kOther;
+    std::string_view name;
+    std::size_t value_begin = 0;
+    std::size_t value_end = 0;
+};
+
+LineMeaning Understand(std::string_view file, const Line& line) {
+    LineMeaning meaning;
+    std::string_view text = file.substr(line.begin, line.end - line.begin);
+    std::string_view trimmed = Trim(text);
+    if (trimmed.empty()) {
+        meaning.kind = LineKind::kBlank;
+        return meaning;
+    }
+    if (trimmed.front() == ';') {
+        meaning.kind = LineKind::kComment;
+        return meaning;
+    }
+    if (trimmed.front() == '[') {
+        std::size_t close = trimmed.find(']');
+        if (close == std::string_view::npos) return meaning;
+        meaning.kind = LineKind::kSection;
+        meaning.name = Trim(trimmed.substr(1, close - 1));
+        return meaning;
+    }
+    std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return meaning;
+    meaning.name = Trim(text.substr(0, equals));
+    if (meaning.name.empty()) return meaning;
+    meaning.kind = LineKind::kKey;
+    std::size_t first = text.find_first_not_of(kBlanks, equals + 1);
+    if (first == std::string_view::npos) {
+        meaning.value_begin = meaning.value_end = line.end;
+    } else {
+        meaning.value_begin = line.begin + first;
+        meaning.value_end = line.begin + text.find_last_not_of(kBlanks) + 1;
+    }
+    return meaning;
+}
+
+// Where a key stands, or where it would go.
+struct KeyPlace {
+    bool key_found = false;
+    std::size_t value_begin = 0;  // the key's value, when found
+    std::size_t value_end = 0;
+    bool section_found = false;
+    std::size_t insert_at = 0;  // after the first section's last line of content
+};
+
+KeyPlace Locate(std::string_view file, std::string_view section, std::string_view key) {
+    KeyPlace place;
+    bool in_section = false;
+    bool in_first_section = false;
+    std::size_t pos =
+        file.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+    while (pos < file.size()) {
+        Line line{pos, file.size(), file.size()};
+        std::size_t newline = file.find('\n', pos);
+        if (newline != std::string_view::npos) {
+            line.end = newline > pos && file[newline - 1] == '\r' ? newline - 1 : newline;
+            line.next = newline + 1;
+        }
+        pos = line.next;
+
+        LineMeaning meaning = Understand(file, line);
+        if (meaning.kind == LineKind::kSection) {
+            in_section = SameName(meaning.name, section);
+            in_first_section = in_section && !place.section_found;
+            if (in_first_section) {
+                place.section_found = true;
+                place.insert_at = line.next;
+            }
+            continue;
+        }
+        if (!in_section) continue;
+        if (meaning.kind == LineKind::kKey && SameName(meaning.name, key)) {
+            place.key_found = true;
+            place.value_begin = meaning.value_begin;
+            place.value_end = meaning.value_end;
+            return place;
+        }
+        if (in_first_section && meaning.kind != LineKind::kBlank &&
+            meaning.kind != LineKind::kComment) {
+            place.insert_at = line.next;
+        }
+    }
+    return place;
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != text.npos; }
+
+bool WritableNames(std::string_view section, std::string_view key, std::string_view value) {
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+    if (section.find(']') != std::string_view::npos) return false;
+    std::string_view name = Trim(key);
+    return !name.empty() && name.front() != ';' && name.front() != '[' &&
+           key.find('=') == std::string_view::npos;
+}
+
+// The value as it must stand in the file to read back unchanged.
+std::string Encode(std::string_view value) {
+    bool quote = !value.empty() &&
+                 (kBlanks.find(value.front()) != std::string_view::npos ||
+                  kBlanks.find(value.back()) != std::string_view::npos || QuotedPair(value));
+    if (!quote) return std::string(value);
+    std::string quoted = "\"";
+    quoted.append(value);
+    quoted.push_back('"');
+    return quoted;
+}
+
+std::string_view LineEndOf(std::string_view file) {
+    std::size_t newline = file.find('\n');
+    if (newline != std::string_view::npos && (newline == 0 || file[newline - 1] != '\r')) {
+        return "\n";
+    }
+    return "\r\n";
+}
+
+enum class ReadResult { kOk, kMissing, kFailed };
+
+ReadResult ReadWholeFile(const char* path, std::string* bytes) {
+    bytes->clear();
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+    char chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->append(chunk, n);
+    bool failed = std::ferror(file) != 0;
+    int saved = errno;
+    std::fclose(file);  // closing a file that was only read loses nothing
+    errno = saved;
+    return failed ? ReadResult::kFailed : ReadResult::kOk;
+}
+
+// The value of the key in the file at `path`; false when the file or the key is missing.
+bool ReadValue(const char* section, const char* key, const char* path, std::string* value) {
+    std::string file;
+    if (section == nullptr || key == nullptr || path == nullptr) return false;
+    if (ReadWholeFile(path, &file) != ReadResult::kOk) return false;
+    return FindProfileValue(file, section, key, value);
+}
+
+}  // namespace
+
+bool FindProfileValue(std::string_view file, std::string_view section, std::string_view key,
+                      std::string* value) {
+    KeyPlace place = Locate(file, section, key);
+    if (!place.key_found) return false;
+    std::string_view text = file.substr(place.value_begin, place.value_end - place.value_begin);
+    if (QuotedPair(text)) text = text.substr(1, text.size() - 2);
+    value->assign(text);
+    return true;
+}
+
+bool SetProfileValue(std::string* file, std::string_view section, std::string_view key,
+                     std::string_view value) {
+    if (!WritableNames(section, key, value)) return false;
+    KeyPlace place = Locate(*file, section, key);
+    if (place.key_found) {
+        file->replace(place.value_begin, place.value_end - place.value_begin, Encode(value));
+        return true;
+    }
+
+    std::string_view line_end = LineEndOf(*file);
+    std::string lines;
+    std::size_t at = place.section_found ? place.insert_at : file->size();
+    bool unterminated = !file->empty() && file->back() != '\n' && *file != kByteOrderMark;
+    if (at == file->size() && unterminated) lines.append(line_end);
+    if (!place.section_found) {
+        lines.append("[").append(section).append("]").append(line_end);
+    }
+    lines.append(key).append("=").append(Encode(value)).append(line_end);
+    file->insert(at, lines);
+    return true;
+}
+
+int ParseProfileInt(std::string_view text, int default_value) {
+    if (text.empty()) return default_value;
+    std::size_t i = 0;
+    while (i < text.size() && kBlanks.find(text[i]) != std::string_view::npos) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::uint32_t number = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        number = number * 10u + static_cast<std::uint32_t>(text[i] - '0');
+    }
+    if (negative) number = 0u - number;
+    return static_cast<int>(number);
+}
+
+int GetPrivateProfileString(const char* section, const char* key, const char* default_value,
+                            char* buffer, int capacity, const char* path) {
+    if (buffer == nullptr || capacity < 1) return 0;
+    std::string value;
+    if (!ReadValue(section, key, path, &value)) value = default_value ? default_value : "";
+    std::size_t count = std::min(value.size(), static_cast<std::size_t>(capacity - 1));
+    std::memcpy(buffer, value.data(), count);
+    buffer[count] = '\0';
+    return static_cast<int>(count);
+}
+
+int GetPrivateProfileInt(const char* section, const char* key, int default_value,
+                         const char* path) {
+    std::string value;
+    if (!ReadValue(section, key, path, &value)) return default_value;
+    return ParseProfileInt(value, default_value);
+}
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* path) {
+    if (section == nullptr || key == nullptr || value == nullptr || path == nullptr) {
+        errno = EINVAL;
+        return false;
+    }
+    std::string file;
+    // A file that is there but cannot be read must not be replaced by one that lacks its lines.
+    if (ReadWholeFile(path, &file) == ReadResult::kFailed) return false;
+    if (!SetProfileValue(&file, section, key, value)) {
+        errno = EINVAL;
+        return false;
+    }
+    return ReplaceFileContents(path, file.data(), file.size());
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// Loading and saving the settings values (settings_values.h) through Cirrovan.ini.
+#pragma once
+
+#include <string>
+
+// The forecast address without its area code, used when the file sets no "WeatherUrl": an
+// HTML-to-text gateway given the forecast service's printable ten-day page. Both hosts are
+// placeholders under the reserved example domains; set "WeatherUrl" in the file to a real one.
+inline constexpr char kDefaultWeatherUrl[] =
+    "http://html2txt.example.net"          // the gateway
+    "/cgi-bin/html2txt?url=http%3A%2F%2F"  // its path and the start of the page's address
+    "forecast.example.com"                 // the forecast service
+    "%2Fweather%2Ftendayprint%2F";         // its pages, one per area code appended to this
+
+// Where the settings live: Cirrovan.ini in the folder of the running executable, looked up
+// afresh on every call.
+std::string SettingsFilePath();
+
+// Fills the settings values from the file, each missing one from its default. Always 1.
+int LoadSettings();
+
+// Writes Icon, XmlTemplate, AreaCode and Days to the file; WeatherUrl is left as the user set it.
+// A failed write changes nothing in the file and is not reported. Always 1.
+int SaveSettings();

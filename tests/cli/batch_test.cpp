@@ -1,0 +1,179 @@
+// cirrovan-cli as a user runs it: a copy of the program in its own folder, beside its settings
+// file, against a forecast server on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/download_command.h"
+#include "tests/conversion/sample_page.h"
+#include "tests/support/page_server.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testing_support::PageServer;
+using testing_support::ProcessResult;
+using testing_support::ReadBytes;
+using testing_support::RunProcess;
+using testing_support::ScopedTempDir;
+using testing_support::WriteBytes;
+
+class BatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.path().empty());
+        std::filesystem::create_directory(dir_.File("bin"));
+        program_ = dir_.File("bin/cirrovan-cli");
+        std::filesystem::copy_file(CIRROVAN_CLI_PATH, program_);
+        server_.Serve("/tendayprint/12345", kSamplePage);
+        WriteBytes(dir_.File("icon.txt"), "sun");
+        WriteBytes(dir_.File("weather.txt"), kSampleTemplate);
+        settings_ = "[Cirrovan]\r\nWeatherUrl=" + server_.Url() + "/tendayprint/\r\n";
+        WriteBytes(SettingsFile(), settings_);
+    }
+
+    std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
+    ProcessResult Run(const std::vector<std::string>& args) {
+        return RunProcess(program_, args, dir_.path());
+    }
+
+    ScopedTempDir dir_;
+    PageServer server_;
+    std::string program_;
+    std::string settings_;
+};
+
+TEST_F(BatchTest, DownloadsTheDocumentedExample) {
+    ProcessResult run = Run({"--area-code", "12345", "--days", "3"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n");
+    EXPECT_EQ(run.err, "");  // the progress line is for terminals only
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), kSampleOutput);
+    EXPECT_EQ(ReadBytes(SettingsFile()),
+              settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
+
+    std::vector<testing_support::SeenRequest> requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/tendayprint/12345");
+    EXPECT_EQ(requests[0].headers["User-Agent"], "PagepullApp");
+
+    // The saved settings are the next run's form; --show-forecast prints the forecast.
+    run = Run({"--show-forecast", "--no-save", "--days", "07"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n" +
+                           std::string(kSampleForecast3) +
+                           "\nThursday  Jan 3  - Rain : 41/35   80 %<br/>\n\n");
+    EXPECT_EQ(ReadBytes(SettingsFile()),
+              settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
+}
+
+TEST_F(BatchTest, RefusedEntriesFetchWriteAndSaveNothing) {
+    const std::string longName(51, 'n');
+    struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--icon", longName}, "Please enter no more than 50 characters."},
+        {{"--days", ""}, "Please enter an integer between 0 and 255."},
+        {{"--days", "300"}, "Please enter an integer between 0 and 255."},
+        {{"--days", "-1"}, "Please enter an integer between 0 and 255."},
+        {{"--days", "0"}, "Please enter an integer between 1 and 10."},
+        {{"--days", "11", "--icon", ""}, "Please enter an integer between 1 and 10."},
+        {{"--template", longName}, "Please enter no more than 50 characters."},
+        {{"--area-code", "123456"}, "Please enter no more than 5 characters."},
+        {{"--area-code", "12345", "--icon", ""}, "Please enter file names"},
+        {{"--area-code", "123", "--icon", ""}, "Please enter file names"},
+        {{"--area-code", "12345", "--template", ""}, "Please enter file names"},
+        {{"--area-code", "1234"}, "Area Code must contain 5 digits"},
+        {{}, "Area Code must contain 5 digits"},
+        {{"--area-code", "12345", "--template", "abc"},
+         "The XML template file name must have at least 4 characters."},
+        {{"--area-code", "12345", "--template", "weather.XmL"},
+         "The XML template file name must not end in \".xml\": the downloaded file would replace "
+         "the template."},
+        {{"--area-code", "12345", "--icon", "weather.xml"},
+         "The downloaded file 'weather.xml' would replace the icon file."},
+        {{"--area-code", "12345", "--template", "link.txt", "--icon", "icon.txt"},
+         "The downloaded file 'link.xml' would replace the XML template file."},
+    };
+    WriteBytes(dir_.File("weather.XmL"), "template");
+    WriteBytes(dir_.File("weather.xml"), "the icon");
+    WriteBytes(dir_.File("link.xml"), "%s");
+    std::filesystem::create_symlink("link.xml", dir_.File("link.txt"));
+    for (const auto& c : cases) {
+        ProcessResult run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_EQ(run.err, c.message + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_TRUE(server_.Requests().empty());
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "the icon");
+    EXPECT_EQ(ReadBytes(dir_.File("weather.XmL")), "template");
+    EXPECT_EQ(ReadBytes(dir_.File("link.xml")), "%s");
+    EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
+}
+
+TEST_F(BatchTest, UsageErrors) {
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"--area-code", "12a45"}, {"--frobnicate"}, {"--days"}}) {
+        ProcessResult run = Run(args);
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_NE(run.err.find("cirrovan-cli"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(server_.Requests().empty());
+
+    ProcessResult help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find(SettingsFile()), std::string::npos) << help.out;
+    ProcessResult version = Run({"--version"});
+    EXPECT_EQ(version.out, "cirrovan-cli 1.01\n");
+}
+
+TEST_F(BatchTest, AWeatherUrlWithNoRoomForTheAreaCodeIsRefused) {
+    WriteBytes(SettingsFile(), "[Cirrovan]\r\nWeatherUrl=http://x/" + std::string(1012, 'u') + "\r\n");
+    ProcessResult run = Run({"--area-code", "12345"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err,
+              "The WeatherUrl setting is too long to take the area code (at most 1018 "
+              "characters).\n");
+}
+
+TEST_F(BatchTest, AFailedRunLeavesSettingsAndOutputAlone) {
+    WriteBytes(dir_.File("weather.xml"), "previous output");
+    server_.Serve("/tendayprint/54321", "gateway error: no such page", 500);
+    ProcessResult run = Run({"--area-code", "54321"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "Download failed: HTML weather file format unexpected (tag ']Help' not found)\n");
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "previous output");
+    EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
+
+    WriteBytes(SettingsFile(), "[Cirrovan]\r\nWeatherUrl=http://127.0.0.1:1/\r\n");
+    run = Run({"--area-code", "12345"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("Download failed: InternetOpenUrl Error: ", 0), 0u) << run.err;
+}
+
+TEST(OutputPathFor, ReplacesTheLastFourCharacters) {
+    EXPECT_EQ(OutputPathFor("weather.txt"), "weather.xml");
+    EXPECT_EQ(OutputPathFor("forecast"), "fore.xml");
+    EXPECT_EQ(OutputPathFor("my.template"), "my.temp.xml");
+    EXPECT_EQ(OutputPathFor("abcd"), ".xml");
+    EXPECT_EQ(OutputPathFor("dir.d/weather.txt"), "dir.d/weather.xml");
+}
+
+TEST_F(BatchTest, TheOutputFollowsTheTemplateName) {
+    WriteBytes(dir_.File("forecast"), "%s|%s");
+    ProcessResult run = Run({"--area-code", "12345", "--template", "forecast"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "XML file 'fore.xml' successfully downloaded !\n");
+    EXPECT_EQ(ReadBytes(dir_.File("fore.xml")), "sun|Anytown, NY");
+}
+
+}  // namespace
