@@ -55,7 +55,9 @@ public:
     // A limit holds back typing; options are checked by the exchange instead.
     void LimitControlText(int, int) override {}
     int GetControlCheck(int id) override { return texts_[id] == "1"; }
-    void SetControlCheck(int id, int checked) override { texts_[id] = checked ? "1" : "0"; }
+    void SetControlCheck(int id, int checked) override {
+        texts_[id].assign(1, checked ? '1' : '0');
+    }
     void ReportFailure(int, const std::string& message) override {
         std::fprintf(err_, "%s\n", message.c_str());
     }

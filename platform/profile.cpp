@@ -260,20 +260,29 @@ int GetPrivateProfileInt(const char* section, const char* key, int default_value
     return ParseProfileInt(value, default_value);
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const char* path) {
-    if (section == nullptr || key == nullptr || value == nullptr || path == nullptr) {
+bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
+                                const char* path) {
+    if (section == nullptr || path == nullptr) {
         errno = EINVAL;
         return false;
     }
     std::string file;
     // A file that is there but cannot be read must not be replaced by one that lacks its lines.
     if (ReadWholeFile(path, &file) == ReadResult::kFailed) return false;
-    if (!SetProfileValue(&file, section, key, value)) {
-        errno = EINVAL;
-        return false;
+    std::string edited = file;
+    for (const ProfileEntry& entry : entries) {
+        if (entry.key == nullptr || entry.value == nullptr ||
+            !SetProfileValue(&edited, section, entry.key, entry.value)) {
+            errno = EINVAL;
+            return false;
+        }
     }
-    return ReplaceFileContents(path, file.data(), file.size());
+    return ReplaceFileContents(path, edited.data(), edited.size());
+}
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* path) {
+    return WritePrivateProfileStrings(section, {{key, value}}, path);
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 //   (blanks at its ends, a pair of quotes around it) is written inside double quotes.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -56,5 +57,16 @@ int GetPrivateProfileInt(const char* section, const char* key, int default_value
 // cannot be read, or when the new file cannot be written (errno says why).
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* path);
+
+struct ProfileEntry {
+    const char* key;
+    const char* value;
+};
+
+// Sets several keys of `section` in that order with one replacement of the file, so that the
+// file holds either all of them or none. Fails as WritePrivateProfileString does, and refuses
+// all of them when one is refused.
+bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
+                                const char* path);
 
 }  // namespace platform

@@ -1,24 +1,37 @@
 #include "settings/settings_store.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "platform/module.h"
 #include "platform/profile.h"
+#include "platform/user_config.h"
 #include "settings/settings_values.h"
 
 namespace {
 
 constexpr char kSection[] = "Cirrovan";
+constexpr char kFileName[] = "Cirrovan.ini";
+constexpr char kUserFolder[] = "cirrovan";
 constexpr int kDefaultDays = 10;
 constexpr unsigned char kMostDays = 10;
 
 }  // namespace
 
 std::string SettingsFilePath() {
-    std::string path = platform::ModuleFileName();
-    std::string::size_type slash = path.rfind('/');
-    path.resize(slash == std::string::npos ? 0 : slash + 1);
-    return path + "Cirrovan.ini";
+    std::string folder = platform::ModuleFileName();
+    std::string::size_type slash = folder.rfind('/');
+    folder.resize(slash == std::string::npos ? 0 : slash + 1);
+    std::string portable = folder + kFileName;
+    // Beside the program is the rule. A program installed in a system folder cannot write
+    // there, and would lose its settings after every download; its users' settings go to their
+    // own configuration folder instead.
+    struct stat st;
+    if (stat(portable.c_str(), &st) == 0 || platform::FolderIsWritable(folder)) return portable;
+    std::string config = platform::UserConfigFolder();
+    if (config.empty()) return portable;
+    return config + "/" + kUserFolder + "/" + kFileName;
 }
 
 int LoadSettings() {
@@ -41,13 +54,17 @@ int LoadSettings() {
 int SaveSettings() {
     std::string path = SettingsFilePath();
     const char* file = path.c_str();
-    // Failures go unreported: each write replaces the file whole or leaves it as it was, and the
-    // values in memory stay as they are either way.
-    platform::WritePrivateProfileString(kSection, "Icon", IconFileName, file);
-    platform::WritePrivateProfileString(kSection, "XmlTemplate", TemplateFileName, file);
-    platform::WritePrivateProfileString(kSection, "AreaCode", AreaCode, file);
+    std::string::size_type slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) platform::CreateFolders(path.substr(0, slash));
     char days[4];  // 0 to 255
     std::snprintf(days, sizeof days, "%i", static_cast<int>(ForecastDays));
-    platform::WritePrivateProfileString(kSection, "Days", days, file);
+    // One replacement of the file for all four keys: it holds the new values or the old ones,
+    // never a mixture. A failure goes unreported and the values in memory stay as they are.
+    platform::WritePrivateProfileStrings(kSection,
+                                         {{"Icon", IconFileName},
+                                          {"XmlTemplate", TemplateFileName},
+                                          {"AreaCode", AreaCode},
+                                          {"Days", days}},
+                                         file);
     return 1;
 }

@@ -12,13 +12,15 @@ inline constexpr char kDefaultWeatherUrl[] =
     "forecast.example.com"                 // the forecast service
     "%2Fweather%2Ftendayprint%2F";         // its pages, one per area code appended to this
 
-// Where the settings live: Cirrovan.ini in the folder of the running executable, looked up
-// afresh on every call.
+// Where the settings live, looked up afresh on every call: Cirrovan.ini in the folder of the
+// running executable when it is there or that folder can be written, else
+// $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini (~/.config/cirrovan/ by default).
 std::string SettingsFilePath();
 
 // Fills the settings values from the file, each missing one from its default. Always 1.
 int LoadSettings();
 
 // Writes Icon, XmlTemplate, AreaCode and Days to the file; WeatherUrl is left as the user set it.
-// A failed write changes nothing in the file and is not reported. Always 1.
+// The four are written together: a failed save leaves the file whole as it was, unreported.
+// Always 1.
 int SaveSettings();

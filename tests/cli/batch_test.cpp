@@ -4,14 +4,16 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/download_command.h"
 #include "tests/conversion/sample_page.h"
-#include "tests/support/page_server.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_servers.h"
 
 namespace {
 
@@ -22,6 +24,12 @@ using testing_support::RunProcess;
 using testing_support::ScopedTempDir;
 using testing_support::WriteBytes;
 
+struct SeenRequest {
+    std::string method;
+    std::string target;
+    std::string userAgent;
+};
+
 class BatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,11 +37,30 @@ protected:
         std::filesystem::create_directory(dir_.File("bin"));
         program_ = dir_.File("bin/cirrovan-cli");
         std::filesystem::copy_file(CIRROVAN_CLI_PATH, program_);
-        server_.Serve("/tendayprint/12345", kSamplePage);
+        Serve("/tendayprint/12345", kSamplePage);
+        server_.routes().Get(".*", [this](const httplib::Request& request,
+                                          httplib::Response& response) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(
+                {request.method, request.target, request.get_header_value("User-Agent")});
+            auto page = pages_.find(request.path);
+            response.status = page == pages_.end() ? 404 : page->second.first;
+            response.set_content(page == pages_.end() ? "" : page->second.second, "text/plain");
+        });
+        ASSERT_TRUE(server_.Start());
         WriteBytes(dir_.File("icon.txt"), "sun");
         WriteBytes(dir_.File("weather.txt"), kSampleTemplate);
-        settings_ = "[Cirrovan]\r\nWeatherUrl=" + server_.Url() + "/tendayprint/\r\n";
+        settings_ = "[Cirrovan]\r\nWeatherUrl=" + server_.Address("/tendayprint/") + "\r\n";
         WriteBytes(SettingsFile(), settings_);
+    }
+
+    void Serve(const std::string& path, const std::string& body, int status = 200) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pages_[path] = {status, body};
+    }
+    std::vector<SeenRequest> Requests() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
     }
 
     std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
@@ -45,6 +72,9 @@ protected:
     PageServer server_;
     std::string program_;
     std::string settings_;
+    std::mutex mutex_;
+    std::map<std::string, std::pair<int, std::string>> pages_;
+    std::vector<SeenRequest> requests_;
 };
 
 TEST_F(BatchTest, DownloadsTheDocumentedExample) {
@@ -56,11 +86,11 @@ TEST_F(BatchTest, DownloadsTheDocumentedExample) {
     EXPECT_EQ(ReadBytes(SettingsFile()),
               settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
 
-    std::vector<testing_support::SeenRequest> requests = server_.Requests();
+    std::vector<SeenRequest> requests = Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_EQ(requests[0].target, "/tendayprint/12345");
-    EXPECT_EQ(requests[0].headers["User-Agent"], "PagepullApp");
+    EXPECT_EQ(requests[0].userAgent, "PagepullApp");
 
     // The saved settings are the next run's form; --show-forecast prints the forecast.
     run = Run({"--show-forecast", "--no-save", "--days", "07"});
@@ -111,7 +141,7 @@ TEST_F(BatchTest, RefusedEntriesFetchWriteAndSaveNothing) {
         EXPECT_EQ(run.err, c.message + "\n");
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_TRUE(server_.Requests().empty());
+    EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "the icon");
     EXPECT_EQ(ReadBytes(dir_.File("weather.XmL")), "template");
     EXPECT_EQ(ReadBytes(dir_.File("link.xml")), "%s");
@@ -125,7 +155,7 @@ TEST_F(BatchTest, UsageErrors) {
         EXPECT_EQ(run.exitCode, 2) << args[0];
         EXPECT_NE(run.err.find("cirrovan-cli"), std::string::npos) << run.err;
     }
-    EXPECT_TRUE(server_.Requests().empty());
+    EXPECT_TRUE(Requests().empty());
 
     ProcessResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
@@ -145,7 +175,7 @@ TEST_F(BatchTest, AWeatherUrlWithNoRoomForTheAreaCodeIsRefused) {
 
 TEST_F(BatchTest, AFailedRunLeavesSettingsAndOutputAlone) {
     WriteBytes(dir_.File("weather.xml"), "previous output");
-    server_.Serve("/tendayprint/54321", "gateway error: no such page", 500);
+    Serve("/tendayprint/54321", "gateway error: no such page", 500);
     ProcessResult run = Run({"--area-code", "54321"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");

@@ -50,7 +50,9 @@ public:
     void SetControlText(int id, const std::string& text) override { texts_[id] = text; }
     void LimitControlText(int id, int count) override { limits[id] = count; }
     int GetControlCheck(int id) override { return texts_[id] == "1"; }
-    void SetControlCheck(int id, int checked) override { texts_[id] = checked ? "1" : "0"; }
+    void SetControlCheck(int id, int checked) override {
+        texts_[id].assign(1, checked ? '1' : '0');
+    }
     void ReportFailure(int id, const std::string& message) override {
         failures.push_back({id, message});
     }

@@ -226,3 +226,68 @@ TEST_F(SettingsStoreTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program installed where it cannot write keeps its settings in the user's own folder.
+class SettingsLocationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        oldXdg_ = old != nullptr ? old : "";
+        hadXdg_ = old != nullptr;
+        const char* home = std::getenv("HOME");
+        oldHome_ = home != nullptr ? home : "";
+        setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
+    }
+    void TearDown() override {
+        platform::SetModuleFileNameForTesting("");
+        setenv("HOME", oldHome_.c_str(), 1);
+        if (hadXdg_) {
+            setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+    }
+
+    ScopedTempDir dir_;
+    std::string oldXdg_;
+    std::string oldHome_;
+    bool hadXdg_ = false;
+};
+
+TEST_F(SettingsLocationTest, AnUnwritableProgramFolderSendsTheSettingsToTheUserFolder) {
+    // A folder that cannot be written into, whoever runs the test.
+    platform::SetModuleFileNameForTesting(dir_.File("missing/bin/cirrovan").c_str());
+    std::string userFile = dir_.File("config/cirrovan/Cirrovan.ini");
+    EXPECT_EQ(SettingsFilePath(), userFile);
+
+    EXPECT_EQ(LoadSettings(), 1);
+    EXPECT_FALSE(std::filesystem::exists(userFile));
+    std::strcpy(AreaCode, "12345");
+    EXPECT_EQ(SaveSettings(), 1);
+    EXPECT_EQ(ReadBytes(userFile),
+              "[Cirrovan]\r\nIcon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=10\r\n");
+    struct stat st;
+    ASSERT_EQ(stat(dir_.File("config/cirrovan").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // Without XDG_CONFIG_HOME the folder is ~/.config.
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", dir_.File("home").c_str(), 1);
+    EXPECT_EQ(SettingsFilePath(), dir_.File("home/.config/cirrovan/Cirrovan.ini"));
+}
+
+TEST_F(SettingsLocationTest, AFileBesideTheProgramStaysTheRule) {
+    std::filesystem::create_directory(dir_.File("bin"));
+    platform::SetModuleFileNameForTesting(dir_.File("bin/cirrovan").c_str());
+    EXPECT_EQ(SettingsFilePath(), dir_.File("bin/Cirrovan.ini"));
+
+    if (geteuid() == 0) GTEST_SKIP() << "root can write into any folder";
+    WriteBytes(dir_.File("bin/Cirrovan.ini"), "[Cirrovan]\r\nAreaCode=54321\r\n");
+    chmod(dir_.File("bin").c_str(), 0555);
+    EXPECT_EQ(SettingsFilePath(), dir_.File("bin/Cirrovan.ini"));
+    chmod(dir_.File("bin").c_str(), 0755);
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+#include "conversion/conversion_run.h"
+
+#include "conversion/forecast_extractor.h"
+#include "conversion/output_writer.h"
+#include "conversion/shared_buffers.h"
+#include "web/page_fetcher.h"
+
+int RunConversion(const char* outputPath) {
+    // Cleared on allocation, so nothing of an earlier run's page can be met in this one.
+    ScopedPageText page;
+    if (FetchPage(ForecastAddress) != 1) return 0;
+    if (ExtractForecast() != 1) return 0;
+    return WriteOutputFile(outputPath) == 1 ? 1 : 0;
+}

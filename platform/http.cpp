@@ -1,0 +1,262 @@
+#include "platform/http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+
+namespace platform {
+
+struct HttpSession {
+    CURLM* multi = nullptr;
+    std::string agent;
+    HttpLimits limits;
+    HttpRequest* request = nullptr;  // the request that is open in this session, if any
+};
+
+using Clock = std::chrono::steady_clock;
+
+struct HttpRequest {
+    CURL* easy = nullptr;
+    HttpSession* session = nullptr;  // null once either was closed
+    std::string headers;             // the header lines of the response in hand
+    bool location = false;           // that response names a place to go on to
+    bool headersDone = false;        // the final response's headers are in, or its body began
+    bool done = false;               // the transfer has ended, with `result`
+    CURLcode result = CURLE_OK;
+    std::string early;           // body bytes that came with the headers, before the read
+    Clock::time_point lastByte;  // when a byte last arrived (or the step began)
+    bool read = false;           // the body has been read (once is all there is)
+    char* buffer = nullptr;      // while reading: where the body goes
+    std::size_t size = 0;
+    std::size_t count = 0;
+};
+
+namespace {
+
+HttpLimits limits_in_force;
+
+CURLcode FromMultiCode(CURLMcode code) {
+    switch (code) {
+        case CURLM_OK:
+            return CURLE_OK;
+        case CURLM_OUT_OF_MEMORY:
+            return CURLE_OUT_OF_MEMORY;
+        case CURLM_RECURSIVE_API_CALL:
+            return CURLE_RECURSIVE_API_CALL;
+        case CURLM_BAD_SOCKET:
+        case CURLM_UNRECOVERABLE_POLL:
+            return CURLE_RECV_ERROR;
+        default:
+            return CURLE_BAD_FUNCTION_ARGUMENT;
+    }
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// Keeps the header lines of the last response, and sees where its headers end. A redirection
+// that libcurl follows (a 3xx with a Location) and an interim 1xx are not the final response;
+// neither is a proxy's answer to CONNECT, for which the response code is still 0.
+std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* user) {
+    auto* request = static_cast<HttpRequest*>(user);
+    request->lastByte = Clock::now();
+    std::string_view line(data, length);
+    if (StartsWithNoCase(line, "HTTP/")) {
+        request->headers.clear();
+        request->location = false;
+    }
+    request->headers.append(line);
+    if (StartsWithNoCase(line, "Location:") &&
+        line.find_first_not_of(" \t\r\n", std::strlen("Location:")) != std::string_view::npos) {
+        request->location = true;
+    }
+    if (line == "\r\n" || line == "\n") {
+        long code = 0;
+        curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &code);
+        bool redirection = code >= 300 && code < 400 && request->location;
+        if (code >= 200 && !redirection) request->headersDone = true;
+    }
+    return length;
+}
+
+// Body bytes that come with the headers wait in `early` for the read; a file's bytes all come
+// at once, before the open step is over. During the read they go to the reader's buffer, and
+// once it is full the transfer is paused for good: the rest of the body is never read, and of a
+// piece that does not fit, the part past the buffer is dropped.
+std::size_t OnBody(char* data, std::size_t, std::size_t length, void* user) {
+    auto* request = static_cast<HttpRequest*>(user);
+    request->headersDone = true;  // a file has no headers
+    request->lastByte = Clock::now();
+    if (request->buffer == nullptr) {
+        if (request->read) return CURL_WRITEFUNC_PAUSE;
+        request->early.append(data, length);
+        return length;
+    }
+    if (request->count == request->size) return CURL_WRITEFUNC_PAUSE;
+    std::size_t taken = std::min(length, request->size - request->count);
+    std::memcpy(request->buffer + request->count, data, taken);
+    request->count += taken;
+    return length;
+}
+
+// Drives the transfer until `enough` holds or the transfer has ended. Returns the code of a
+// failure of the multi interface, or CURLE_OPERATION_TIMEDOUT when no byte came for the stall
+// limit, else CURLE_OK; the transfer's own result is in `done` and `result`.
+//
+// The stall limit is kept here, not with libcurl's low-speed limit, whose speed is averaged over
+// the last few seconds and so lets a transfer that got a few bytes hang on for seconds longer.
+template <typename Enough>
+CURLcode Drive(HttpRequest* request, Enough enough) {
+    CURLM* multi = request->session->multi;
+    const auto stall = std::chrono::milliseconds(request->session->limits.stallMs);
+    request->lastByte = Clock::now();
+    while (!request->done && !enough()) {
+        int running = 0;
+        CURLMcode code = curl_multi_perform(multi, &running);
+        if (code != CURLM_OK) return FromMultiCode(code);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == request->easy) {
+                request->done = true;
+                request->result = message->data.result;
+            }
+        }
+        if (request->done || enough()) break;
+        auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(request->lastByte + stall - Clock::now());
+        if (left.count() <= 0) return CURLE_OPERATION_TIMEDOUT;
+        // libcurl shortens the wait to its own next time-out (the connect limit).
+        int wait = static_cast<int>(std::min<long long>(left.count(), 1000));
+        code = curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+        if (code != CURLM_OK) return FromMultiCode(code);
+    }
+    return CURLE_OK;
+}
+
+CURLcode SetOptions(HttpRequest* request, const char* address) {
+    const HttpSession& session = *request->session;
+    CURL* easy = request->easy;
+    CURLcode code = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+    };
+    set(CURLOPT_URL, address);
+    set(CURLOPT_PATH_AS_IS, 1L);  // the address goes out as it stands, "../" included
+    set(CURLOPT_HTTPGET, 1L);
+    set(CURLOPT_USERAGENT, session.agent.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https,file");  // file: a page saved for use offline
+    // A server must not make us read local files, nor speak anything but HTTP.
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, session.limits.maxRedirects);
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_CONNECTTIMEOUT_MS, session.limits.connectTimeoutMs);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_HEADERFUNCTION, OnHeader);
+    set(CURLOPT_HEADERDATA, request);
+    set(CURLOPT_WRITEFUNCTION, OnBody);
+    set(CURLOPT_WRITEDATA, request);
+    // Proxies: libcurl's own reading of http_proxy, https_proxy and no_proxy, left on.
+    return code;
+}
+
+}  // namespace
+
+void SetHttpLimits(const HttpLimits& limits) { limits_in_force = limits; }
+
+bool HttpGlobalInit() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
+
+int HttpOpenSession(const char* agent, HttpSession** session) {
+    *session = nullptr;
+    CURLM* multi = curl_multi_init();
+    if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
+    *session = new HttpSession{multi, agent, limits_in_force, nullptr};
+    return CURLE_OK;
+}
+
+int HttpOpenAddress(HttpSession* session, const char* address, HttpRequest** request) {
+    *request = nullptr;
+    if (session == nullptr || session->request != nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr) return CURLE_OUT_OF_MEMORY;
+    auto* opened = new HttpRequest;
+    opened->easy = easy;
+    opened->session = session;
+
+    CURLcode code = SetOptions(opened, address);
+    if (code == CURLE_OK) {
+        code = FromMultiCode(curl_multi_add_handle(session->multi, easy));
+        if (code == CURLE_OK) session->request = opened;
+    }
+    if (code == CURLE_OK) code = Drive(opened, [opened] { return opened->headersDone; });
+    // A transfer that failed after its headers were in fails in the read.
+    if (code == CURLE_OK && opened->done && !opened->headersDone) code = opened->result;
+    if (code != CURLE_OK) {
+        HttpCloseRequest(opened);
+        return code;
+    }
+    *request = opened;
+    return CURLE_OK;
+}
+
+int HttpQueryRawHeaders(const HttpRequest* request, std::string* headers) {
+    if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
+    *headers = request->headers;
+    return CURLE_OK;
+}
+
+int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count) {
+    *count = 0;
+    if (request == nullptr || request->session == nullptr || request->read || size < 0) {
+        return CURLE_BAD_FUNCTION_ARGUMENT;
+    }
+    request->read = true;
+    request->buffer = buffer;
+    request->size = static_cast<std::size_t>(size);
+    request->count = std::min(request->early.size(), request->size);
+    std::memcpy(buffer, request->early.data(), request->count);
+    request->early.clear();
+    CURLcode code = Drive(request, [request] { return request->count == request->size; });
+    if (code == CURLE_OK && request->done && request->count < request->size) {
+        code = request->result;
+    }
+    request->buffer = nullptr;
+    *count = static_cast<int>(request->count);
+    return code;
+}
+
+int HttpCloseSession(HttpSession* session) {
+    if (session == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
+    CURLcode code = CURLE_OK;
+    if (session->request != nullptr) {
+        code = FromMultiCode(curl_multi_remove_handle(session->multi, session->request->easy));
+        session->request->session = nullptr;
+    }
+    CURLcode cleanup = FromMultiCode(curl_multi_cleanup(session->multi));
+    delete session;
+    return code != CURLE_OK ? code : cleanup;
+}
+
+int HttpCloseRequest(HttpRequest* request) {
+    if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
+    CURLcode code = CURLE_OK;
+    if (request->session != nullptr) {
+        code = FromMultiCode(curl_multi_remove_handle(request->session->multi, request->easy));
+        request->session->request = nullptr;
+    }
+    curl_easy_cleanup(request->easy);
+    delete request;
+    return code;
+}
+
+}  // namespace platform

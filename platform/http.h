@@ -1,0 +1,51 @@
+// One blocking HTTP GET at a time on libcurl, in the steps the page fetcher takes: open a
+// session, open the address (the request is sent and its response headers received), look at
+// the raw headers, read the body once, close the request and the session.
+//
+// Every step returns a libcurl result code: CURLE_OK (0) on success. Failures of libcurl's multi
+// interface, which drives the transfer, are reported as the nearest easy-interface code.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The limits of the sessions opened from now on. libcurl itself would wait for ever for a
+// server that accepts and then says nothing, and follow redirections without end.
+struct HttpLimits {
+    long connectTimeoutMs = 60000;  // name resolution and connection together
+    long stallMs = 60000;           // a step that gets no byte this long: OPERATION_TIMEDOUT
+    long maxRedirects = 20;
+};
+
+// Sets the limits for the sessions opened after the call (tests shorten them).
+void SetHttpLimits(const HttpLimits& limits);
+
+// Starts libcurl; call once at start-up, before any other thread runs. False when it failed.
+bool HttpGlobalInit();
+
+struct HttpSession;  // holds the agent name and the limits; at most one request open in it
+struct HttpRequest;  // one GET, from its response headers to the end of its body
+
+// Opens a session whose requests name `agent` as their user agent.
+int HttpOpenSession(const char* agent, HttpSession** session);
+
+// Sends a GET for `address` (used as it stands; http, https and file addresses) and waits until
+// the final response's headers have arrived, following redirections to http and https
+// addresses only. The status is not examined: an error page is a response like any other. On
+// failure nothing is opened and `*request` stays null.
+int HttpOpenAddress(HttpSession* session, const char* address, HttpRequest** request);
+
+// The final response's header lines as received, each with its CR LF (empty for a file).
+int HttpQueryRawHeaders(const HttpRequest* request, std::string* headers);
+
+// Reads the body into `buffer` until `size` bytes have arrived or the body has ended; `*count`
+// gets the number of bytes placed, also on failure. A request is read once: what the body holds
+// past `size` is never read, and stopping there is a success.
+int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count);
+
+// Closing the session first is allowed; the request is then closed on its own afterwards.
+int HttpCloseSession(HttpSession* session);
+int HttpCloseRequest(HttpRequest* request);
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/user_config.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform {
+
+std::string UserConfigFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+        const struct passwd* user = getpwuid(getuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] != '/') return {};
+    std::string folder = home;
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder + "/.config";
+}
+
+bool CreateFolders(const std::string& folder) {
+    struct stat st;
+    if (folder.empty()) return false;
+    if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    std::string::size_type slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !CreateFolders(folder.substr(0, slash))) {
+        return false;
+    }
+    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool FolderIsWritable(const std::string& folder) {
+    return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// The user's own configuration folder, for programs installed where they cannot write.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config (the home folder from the
+// password database when HOME is unset). No separator at the end; empty when neither is known.
+std::string UserConfigFolder();
+
+// Creates `folder` and any missing parents (mode 0700, as the configuration folders of a user
+// should be). True when it exists as a folder afterwards.
+bool CreateFolders(const std::string& folder);
+
+// Whether this process may create files in `folder`.
+bool FolderIsWritable(const std::string& folder);
+
+}  // namespace platform

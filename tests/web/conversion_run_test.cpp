@@ -1,0 +1,144 @@
+#include "conversion/conversion_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "conversion/shared_buffers.h"
+#include "settings/settings_values.h"
+#include "tests/conversion/sample_page.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_servers.h"
+
+namespace {
+
+using testing_support::ClosedPort;
+using testing_support::NetworkTest;
+using testing_support::PageServer;
+using testing_support::ReadBytes;
+using testing_support::ScopedTempDir;
+using testing_support::WriteBytes;
+
+constexpr char kGatewayPath[] = "/cgi-bin/html2txt";
+
+class RunConversionTest : public NetworkTest {
+protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        ASSERT_FALSE(dir_.path().empty());
+        server_.routes().Get(
+            kGatewayPath, [](const httplib::Request& request, httplib::Response& response) {
+                // The area code picks the page: 12345 the sample, 99999 its first 40 bytes.
+                std::string url = request.get_param_value("url");
+                if (url.ends_with("12345")) {
+                    response.set_content(kSamplePage, "text/plain");
+                } else if (url.ends_with("99999")) {
+                    response.set_content(std::string(kSamplePage, 40), "text/plain");
+                } else {
+                    response.status = 404;
+                    response.set_content("No forecast for that area", "text/plain");
+                }
+            });
+        ASSERT_TRUE(server_.Start());
+        ForecastDays = 3;
+        output_ = dir_.File("weather.xml");
+        SetInputs("icon.txt", "weather.txt");
+    }
+    void SetInputs(const std::string& icon, const std::string& templ) {
+        std::snprintf(IconFileName, sizeof IconFileName, "%s", dir_.File(icon).c_str());
+        std::snprintf(TemplateFileName, sizeof TemplateFileName, "%s", dir_.File(templ).c_str());
+    }
+    void WriteInputs() {
+        ASSERT_TRUE(WriteBytes(IconFileName, "sun"));
+        ASSERT_TRUE(WriteBytes(TemplateFileName, kSampleTemplate));
+    }
+    void SetAddress(const std::string& address) {
+        std::snprintf(ForecastAddress, sizeof ForecastAddress, "%s", address.c_str());
+    }
+    std::string ForArea(const char* areaCode) {
+        return server_.Address(std::string(kGatewayPath) + "?url=http://forecast.example/10day/") +
+               areaCode;
+    }
+
+    ScopedTempDir dir_;
+    PageServer server_;
+    std::string output_;
+};
+
+TEST_F(RunConversionTest, DocumentedExampleEndToEnd) {
+    WriteInputs();
+    SetAddress(ForArea("12345"));
+    EXPECT_EQ(RunConversion(output_.c_str()), 1);
+    EXPECT_EQ(ReadBytes(output_), kSampleOutput);
+    EXPECT_STREQ(ForecastText, kSampleForecast3);
+    EXPECT_EQ(PageText, nullptr);
+}
+
+struct FailureCase {
+    const char* name;
+    std::string address;   // "refused": a closed port; "area N": the gateway for area code N
+    bool iconThere;        // the icon file exists; the template file never does
+    const char* message;   // "%s" stands for the template's path
+    const char* forecast;  // what ForecastText holds afterwards, when it is defined
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class RunConversionFailureTest : public RunConversionTest,
+                                 public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RunConversionFailureTest, StopsAtTheFirstStageThatFails) {
+    const FailureCase& c = GetParam();
+    // Missing input files show that a stage which must not run did not open them.
+    if (c.iconThere) {
+        ASSERT_TRUE(WriteBytes(IconFileName, "sun"));
+    }
+    ASSERT_TRUE(WriteBytes(output_, "old output"));
+    std::strcpy(ForecastText, "previous forecast");
+    std::string address = c.address;
+    if (address == "refused") {
+        address = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
+    } else if (address.starts_with("area ")) {
+        address = ForArea(address.c_str() + 5);
+    }
+    SetAddress(address);
+
+    EXPECT_EQ(RunConversion(output_.c_str()), 0);
+    char message[kErrorTextSize];
+    std::snprintf(message, sizeof message, c.message, TemplateFileName);
+    EXPECT_STREQ(ErrorText, message);
+    EXPECT_EQ(ReadBytes(output_), "old output");
+    if (c.forecast != nullptr) {
+        EXPECT_STREQ(ForecastText, c.forecast);
+    }
+    EXPECT_EQ(PageText, nullptr);
+}
+
+constexpr char kHeaderMessage[] = "HTML weather file format unexpected (tag ']Help' not found)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunConversionFailureTest,
+    ::testing::Values(
+        FailureCase{"ConnectionRefused", "refused", false, "InternetOpenUrl Error: 7",
+                    "previous forecast"},
+        FailureCase{"UnresolvableHost", "http://gateway.invalid/cgi-bin/html2txt?url=12345", false,
+                    "InternetOpenUrl Error: 6", "previous forecast"},
+        FailureCase{"ErrorPageWithoutForecast", "area 00000", false, kHeaderMessage, nullptr},
+        FailureCase{"TemplateMissing", "area 12345", true, "Enable to read file '%s'",
+                    kSampleForecast3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunConversionTest, SecondRunUsesOnlyItsOwnPage) {
+    WriteInputs();
+    SetAddress(ForArea("12345"));
+    ASSERT_EQ(RunConversion(output_.c_str()), 1);
+    // The second page stops short of the header tag that the first page held further on.
+    SetAddress(ForArea("99999"));
+    EXPECT_EQ(RunConversion(output_.c_str()), 0);
+    EXPECT_STREQ(ErrorText, kHeaderMessage);
+    EXPECT_EQ(ReadBytes(output_), kSampleOutput);
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include "web/page_fetcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "conversion/shared_buffers.h"
+#include "tests/conversion/sample_page.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_servers.h"
+
+namespace {
+
+using testing_support::ClosedPort;
+using testing_support::NetworkTest;
+using testing_support::PageServer;
+using testing_support::RawServer;
+using testing_support::ScopedTempDir;
+using testing_support::WriteBytes;
+
+// "0123456789" over and over, `length` bytes of it.
+std::string Digits(std::size_t length) {
+    std::string text(length, '0');
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('0' + i % 10);
+    return text;
+}
+
+std::string Received() { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
+
+class FetchPageTest : public NetworkTest {
+protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        ASSERT_FALSE(dir_.path().empty());
+        secret_ = dir_.File("secret.txt");
+        ASSERT_TRUE(WriteBytes(secret_, "local secret"));
+        httplib::Server& routes = server_.routes();
+        auto page = [](const char* body, int status = 200) {
+            return [body, status](const httplib::Request&, httplib::Response& response) {
+                response.status = status;
+                response.set_content(body, "text/plain");
+            };
+        };
+        routes.Get("/page", page(kSamplePage));
+        routes.Get("/missing", page("No such page", 404));
+        routes.Get("/broken", page("Internal error", 500));
+        routes.Get("/empty", page(""));
+        routes.Get("/long", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(Digits(40000), "text/plain");
+        });
+        routes.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/page");
+        });
+        routes.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/loop");
+        });
+        routes.Get("/local", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file://" + secret_);
+        });
+        ASSERT_TRUE(server_.Start());
+        std::strcpy(ErrorText, "untouched");
+    }
+
+    ScopedTempDir dir_;
+    std::string secret_;
+    PageServer server_;
+    ScopedPageText page_;
+};
+
+struct ServedCase {
+    const char* name;
+    const char* target;
+    int result;
+    std::string page;     // what PageText receives on success
+    const char* message;  // ErrorText afterwards
+};
+
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const ServedCase& c, std::ostream* out) { *out << c.name; }
+
+class FetchServedPageTest : public FetchPageTest,
+                            public ::testing::WithParamInterface<ServedCase> {};
+
+TEST_P(FetchServedPageTest, ReadsTheBodyWhateverTheStatus) {
+    const ServedCase& c = GetParam();
+    std::memset(PageText, 'x', kPageTextSize);  // the terminator must be the fetch's own
+    EXPECT_EQ(FetchPage(server_.Address(c.target).c_str()), c.result);
+    EXPECT_STREQ(ErrorText, c.message);
+    if (c.result == 1) {
+        EXPECT_EQ(Received(), c.page);
+        EXPECT_EQ(PageText[PageLength], '\0');
+    }
+    EXPECT_EQ(std::string_view(PageText, kPageLimit).find("local secret"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FetchServedPageTest,
+    ::testing::Values(ServedCase{"GoodPage", "/page", 1, kSamplePage, "untouched"},
+                      ServedCase{"NotFoundPage", "/missing", 1, "No such page", "untouched"},
+                      ServedCase{"ServerErrorPage", "/broken", 1, "Internal error", "untouched"},
+                      ServedCase{"EmptyBody", "/empty", 1, "", "untouched"},
+                      ServedCase{"LongBodyCutAtLimit", "/long", 1, Digits(kPageLimit), "untouched"},
+                      ServedCase{"RedirectFollowed", "/moved", 1, kSamplePage, "untouched"},
+                      ServedCase{"RedirectLoop", "/loop", 0, "", "InternetOpenUrl Error: 2f"},
+                      ServedCase{"RedirectToLocalFileRefused", "/local", 0, "",
+                                 "InternetOpenUrl Error: 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FetchPageTest, UnreachableHostFailsOpeningTheAddress) {
+    std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/page";
+    EXPECT_EQ(FetchPage(refused.c_str()), 0);
+    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 7");
+
+    // .invalid never resolves; the short connect limit turns a hanging resolver into a failure.
+    EXPECT_EQ(FetchPage("http://forecast.invalid/page"), 0);
+    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 6");
+}
+
+TEST_F(FetchPageTest, SavedPageReadFromFile) {
+    ASSERT_TRUE(
+        WriteBytes(dir_.File("saved page.txt"), std::string(kSamplePage) + "\r\n\x1a tail"));
+    EXPECT_EQ(FetchPage(("file://" + dir_.File("saved%20page.txt")).c_str()), 1) << ErrorText;
+    EXPECT_EQ(Received(), std::string(kSamplePage) + "\r\n\x1a tail");  // byte for byte
+
+    EXPECT_EQ(FetchPage(("file://" + dir_.File("none.txt")).c_str()), 0);
+    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 25");
+}
+
+TEST_F(FetchPageTest, LaterRunsStartAfresh) {
+    // The second page is shorter; its terminator ends it, and the fetch keeps nothing itself.
+    ASSERT_EQ(FetchPage(server_.Address("/long").c_str()), 1);
+    ASSERT_EQ(FetchPage(server_.Address("/missing").c_str()), 1);
+    EXPECT_STREQ(PageText, "No such page");
+    EXPECT_EQ(PageLength, 12);
+}
+
+class FetchRequestTest : public NetworkTest {};
+
+TEST_F(FetchRequestTest, SendsTheAddressAsItStandsWithOnlyTheAgentAdded) {
+    RawServer server([](int socket, const std::atomic<bool>&) {
+        RawServer::Send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    });
+    ASSERT_TRUE(server.ok());
+    ScopedPageText page;
+    const std::string target =
+        "/cgi-bin/../cgi-bin/html2txt?url=http%3A%2F%2Fforecast.example"
+        "%2F10day%2F12345&raw=http://a.example/b/../c";
+    ASSERT_EQ(FetchPage(server.Address(target).c_str()), 1);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0],
+              "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+                  "\r\nUser-Agent: PagepullApp\r\nAccept: */*\r\n\r\n");
+
+    // A proxy that the environment names gets the request.
+    setenv("http_proxy", server.Address("").c_str(), 1);
+    EXPECT_EQ(FetchPage("http://forecast.invalid/10day/12345"), 1);
+    unsetenv("http_proxy");
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[1].rfind("GET http://forecast.invalid/10day/12345 HTTP/1.1\r\n", 0),
+              0u)
+        << server.requests()[1];
+}
+
+TEST_F(FetchRequestTest, CertificateThatNoAuthorityVouchesForIsRefused) {
+    PageServer server(/*tls=*/true);
+    server.routes().Get("/page", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(kSamplePage, "text/plain");
+    });
+    ASSERT_TRUE(server.Start());
+    ScopedPageText page;
+    EXPECT_EQ(FetchPage(server.Address("/page").c_str()), 0);
+    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 3c");
+}
+
+struct FaultCase {
+    const char* name;
+    RawServer::Respond respond;
+    int result;
+    const char* message;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+class FetchFaultTest : public NetworkTest, public ::testing::WithParamInterface<FaultCase> {};
+
+constexpr char kPartialHead[] = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n";
+
+TEST_P(FetchFaultTest, EndsWithTheStepThatFailed) {
+    RawServer server(GetParam().respond);
+    ASSERT_TRUE(server.ok());
+    ScopedPageText page;
+    std::strcpy(ErrorText, "untouched");
+    EXPECT_EQ(FetchPage(server.Address("/page").c_str()), GetParam().result);
+    EXPECT_STREQ(ErrorText, GetParam().message);
+    // The only good ending here is the endless body's, cut at the limit.
+    EXPECT_EQ(PageLength == kPageLimit, GetParam().result == 1) << PageLength;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FetchFaultTest,
+    ::testing::Values(FaultCase{"ClosedBeforeAnswering", [](int, const std::atomic<bool>&) {}, 0,
+                                "InternetOpenUrl Error: 34"},
+                      FaultCase{"NeverAnswers", RawServer::WaitForClose, 0,
+                                "InternetOpenUrl Error: 1c"},
+                      FaultCase{"StallsInHeaders",
+                                [](int socket, const std::atomic<bool>& stopping) {
+                                    RawServer::Send(socket,
+                                                    "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n");
+                                    RawServer::WaitForClose(socket, stopping);
+                                },
+                                0, "InternetOpenUrl Error: 1c"},
+                      FaultCase{"StallsAfterHeaders",
+                                [](int socket, const std::atomic<bool>& stopping) {
+                                    RawServer::Send(socket, kPartialHead);
+                                    RawServer::WaitForClose(socket, stopping);
+                                },
+                                0, "InternetReadFile Error: 1c"},
+                      FaultCase{"ClosedInBody",
+                                [](int socket, const std::atomic<bool>&) {
+                                    RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
+                                },
+                                0, "InternetReadFile Error: 12"},
+                      FaultCase{"StallsInBody",
+                                [](int socket, const std::atomic<bool>& stopping) {
+                                    RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
+                                    RawServer::WaitForClose(socket, stopping);
+                                },
+                                0, "InternetReadFile Error: 1c"},
+                      FaultCase{"EndlessBody",
+                                [](int socket, const std::atomic<bool>& stopping) {
+                                    bool open = RawServer::Send(socket, "HTTP/1.1 200 OK\r\n\r\n");
+                                    while (open && !stopping)
+                                        open = RawServer::Send(socket, Digits(4096));
+                                },
+                                1, "untouched"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
