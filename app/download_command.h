@@ -9,7 +9,7 @@
 
 // What the command needs of whoever shows it.
 class DownloadHost {
-public:
+  public:
     virtual ~DownloadHost() = default;
     // The data exchange: true reads and checks the controls into the form, false writes the
     // form into the controls. Returns false when a check failed (already reported).
@@ -24,7 +24,7 @@ enum class DownloadOutcome {
     kStoppedInExchange,  // a check of the data exchange failed
     kRefused,            // the command's own checks refused the form
     kSucceeded,
-    kFailed,             // the conversion run failed; the status line says why
+    kFailed,  // the conversion run failed; the status line says why
 };
 
 inline constexpr char kMissingInformation[] = "Missing information";

@@ -47,7 +47,7 @@ constexpr char kHelp[] =
 
 // The batch program's "controls": the texts the dialog's fields would hold.
 class TextControls : public CDataExchange {
-public:
+  public:
     TextControls(bool save, std::map<int, std::string>& texts, std::FILE* err)
         : CDataExchange(save), texts_(texts), err_(err) {}
     std::string GetControlText(int id) override { return texts_[id]; }
@@ -62,13 +62,13 @@ public:
         std::fprintf(err_, "%s\n", message.c_str());
     }
 
-private:
+  private:
     std::map<int, std::string>& texts_;
     std::FILE* err_;
 };
 
 class BatchHost : public DownloadHost {
-public:
+  public:
     BatchHost(MainForm& form, std::FILE* err) : form_(form), err_(err) {}
     std::map<int, std::string> controls;
 
@@ -83,7 +83,7 @@ public:
         if (isatty(fileno(err_))) std::fprintf(err_, "%s\n", form_.m_status.c_str());
     }
 
-private:
+  private:
     MainForm& form_;
     std::FILE* err_;
 };

@@ -34,8 +34,8 @@ struct Page {
     // comparison as equal.
     bool Equal(int a, int b, int n) const {
         const void* zero = std::memchr(text + b, '\0', static_cast<std::size_t>(n));
-        int length = zero == nullptr ? n : static_cast<int>(static_cast<const char*>(zero) -
-                                                             (text + b)) + 1;
+        int length =
+            zero == nullptr ? n : static_cast<int>(static_cast<const char*>(zero) - (text + b)) + 1;
         int real = std::max(0, std::min(length, limit - a));
         if (std::memcmp(text + a, text + b, static_cast<std::size_t>(real)) != 0) return false;
         // Past the limit `a` reads zeros, which only the terminating zero of `b` can match.
@@ -45,7 +45,7 @@ struct Page {
 
 // Appends to ForecastText, keeping the last of its 1024 characters for the terminator.
 class Output {
-public:
+  public:
     void Append(char c) {
         if (length_ < kForecastTextSize - 1) ForecastText[length_++] = c;
     }
@@ -55,7 +55,7 @@ public:
     bool Full() const { return length_ == kForecastTextSize - 1; }
     void End() { ForecastText[length_] = '\0'; }
 
-private:
+  private:
     int length_ = 0;
 };
 

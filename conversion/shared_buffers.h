@@ -4,12 +4,12 @@
 
 #include <cstddef>
 
-inline constexpr int kPageLimit = 32000;               // page bytes a fetch may place
-inline constexpr int kPageTextSize = kPageLimit + 1;   // and one for a terminator
+inline constexpr int kPageLimit = 32000;              // page bytes a fetch may place
+inline constexpr int kPageTextSize = kPageLimit + 1;  // and one for a terminator
 inline constexpr int kForecastTextSize = 1024;
 inline constexpr int kErrorTextSize = 200;
 inline constexpr int kForecastAddressSize = 1024;
-inline constexpr int kInputTextCapacity = 1024;        // characters read of an input file
+inline constexpr int kInputTextCapacity = 1024;  // characters read of an input file
 inline constexpr int kInputTextSize = kInputTextCapacity + 1;
 
 // The page buffer: exists only while a conversion run is in progress (null otherwise).
@@ -28,7 +28,7 @@ void FormatErrorText(const char* format, ...) __attribute__((format(printf, 1, 2
 
 // Allocates PageText, cleared, for as long as it lives (one conversion run), then releases it.
 class ScopedPageText {
-public:
+  public:
     ScopedPageText() {
         PageText = new char[kPageTextSize]();
         PageLength = 0;

@@ -6,7 +6,7 @@
 #include <string>
 
 class CDataExchange {
-public:
+  public:
     explicit CDataExchange(bool saveAndValidate) : m_bSaveAndValidate(saveAndValidate) {}
     virtual ~CDataExchange() = default;
 

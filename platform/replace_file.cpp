@@ -26,8 +26,8 @@ bool ResolveLinks(const char* path, std::string* target) {
             *target = link;
         } else {
             std::string::size_type slash = target->rfind('/');
-            *target = (slash == std::string::npos ? std::string() : target->substr(0, slash + 1)) +
-                      link;
+            *target =
+                (slash == std::string::npos ? std::string() : target->substr(0, slash + 1)) + link;
         }
     }
     errno = ELOOP;

@@ -31,22 +31,22 @@ struct SeenRequest {
 };
 
 class BatchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(dir_.path().empty());
         std::filesystem::create_directory(dir_.File("bin"));
         program_ = dir_.File("bin/cirrovan-cli");
         std::filesystem::copy_file(CIRROVAN_CLI_PATH, program_);
         Serve("/tendayprint/12345", kSamplePage);
-        server_.routes().Get(".*", [this](const httplib::Request& request,
-                                          httplib::Response& response) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            requests_.push_back(
-                {request.method, request.target, request.get_header_value("User-Agent")});
-            auto page = pages_.find(request.path);
-            response.status = page == pages_.end() ? 404 : page->second.first;
-            response.set_content(page == pages_.end() ? "" : page->second.second, "text/plain");
-        });
+        server_.routes().Get(
+            ".*", [this](const httplib::Request& request, httplib::Response& response) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                requests_.push_back(
+                    {request.method, request.target, request.get_header_value("User-Agent")});
+                auto page = pages_.find(request.path);
+                response.status = page == pages_.end() ? 404 : page->second.first;
+                response.set_content(page == pages_.end() ? "" : page->second.second, "text/plain");
+            });
         ASSERT_TRUE(server_.Start());
         WriteBytes(dir_.File("icon.txt"), "sun");
         WriteBytes(dir_.File("weather.txt"), kSampleTemplate);
@@ -64,8 +64,8 @@ protected:
     }
 
     std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
-    ProcessResult Run(const std::vector<std::string>& args) {
-        return RunProcess(program_, args, dir_.path());
+    ProcessResult Run(const std::vector<std::string>& args, long fileSizeLimit = -1) {
+        return RunProcess(program_, args, dir_.path(), fileSizeLimit);
     }
 
     ScopedTempDir dir_;
@@ -83,8 +83,9 @@ TEST_F(BatchTest, DownloadsTheDocumentedExample) {
     EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n");
     EXPECT_EQ(run.err, "");  // the progress line is for terminals only
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), kSampleOutput);
-    EXPECT_EQ(ReadBytes(SettingsFile()),
-              settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
+    EXPECT_EQ(
+        ReadBytes(SettingsFile()),
+        settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
 
     std::vector<SeenRequest> requests = Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -98,8 +99,9 @@ TEST_F(BatchTest, DownloadsTheDocumentedExample) {
     EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n" +
                            std::string(kSampleForecast3) +
                            "\nThursday  Jan 3  - Rain : 41/35   80 %<br/>\n\n");
-    EXPECT_EQ(ReadBytes(SettingsFile()),
-              settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
+    EXPECT_EQ(
+        ReadBytes(SettingsFile()),
+        settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
 }
 
 TEST_F(BatchTest, RefusedEntriesFetchWriteAndSaveNothing) {
@@ -165,7 +167,8 @@ TEST_F(BatchTest, UsageErrors) {
 }
 
 TEST_F(BatchTest, AWeatherUrlWithNoRoomForTheAreaCodeIsRefused) {
-    WriteBytes(SettingsFile(), "[Cirrovan]\r\nWeatherUrl=http://x/" + std::string(1012, 'u') + "\r\n");
+    WriteBytes(SettingsFile(),
+               "[Cirrovan]\r\nWeatherUrl=http://x/" + std::string(1012, 'u') + "\r\n");
     ProcessResult run = Run({"--area-code", "12345"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
@@ -188,6 +191,28 @@ TEST_F(BatchTest, AFailedRunLeavesSettingsAndOutputAlone) {
     run = Run({"--area-code", "12345"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.rfind("Download failed: InternetOpenUrl Error: ", 0), 0u) << run.err;
+}
+
+TEST_F(BatchTest, AFullDiskLosesNeitherTheOutputNorTheSettings) {
+    // The output (310 bytes) does not fit: the previous output and the settings stay whole.
+    std::string previous = "previous output";
+    WriteBytes(dir_.File("weather.xml"), previous);
+    ProcessResult run = Run({"--area-code", "12345", "--days", "3"}, 200);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Download failed: Enable to write file 'weather.xml'\n");
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
+    EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              4);  // bin, icon.txt, weather.txt, weather.xml: no temporary file left behind
+
+    // A small output fits, the saved settings do not: the download succeeds and the old
+    // settings file stays whole.
+    WriteBytes(dir_.File("weather.txt"), "%s");
+    run = Run({"--area-code", "12345"}, static_cast<long>(settings_.size()) + 10);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "sun");
+    EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
 }
 
 TEST(OutputPathFor, ReplacesTheLastFourCharacters) {

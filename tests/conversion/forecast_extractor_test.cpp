@@ -12,7 +12,7 @@
 namespace {
 
 class ExtractForecastTest : public ::testing::Test {
-protected:
+  protected:
     // Places `page` at the start of PageText as a fetch would, leaving the rest as it was.
     void Receive(const std::string& page) {
         std::memcpy(PageText, page.data(), page.size());
@@ -59,6 +59,9 @@ struct DayLineCase {
     const char* converted;
 };
 
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const DayLineCase& c, std::ostream* out) { *out << c.name; }
+
 class DayLineTest : public ExtractForecastTest,
                     public ::testing::WithParamInterface<DayLineCase> {};
 
@@ -76,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DayLineCase{"TwoDigitDay", "   Dec 31 Partly Cloudy Partly Cloudy   45/32   10 %",
                     " Dec 31 - Partly Cloudy : 45/32   10 %"},
-        DayLineCase{"OneDigitDayGetsExtraSpace", "   Jan 1 Snow Showers Snow Showers   30/21   60 %",
+        DayLineCase{"OneDigitDayGetsExtraSpace",
+                    "   Jan 1 Snow Showers Snow Showers   30/21   60 %",
                     " Jan 1  - Snow Showers : 30/21   60 %"},
         DayLineCase{"NoRepeat", "   Jan 1 Fog   30/21   60 %", " Jan 1  - Fog   30/21   60 %"},
         DayLineCase{"FirstRepeatWins",
@@ -169,6 +173,44 @@ TEST_F(ExtractForecastTest, ComparisonsStopAtTheEndOfAFullPage) {
     // A header tag cut off by the page limit is no tag.
     EXPECT_EQ(Extract(std::string(kPageLimit - 4, 'x') + "]Hel", 2), 0);
     EXPECT_STREQ(ErrorText, kHeaderMessage);
+}
+
+TEST_F(ExtractForecastTest, HostilePagesEndInAResultAndABoundedText) {
+    std::string random(kPageLimit, '\0');
+    unsigned seed = 12345;
+    for (char& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    std::string spaces = "]Help\nT\n   a\n   b\n]\n" + std::string(kPageLimit, ' ');
+    spaces.resize(kPageLimit);
+    std::string repeats = "]Help\nT\n   a\n   b\n]\n   D 1 ";
+    while (repeats.size() < static_cast<std::size_t>(kPageLimit)) repeats += "ab ab ";
+    repeats.resize(kPageLimit);
+    struct {
+        const char* name;
+        std::string page;
+        int days;
+        int result;
+    } cases[] = {
+        {"random bytes", random, 10, 0},
+        {"zeros", std::string(kPageLimit, '\0'), 10, 0},
+        {"one long line", std::string(kPageLimit, 'x'), 10, 0},
+        {"only day tags", std::string(kPageLimit, ']'), 10, 0},
+        {"tags everywhere",
+         [] {
+             std::string page;
+             while (page.size() < static_cast<std::size_t>(kPageLimit)) page += "]Help\n]";
+             return page.substr(0, kPageLimit);
+         }(),
+         255, 1},
+        {"a day line of spaces", spaces, 255, 1},
+        {"a day line of repeats", repeats, 255, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Extract(c.page, c.days), c.result) << c.name;
+        EXPECT_LT(std::strlen(ForecastText), static_cast<std::size_t>(kForecastTextSize)) << c.name;
+    }
 }
 
 }  // namespace

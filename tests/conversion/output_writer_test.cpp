@@ -18,7 +18,7 @@ using testing_support::ScopedTempDir;
 using testing_support::WriteBytes;
 
 class WriteOutputFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(dir_.path().empty());
         SetInputs(dir_.File("icon.txt"), dir_.File("weather.txt"));
@@ -59,6 +59,9 @@ struct FillCase {
     const char* templ;
     const char* filled;
 };
+
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
 
 class FillTemplateTest : public ::testing::TestWithParam<FillCase> {};
 
@@ -112,7 +115,10 @@ TEST_F(WriteOutputFileTest, TitleAndBodySplitAtTheFirstAngleBracket) {
 TEST_F(WriteOutputFileTest, InputFilesInTextMode) {
     int result = 0;
     // CR LF becomes LF on reading and CR LF again on writing; a lone CR stays; Ctrl-Z ends.
-    EXPECT_EQ(Write("a\r\nb\rc\r\n\x1A" "rest", "%s", &result), "a\r\nb\rc\r\n");
+    EXPECT_EQ(Write("a\r\nb\rc\r\n\x1A"
+                    "rest",
+                    "%s", &result),
+              "a\r\nb\rc\r\n");
     EXPECT_STREQ(IconText, "a\nb\rc\n");
 
     // An empty template gives an empty output file.

@@ -19,10 +19,21 @@ struct ByteCase {
 
 TEST(ParseUnsignedByte, ReadsAsTheDaysFieldDoes) {
     const ByteCase cases[] = {
-        {"7", true, 7},       {"010", true, 10},     {" \t12\t ", true, 12}, {"255", true, 255},
-        {"0", true, 0},       {"", false, 0},        {"   ", false, 0},      {"256", false, 0},
-        {"300", false, 0},    {"-1", false, 0},      {"+1", false, 0},      {"1 2", false, 0},
-        {"12abc", false, 0},  {"0x1A", false, 0},    {"99999999999999999999", false, 0},
+        {"7", true, 7},
+        {"010", true, 10},
+        {" \t12\t ", true, 12},
+        {"255", true, 255},
+        {"0", true, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"256", false, 0},
+        {"300", false, 0},
+        {"-1", false, 0},
+        {"+1", false, 0},
+        {"1 2", false, 0},
+        {"12abc", false, 0},
+        {"0x1A", false, 0},
+        {"99999999999999999999", false, 0},
         // Only the first 31 characters are read: the rest may hold anything.
         {std::string(30, ' ') + "7x", true, 7},
         {std::string(31, ' ') + "7", false, 0},
@@ -43,7 +54,7 @@ TEST(FormatResourceString, PutsTheArgumentsInPlace) {
 
 // Controls as plain texts, recording what the exchange did to them.
 class FakeControls : public CDataExchange {
-public:
+  public:
     explicit FakeControls(bool save, std::map<int, std::string>& texts)
         : CDataExchange(save), texts_(texts) {}
     std::string GetControlText(int id) override { return texts_[id]; }
@@ -60,7 +71,7 @@ public:
     std::map<int, int> limits;
     std::vector<std::pair<int, std::string>> failures;
 
-private:
+  private:
     std::map<int, std::string>& texts_;
 };
 
@@ -82,7 +93,8 @@ TEST(ExchangeMainForm, ChecksInTheDialogsOrder) {
          "Please enter an integer between 0 and 255."},
         {"days 300", "i", "300", "t", "", IDC_FORECAST_DAYS,
          "Please enter an integer between 0 and 255."},
-        {"days 0", "i", "0", "t", "", IDC_FORECAST_DAYS, "Please enter an integer between 1 and 10."},
+        {"days 0", "i", "0", "t", "", IDC_FORECAST_DAYS,
+         "Please enter an integer between 1 and 10."},
         {"days 11", "i", "11", longName, "", IDC_FORECAST_DAYS,
          "Please enter an integer between 1 and 10."},
         {"template too long", "i", "3", longName, "123456", IDC_TEMPLATE_FILE,
@@ -125,8 +137,8 @@ TEST(ExchangeMainForm, WritingShowsValuesAsTheyAreAndSetsLimits) {
     EXPECT_EQ(texts[IDC_FORECAST_DAYS], "10");
     EXPECT_EQ(texts[IDC_ICON_FILE], std::string(60, 'x'));
     EXPECT_EQ(texts[IDC_STATUS], "status");
-    EXPECT_EQ(write.limits, (std::map<int, int>{{IDC_ICON_FILE, 50}, {IDC_TEMPLATE_FILE, 50},
-                                                {IDC_AREA_CODE, 5}}));
+    EXPECT_EQ(write.limits, (std::map<int, int>{
+                                {IDC_ICON_FILE, 50}, {IDC_TEMPLATE_FILE, 50}, {IDC_AREA_CODE, 5}}));
     EXPECT_TRUE(write.failures.empty());
 }
 

@@ -20,6 +20,9 @@ struct ReadCase {
     std::string text;
 };
 
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class ReadTextFileTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadTextFileTest, ConvertsLineEndsAndStops) {
@@ -40,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReadCase{"CrLfPairs", "a\r\nb\r\n", 10, "a\nb\n"},
                       ReadCase{"LoneCrStays", "a\rb\r", 10, "a\rb\r"},
                       ReadCase{"CrCrLf", "a\r\r\nb", 10, "a\r\nb"},
-                      ReadCase{"CtrlZEnds", "ab\x1A" "cd", 10, "ab"},
+                      ReadCase{"CtrlZEnds",
+                               "ab\x1A"
+                               "cd",
+                               10, "ab"},
                       ReadCase{"CapacityCountsConverted", "\r\n\r\n\r\nxyz", 4, "\n\n\nx"},
                       ReadCase{"PairAcrossTheCapacity", "abc\r\nd", 4, "abc\n"},
                       ReadCase{"Empty", "", 10, ""},

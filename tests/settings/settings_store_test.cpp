@@ -23,7 +23,7 @@ using testing_support::WriteBytes;
 
 // The running executable seems to lie in a fresh folder; the values start out as leftovers.
 class SettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetModuleFileNameForTesting(dir_.File("cirrovan").c_str());
         std::strcpy(IconFileName, "stale icon");
@@ -231,7 +231,7 @@ namespace {
 
 // A program installed where it cannot write keeps its settings in the user's own folder.
 class SettingsLocationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* old = std::getenv("XDG_CONFIG_HOME");
         oldXdg_ = old != nullptr ? old : "";
@@ -266,8 +266,9 @@ TEST_F(SettingsLocationTest, AnUnwritableProgramFolderSendsTheSettingsToTheUserF
     EXPECT_FALSE(std::filesystem::exists(userFile));
     std::strcpy(AreaCode, "12345");
     EXPECT_EQ(SaveSettings(), 1);
-    EXPECT_EQ(ReadBytes(userFile),
-              "[Cirrovan]\r\nIcon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=10\r\n");
+    EXPECT_EQ(
+        ReadBytes(userFile),
+        "[Cirrovan]\r\nIcon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=10\r\n");
     struct stat st;
     ASSERT_EQ(stat(dir_.File("config/cirrovan").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);

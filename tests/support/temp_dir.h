@@ -7,7 +7,7 @@ namespace testing_support {
 
 // A fresh folder under $TMPDIR, removed with everything in it when the object goes.
 class ScopedTempDir {
-public:
+  public:
     ScopedTempDir();
     ~ScopedTempDir();
     ScopedTempDir(const ScopedTempDir&) = delete;
@@ -17,7 +17,7 @@ public:
     // The path of `name` inside the folder.
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

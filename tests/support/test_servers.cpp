@@ -45,10 +45,9 @@ std::string Loopback(int port, const std::string& target, const char* scheme = "
 }  // namespace
 
 PageServer::PageServer(bool tls)
-    : server_(
-          tls ? std::make_unique<httplib::SSLServer>(CIRROVAN_TEST_DATA "/self_signed_cert.pem",
-                                                     CIRROVAN_TEST_DATA "/self_signed_key.pem")
-              : std::make_unique<httplib::Server>()),
+    : server_(tls ? std::make_unique<httplib::SSLServer>(CIRROVAN_TEST_DATA "/self_signed_cert.pem",
+                                                         CIRROVAN_TEST_DATA "/self_signed_key.pem")
+                  : std::make_unique<httplib::Server>()),
       scheme_(tls ? "https" : "http") {}
 
 PageServer::~PageServer() {

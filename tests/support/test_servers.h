@@ -18,7 +18,7 @@ namespace testing_support {
 // A well-behaved server (cpp-httplib): register the routes, then Start(). With `tls` it speaks
 // HTTPS with a self-signed certificate for 127.0.0.1 that no authority vouches for.
 class PageServer {
-public:
+  public:
     explicit PageServer(bool tls = false);
     ~PageServer();
     PageServer(const PageServer&) = delete;
@@ -29,7 +29,7 @@ public:
     bool Start();
     std::string Address(const std::string& target) const;
 
-private:
+  private:
     std::unique_ptr<httplib::Server> server_;
     const char* scheme_;
     int port_ = -1;
@@ -40,7 +40,7 @@ private:
 // one after another: the request is read up to its blank line and kept, then `respond` gets the
 // connection, which is closed after it returns.
 class RawServer {
-public:
+  public:
     using Respond = std::function<void(int socket, const std::atomic<bool>& stopping)>;
 
     explicit RawServer(Respond respond);
@@ -59,7 +59,7 @@ public:
     // Waits until the client has closed the connection or the server is stopping.
     static void WaitForClose(int socket, const std::atomic<bool>& stopping);
 
-private:
+  private:
     void Serve();
 
     Respond respond_;
@@ -77,7 +77,7 @@ int ClosedPort();
 // Every network test: libcurl started, no proxy from the caller's environment, and limits short
 // enough that a failing test fails fast instead of hanging.
 class NetworkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 };

@@ -24,7 +24,7 @@ using testing_support::WriteBytes;
 constexpr char kGatewayPath[] = "/cgi-bin/html2txt";
 
 class RunConversionTest : public NetworkTest {
-protected:
+  protected:
     void SetUp() override {
         NetworkTest::SetUp();
         ASSERT_FALSE(dir_.path().empty());

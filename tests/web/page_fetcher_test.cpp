@@ -1,6 +1,7 @@
 #include "web/page_fetcher.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +32,7 @@ std::string Digits(std::size_t length) {
 std::string Received() { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
 
 class FetchPageTest : public NetworkTest {
-protected:
+  protected:
     void SetUp() override {
         NetworkTest::SetUp();
         ASSERT_FALSE(dir_.path().empty());
@@ -56,6 +57,9 @@ protected:
         });
         routes.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/loop");
+        });
+        routes.Get("/ftp", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("ftp://127.0.0.1/etc/passwd");
         });
         routes.Get("/local", [this](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("file://" + secret_);
@@ -98,15 +102,16 @@ TEST_P(FetchServedPageTest, ReadsTheBodyWhateverTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FetchServedPageTest,
-    ::testing::Values(ServedCase{"GoodPage", "/page", 1, kSamplePage, "untouched"},
-                      ServedCase{"NotFoundPage", "/missing", 1, "No such page", "untouched"},
-                      ServedCase{"ServerErrorPage", "/broken", 1, "Internal error", "untouched"},
-                      ServedCase{"EmptyBody", "/empty", 1, "", "untouched"},
-                      ServedCase{"LongBodyCutAtLimit", "/long", 1, Digits(kPageLimit), "untouched"},
-                      ServedCase{"RedirectFollowed", "/moved", 1, kSamplePage, "untouched"},
-                      ServedCase{"RedirectLoop", "/loop", 0, "", "InternetOpenUrl Error: 2f"},
-                      ServedCase{"RedirectToLocalFileRefused", "/local", 0, "",
-                                 "InternetOpenUrl Error: 1"}),
+    ::testing::Values(
+        ServedCase{"GoodPage", "/page", 1, kSamplePage, "untouched"},
+        ServedCase{"NotFoundPage", "/missing", 1, "No such page", "untouched"},
+        ServedCase{"ServerErrorPage", "/broken", 1, "Internal error", "untouched"},
+        ServedCase{"EmptyBody", "/empty", 1, "", "untouched"},
+        ServedCase{"LongBodyCutAtLimit", "/long", 1, Digits(kPageLimit), "untouched"},
+        ServedCase{"RedirectFollowed", "/moved", 1, kSamplePage, "untouched"},
+        ServedCase{"RedirectLoop", "/loop", 0, "", "InternetOpenUrl Error: 2f"},
+        ServedCase{"RedirectToLocalFileRefused", "/local", 0, "", "InternetOpenUrl Error: 1"},
+        ServedCase{"RedirectToOtherSchemeRefused", "/ftp", 0, "", "InternetOpenUrl Error: 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FetchPageTest, UnreachableHostFailsOpeningTheAddress) {
@@ -237,5 +242,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 1, "untouched"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reset can overtake the bytes before it, so either step may see it; what matters is a
+// message and no hang.
+TEST_F(FetchFaultTest, ResetInTheBodyEndsWithAMessage) {
+    RawServer server([](int socket, const std::atomic<bool>&) {
+        RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
+        struct linger reset = {1, 0};
+        setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    });
+    ASSERT_TRUE(server.ok());
+    ScopedPageText page;
+    EXPECT_EQ(FetchPage(server.Address("/page").c_str()), 0);
+    std::string message = ErrorText;
+    EXPECT_TRUE(message.rfind("InternetReadFile Error: ", 0) == 0 ||
+                message.rfind("InternetOpenUrl Error: ", 0) == 0)
+        << message;
+}
 
 }  // namespace

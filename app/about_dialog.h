@@ -1,0 +1,13 @@
+// The About box: the program's name and version, who made it and what it does.
+#pragma once
+
+#include "platform/framework/dialog.h"
+
+class CAboutDialog : public CDialog {
+  public:
+    explicit CAboutDialog(QWidget* parent = nullptr);
+    ~CAboutDialog() override;
+
+  protected:
+    bool DoDataExchange(CDataExchange* pDX) override;
+};

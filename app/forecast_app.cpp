@@ -1,0 +1,30 @@
+#include "app/forecast_app.h"
+
+#include "app/main_dialog.h"
+#include "platform/framework/message_box.h"
+#include "resources/resource_ids.h"
+
+CForecastApp::CForecastApp() = default;
+
+CForecastApp::~CForecastApp() = default;
+
+bool CForecastApp::InitInstance() {
+    if (!AfxSocketInit()) {
+        AfxMessageBox(IDS_SOCKETS_INIT_FAILED);
+        return false;
+    }
+    // The dialog's modal loop is the program's only one; when it ends, so does the program.
+    CMainDialog dialog;
+    m_pMainWnd = &dialog;
+    dialog.DoModal();
+    m_pMainWnd = nullptr;
+    return false;
+}
+
+bool CForecastApp::OnCmdMsg(int id) {
+    if (id == ID_HELP) {
+        OnHelp();
+        return true;
+    }
+    return CWinApp::OnCmdMsg(id);
+}

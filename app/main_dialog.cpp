@@ -1,0 +1,84 @@
+#include "app/main_dialog.h"
+
+#include <QPainter>
+
+#include "app/about_dialog.h"
+#include "app/download_command.h"
+#include "app/minimized_icon.h"
+#include "platform/framework/win_app.h"
+#include "resources/resource_ids.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+constexpr int kSystemIconSize = 32;
+
+// The Download command's view of the dialog.
+class DialogDownloadHost : public DownloadHost {
+  public:
+    explicit DialogDownloadHost(CDialog& dialog) : m_dialog(dialog) {}
+
+    bool UpdateData(bool saveAndValidate) override { return m_dialog.UpdateData(saveAndValidate); }
+    void MessageBox(const std::string& text, const std::string& caption) override {
+        m_dialog.MessageBox(text, caption, MB_OK);
+    }
+    // The run that follows blocks the event loop: paint the status line now or never.
+    void ShowStatusNow() override {
+        if (QWidget* status = m_dialog.GetDlgItem(IDC_STATUS)) status->repaint();
+    }
+
+  private:
+    CDialog& m_dialog;
+};
+
+}  // namespace
+
+CMainDialog::CMainDialog(QWidget* parent)
+    : CDialog(IDD_MAIN_DIALOG, parent), m_appIcon(LoadResourceIcon(IDR_MAINFRAME)) {}
+
+CMainDialog::~CMainDialog() = default;
+
+bool CMainDialog::DoDataExchange(CDataExchange* pDX) { return ExchangeMainForm(pDX, *this); }
+
+bool CMainDialog::OnInitDialog() {
+    LoadSettings();
+    LoadFormFromSettings(*this);
+    CDialog::OnInitDialog();
+    setWindowIcon(m_appIcon);
+    return true;
+}
+
+bool CMainDialog::OnCmdMsg(int id) {
+    switch (id) {
+        case IDC_DOWNLOAD:
+            OnDownload();
+            return true;
+        case IDC_ABOUT:
+            OnAbout();
+            return true;
+        default:
+            return CDialog::OnCmdMsg(id);
+    }
+}
+
+void CMainDialog::paintEvent(QPaintEvent* event) {
+    if (!isMinimized()) {
+        CDialog::paintEvent(event);
+        return;
+    }
+    // Minimised: the icon alone, centred on the erased client area.
+    QPainter painter(this);
+    painter.eraseRect(rect());
+    IconPosition at = MinimizedIconPosition(width(), height(), kSystemIconSize, kSystemIconSize);
+    painter.drawPixmap(at.x, at.y, m_appIcon.pixmap(kSystemIconSize));
+}
+
+void CMainDialog::OnDownload() {
+    DialogDownloadHost host(*this);
+    RunDownloadCommand(*this, host);
+}
+
+void CMainDialog::OnAbout() {
+    CAboutDialog about(this);
+    about.DoModal();
+}

@@ -1,0 +1,26 @@
+// The main dialog, the program's only window: the area code, the number of days, the two input
+// files, the status line, and the Download, About and Exit buttons.
+#pragma once
+
+#include <QIcon>
+
+#include "app/main_form.h"
+#include "platform/framework/dialog.h"
+
+class CMainDialog : public CDialog, public MainForm {
+  public:
+    explicit CMainDialog(QWidget* parent = nullptr);
+    ~CMainDialog() override;
+
+  protected:
+    bool DoDataExchange(CDataExchange* pDX) override;
+    bool OnInitDialog() override;
+    bool OnCmdMsg(int id) override;
+    void paintEvent(QPaintEvent* event) override;
+
+    void OnDownload();
+    void OnAbout();
+
+  private:
+    QIcon m_appIcon;
+};

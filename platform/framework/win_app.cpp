@@ -1,0 +1,73 @@
+#include "platform/framework/win_app.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QUrl>
+#include <cstdio>
+
+#include "platform/framework/executable_names.h"
+#include "platform/framework/message_box.h"
+#include "platform/http.h"
+#include "platform/module.h"
+#include "resources/icon_images.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+constexpr int kIconSizes[] = {32, 16};
+
+}  // namespace
+
+CWinApp::CWinApp(const char* appName) {
+    if (appName != nullptr) m_appName = appName;
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+bool CWinApp::InitInstance() { return true; }
+
+bool CWinApp::OnCmdMsg(int) { return false; }
+
+void CWinApp::OnHelp() {
+    // The desktop's viewer takes the file as a whole; it knows nothing of topics.
+    bool opened =
+        QFileInfo(QString::fromLocal8Bit(m_helpFilePath)).isFile() &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(m_helpFilePath)));
+    if (!opened) AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
+}
+
+QIcon LoadResourceIcon(int id) {
+    QIcon icon;
+    for (int size : kIconSizes) {
+        if (const char* const* xpm = FindIconImage(id, size)) icon.addPixmap(QPixmap(xpm));
+    }
+    return icon;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+void AfxWinInit(CWinApp* app, const std::string& executablePath) {
+    if (app->m_appName.empty()) app->m_appName = AppTitleFromPath(executablePath);
+    app->m_helpFilePath = HelpFilePathFromPath(executablePath);
+}
+
+int AfxWinMain(int argc, char* argv[]) {
+    QApplication qtApp(argc, argv);
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) {
+        std::fputs("The program has no application object.\n", stderr);
+        return 1;
+    }
+    AfxWinInit(app, platform::ModuleFileName());
+    if (!app->InitInstance()) return 0;
+    return QApplication::exec();
+}
+
+bool AfxSocketInit() { return platform::HttpGlobalInit(); }

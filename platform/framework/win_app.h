@@ -1,0 +1,46 @@
+// The application object of the dialog framework, on Qt: the program's start-up, its title, its
+// icons and the Help command.
+#pragma once
+
+#include <QIcon>
+#include <string>
+
+class CDialog;
+
+class CWinApp {
+  public:
+    // `appName` null: the title comes from the executable's file name at start-up.
+    explicit CWinApp(const char* appName = nullptr);
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Runs once after the framework's own start-up. Returning false ends the program at once;
+    // true would run the application's message loop.
+    virtual bool InitInstance();
+    // The application's message map: handles command `id` and returns true, or returns false.
+    virtual bool OnCmdMsg(int id);
+    // The standard Help command: opens the help file in the desktop's viewer, or says that it
+    // could not.
+    void OnHelp();
+    std::string m_appName;       // the title: the caption of the framework's message boxes
+    std::string m_helpFilePath;  // set at start-up from the executable's path
+    CDialog* m_pMainWnd = nullptr;
+};
+
+// The one application object, or null before it is constructed.
+CWinApp* AfxGetApp();
+
+// The framework's start-up for `app`: its title (unless it was given one) and its help file
+// path from the executable's path.
+void AfxWinInit(CWinApp* app, const std::string& executablePath);
+
+// The program's entry: starts Qt and the framework, then runs the application object's
+// InitInstance. Returns the program's exit code.
+int AfxWinMain(int argc, char* argv[]);
+
+// Icon `id` of the program's resources with all its images; a null icon when there is none.
+QIcon LoadResourceIcon(int id);
+
+// The network layer's one-time start-up; false when it failed.
+bool AfxSocketInit();

@@ -1,0 +1,48 @@
+// Dialog templates: a dialog's caption and size and its controls in template order, which is
+// also the tab order. Positions and sizes are in dialog units; the framework turns them into
+// pixels from the dialog font.
+#pragma once
+
+#include <span>
+
+// The window and control styles that the templates use, with the values Windows gives them.
+inline constexpr unsigned WS_VISIBLE = 0x10000000;
+inline constexpr unsigned WS_BORDER = 0x00800000;
+inline constexpr unsigned WS_GROUP = 0x00020000;
+inline constexpr unsigned WS_TABSTOP = 0x00010000;
+inline constexpr unsigned ES_AUTOHSCROLL = 0x0080;
+inline constexpr unsigned ES_NUMBER = 0x2000;
+inline constexpr unsigned BS_PUSHBUTTON = 0x0000;
+inline constexpr unsigned BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr unsigned BS_AUTOCHECKBOX = 0x0003;
+inline constexpr unsigned BS_GROUPBOX = 0x0007;
+inline constexpr unsigned SS_ICON = 0x0003;
+inline constexpr unsigned SS_NOPREFIX = 0x0080;
+inline constexpr unsigned WS_EX_CLIENTEDGE = 0x0200;
+inline constexpr unsigned WS_EX_APPWINDOW = 0x40000;
+
+// The id of controls that no code looks up.
+inline constexpr int IDC_STATIC = -1;
+
+enum class ControlKind { kStatic, kEdit, kPushButton, kCheckBox, kGroupBox, kIcon };
+
+struct DialogControl {
+    ControlKind kind;
+    int id;
+    const char* text;  // the icon's resource id for kIcon is in `icon`; its text is empty
+    int x, y, cx, cy;
+    unsigned style;  // WS_VISIBLE unless the control starts hidden
+    unsigned exStyle;
+    int icon;
+};
+
+struct DialogTemplate {
+    int id;
+    const char* caption;
+    int x, y, cx, cy;
+    unsigned exStyle;
+    std::span<const DialogControl> controls;
+};
+
+// Template `id`, or null when there is none.
+const DialogTemplate* FindDialogTemplate(int id);

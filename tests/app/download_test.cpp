@@ -1,0 +1,296 @@
+// Download in the main dialog, end to end: typed into the fields, run with Enter against a
+// forecast server on 127.0.0.1, seen in the status line, the output file and the settings file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "app/forecast_app.h"
+#include "app/main_dialog.h"
+#include "platform/profile.h"
+#include "resources/resource_ids.h"
+#include "tests/app/gui_test_support.h"
+#include "tests/conversion/sample_page.h"
+#include "tests/support/test_servers.h"
+
+namespace {
+
+using testing_support::ClosedPort;
+using testing_support::ModalWatcher;
+using testing_support::PageServer;
+using testing_support::ReadBytes;
+using testing_support::ScopedProgramFolder;
+using testing_support::ShownBox;
+using testing_support::WriteBytes;
+
+constexpr char kInProgress[] = "Download in progress, please wait ...";
+constexpr char kSucceeded[] = "XML file 'weather.xml' successfully downloaded !";
+
+// Writes down the text of a label each time it is painted.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    std::vector<std::string> painted;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == label_ && event->type() == QEvent::Paint) {
+            painted.push_back(label_->text().toStdString());
+        }
+        return false;
+    }
+
+  private:
+    QLabel* label_;
+};
+
+// The program runs from a fresh folder that is also the working folder, so the dialog's file
+// names are the plain names a user types; the server answers /tendayprint/<area code>.
+class DialogDownloadTest : public testing_support::NetworkTest {
+  protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        testing_support::EnsureQApplication();
+        AfxWinInit(&app_, folder_.ExecutablePath());
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_.dir().path());
+
+        Serve("12345", kSamplePage);
+        server_.routes().Get("/tendayprint/(\\d*)", [this](const httplib::Request& request,
+                                                           httplib::Response& response) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requested_.push_back(request.matches[1]);
+            auto page = pages_.find(request.matches[1]);
+            response.status = page == pages_.end() ? 404 : 200;
+            response.set_content(page == pages_.end() ? "" : page->second, "text/plain");
+        });
+        ASSERT_TRUE(server_.Start());
+        ASSERT_TRUE(WriteBytes("icon.txt", "sun"));
+        ASSERT_TRUE(WriteBytes("weather.txt", kSampleTemplate));
+        WriteSettings(server_.Address("/tendayprint/"));
+    }
+    void TearDown() override {
+        dialog_.reset();
+        std::filesystem::current_path(previous_);
+        NetworkTest::TearDown();
+    }
+
+    void Serve(const std::string& areaCode, const std::string& page) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pages_[areaCode] = page;
+    }
+    std::vector<std::string> Requested() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requested_;
+    }
+    void WriteSettings(const std::string& weatherUrl) {
+        settings_ = "[Cirrovan]\r\nDays=3\r\nWeatherUrl=" + weatherUrl + "\r\n";
+        ASSERT_TRUE(WriteBytes(folder_.SettingsPath(), settings_));
+    }
+    std::string Setting(const char* key) {
+        std::string value = "<missing>";
+        platform::FindProfileValue(ReadBytes(folder_.SettingsPath()), "Cirrovan", key, &value);
+        return value;
+    }
+    bool SettingsUntouched() { return ReadBytes(folder_.SettingsPath()) == settings_; }
+
+    CMainDialog& Open() {
+        dialog_ = std::make_unique<CMainDialog>();
+        EXPECT_TRUE(dialog_->Create());
+        return *dialog_;
+    }
+    QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(dialog_->GetDlgItem(id)); }
+    void Type(int id, const char* text) {
+        Edit(id)->clear();
+        QTest::keyClicks(Edit(id), text);
+    }
+    std::string Shown(int id) const { return Edit(id)->text().toStdString(); }
+    QLabel* StatusLine() const { return qobject_cast<QLabel*>(dialog_->GetDlgItem(IDC_STATUS)); }
+    std::string Status() const { return StatusLine()->text().toStdString(); }
+    void PressEnter() { QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_Return); }
+
+    ScopedProgramFolder folder_;
+    CForecastApp app_;
+    PageServer server_;
+    std::filesystem::path previous_;
+    std::string settings_;
+    std::mutex mutex_;
+    std::map<std::string, std::string> pages_;
+    std::vector<std::string> requested_;
+    std::unique_ptr<CMainDialog> dialog_;
+};
+
+TEST_F(DialogDownloadTest, ATypedAreaCodeAndEnterWriteTheFileAndSaveTheFourValues) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Open()));
+    PaintRecorder paints(StatusLine());
+    ModalWatcher boxes;
+    Type(IDC_AREA_CODE, "12345");
+    PressEnter();
+
+    EXPECT_EQ(Requested(), std::vector<std::string>{"12345"});
+    EXPECT_EQ(ReadBytes("weather.xml"), kSampleOutput);
+    EXPECT_EQ(Status(), kSucceeded);
+    // The run blocks the event loop: the status line was painted before it, not only after.
+    EXPECT_NE(std::find(paints.painted.begin(), paints.painted.end(), kInProgress),
+              paints.painted.end());
+    // The check box is hidden and cleared: no box follows the run.
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(Setting("Icon"), "icon.txt");
+    EXPECT_EQ(Setting("XmlTemplate"), "weather.txt");
+    EXPECT_EQ(Setting("AreaCode"), "12345");
+    EXPECT_EQ(Setting("Days"), "3");
+    EXPECT_EQ(Setting("WeatherUrl"), server_.Address("/tendayprint/"));
+}
+
+struct FailureCase {
+    const char* name;
+    const char* areaCode;
+    bool serverDown;
+    bool templateMissing;
+    std::string status;
+};
+
+TEST_F(DialogDownloadTest, AFailedRunSaysWhyInTheStatusLineAndSavesNothing) {
+    Serve("22222", "   Anytown, NY\n   Ten-Day Forecast\n");
+    const FailureCase cases[] = {
+        {"no server", "12345", true, false, "Download failed: InternetOpenUrl Error: 7"},
+        {"no header tag", "22222", false, false,
+         "Download failed: HTML weather file format unexpected (tag ']Help' not found)"},
+        {"no template file", "12345", false, true,
+         "Download failed: Enable to read file 'weather.txt'"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.serverDown ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"
+                                   : server_.Address("/tendayprint/"));
+        if (c.templateMissing) std::filesystem::remove("weather.txt");
+        ModalWatcher boxes;
+        Open();
+        Type(IDC_AREA_CODE, c.areaCode);
+        PressEnter();
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_FALSE(std::filesystem::exists("weather.xml"));
+        EXPECT_TRUE(SettingsUntouched());
+        QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_Escape);  // Exit saves nothing either
+        EXPECT_FALSE(dialog_->isVisible());
+        EXPECT_TRUE(SettingsUntouched());
+        ASSERT_TRUE(WriteBytes("weather.txt", kSampleTemplate));
+    }
+}
+
+struct StopCase {
+    const char* name;
+    const char* icon;
+    const char* days;
+    const char* areaCode;
+    std::string box;
+    std::string caption;  // "" for the framework's own box, captioned with the title
+    const char* daysShownAfter;
+};
+
+TEST_F(DialogDownloadTest, TheExchangeChecksComeFirstThenTheCommandsOwnInTheirOrder) {
+    const StopCase cases[] = {
+        {"no icon and a short area code", "", "3", "123", "Please enter file names",
+         "Missing information", "3"},
+        {"zero days and no icon", "", "0", "123", "Please enter an integer between 1 and 10.", "",
+         "0"},
+        {"eleven days", "icon.txt", "11", "12345", "Please enter an integer between 1 and 10.", "",
+         "11"},
+        {"a leading zero kept after a stop", "icon.txt", "07", "123",
+         "Area Code must contain 5 digits", "Missing information", "07"},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Type(IDC_ICON_FILE, c.icon);
+        Type(IDC_FORECAST_DAYS, c.days);
+        Type(IDC_AREA_CODE, c.areaCode);
+        ModalWatcher boxes;
+        PressEnter();
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        const ShownBox& box = boxes.boxes[0];
+        EXPECT_EQ(box.text, c.box);
+        EXPECT_EQ(box.caption, c.caption.empty() ? "cirrovan" : c.caption);
+        // The command's boxes have no icon; the framework's have its exclamation mark.
+        EXPECT_EQ(box.icon, c.caption.empty() ? QMessageBox::Warning : QMessageBox::NoIcon);
+        EXPECT_EQ(box.buttonCount, 1);
+        EXPECT_EQ(box.owner, dialog_.get());
+        EXPECT_EQ(Shown(IDC_FORECAST_DAYS), c.daysShownAfter);
+        EXPECT_EQ(Status(), "");
+        EXPECT_TRUE(Requested().empty());
+        EXPECT_TRUE(SettingsUntouched());
+    }
+}
+
+TEST_F(DialogDownloadTest, DisplayXmlShowsTheForecastBeforeTheSaveAndTheSuccessText) {
+    Open();
+    dialog_->m_displayXml = 1;
+    dialog_->UpdateData(false);
+    Type(IDC_FORECAST_DAYS, "03");
+    Type(IDC_AREA_CODE, "12345");
+    ModalWatcher boxes;
+    boxes.noteWhenShown = [this] {
+        return Status() + "|" + Shown(IDC_FORECAST_DAYS) + "|" +
+               (SettingsUntouched() ? "unsaved" : "saved");
+    };
+    PressEnter();
+
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const ShownBox& box = boxes.boxes[0];
+    EXPECT_EQ(box.caption, "Weather Info Downloaded");
+    EXPECT_EQ(box.text, kSampleForecast3);
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.owner, dialog_.get());
+    // Shown while the run's status still stands, the days already rewritten, nothing saved.
+    EXPECT_EQ(box.note, std::string(kInProgress) + "|3|unsaved");
+    EXPECT_EQ(Status(), kSucceeded);
+    EXPECT_EQ(Setting("AreaCode"), "12345");
+}
+
+TEST_F(DialogDownloadTest, TwoDownloadsInARowTheSecondPageShorter) {
+    std::string shorter = kSamplePage;
+    shorter.replace(shorter.find("Anytown"), 7, "Rye");
+    shorter.resize(shorter.find("   [8]Thursday"));
+    Serve("54321", shorter);
+    std::string expected = kSampleOutput;
+    expected.replace(expected.find("Anytown"), 7, "Rye");
+
+    Open();
+    ModalWatcher boxes;
+    Type(IDC_AREA_CODE, "12345");
+    PressEnter();
+    EXPECT_EQ(ReadBytes("weather.xml"), kSampleOutput);
+    Type(IDC_AREA_CODE, "54321");
+    PressEnter();
+    EXPECT_EQ(ReadBytes("weather.xml"), expected);
+    EXPECT_EQ(Status(), kSucceeded);
+    EXPECT_EQ(Requested(), (std::vector<std::string>{"12345", "54321"}));
+    EXPECT_EQ(Setting("AreaCode"), "54321");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(DialogDownloadTest, TheOutputFollowsTheTemplateNameInTheForm) {
+    ASSERT_TRUE(WriteBytes("other.tpl", "[%s|%s|%s]\r\n%s\r\n"));
+    Open();
+    ModalWatcher boxes;
+    Type(IDC_TEMPLATE_FILE, "other.tpl");
+    Type(IDC_AREA_CODE, "12345");
+    PressEnter();
+    EXPECT_EQ(Status(), "XML file 'other.xml' successfully downloaded !");
+    std::string output = ReadBytes("other.xml");
+    EXPECT_EQ(output.rfind("[sun|Anytown, NY|]\r\n<br/>\r\nTen-Day Forecast", 0), 0u) << output;
+    EXPECT_FALSE(std::filesystem::exists("weather.xml"));
+    EXPECT_EQ(Setting("XmlTemplate"), "other.tpl");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "tests/app/gui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+
+#include "platform/framework/dialog.h"
+#include "platform/module.h"
+
+// Under LeakSanitizer: fontconfig, which Qt asks for the fonts, loses track of part of its
+// configuration as it loads it. Nothing of ours is behind that.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace testing_support {
+
+namespace {
+
+// A test that forgets to close a modal window would wait for ever; this fails it instead.
+void WatchForForgottenWindows() {
+    static QTimer timer;
+    static QPointer<QWidget> modal;
+    static int ticks = 0;
+    constexpr int kTicksAllowed = 50;  // of 100 ms
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        QWidget* now = QApplication::activeModalWidget();
+        if (now != modal) {
+            modal = now;
+            ticks = 0;
+            return;
+        }
+        if (now == nullptr || ++ticks < kTicksAllowed) return;
+        ADD_FAILURE() << "A modal window was left open: "
+                      << now->windowTitle().toLocal8Bit().toStdString();
+        if (auto* dialog = qobject_cast<QDialog*>(now)) dialog->done(QDialog::Rejected);
+    });
+    timer.start(100);
+}
+
+}  // namespace
+
+void EnsureQApplication() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = nullptr;
+    if (app != nullptr) return;
+    app = new QApplication(argc, argv);
+    WatchForForgottenWindows();
+}
+
+ScopedProgramFolder::ScopedProgramFolder() {
+    platform::SetModuleFileNameForTesting(ExecutablePath().c_str());
+}
+
+ScopedProgramFolder::~ScopedProgramFolder() { platform::SetModuleFileNameForTesting(nullptr); }
+
+ModalWatcher::ModalWatcher() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+    timer_.start(5);
+}
+
+ModalWatcher::~ModalWatcher() { timer_.stop(); }
+
+std::vector<std::string> ModalWatcher::Texts() const {
+    std::vector<std::string> texts;
+    for (const ShownBox& box : boxes) texts.push_back(box.text);
+    return texts;
+}
+
+void ModalWatcher::Look() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QList<QAbstractButton*> buttons = box->buttons();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        boxes.push_back({box->windowTitle().toLocal8Bit().toStdString(),
+                         box->text().toLocal8Bit().toStdString(), box->icon(),
+                         static_cast<int>(buttons.size()), ok != nullptr, box->parentWidget(),
+                         noteWhenShown ? noteWhenShown() : std::string()});
+        if (ok != nullptr) {
+            ok->click();
+        } else {
+            box->done(QMessageBox::Cancel);
+        }
+        return;
+    }
+    // A dialog run by the code under test is handed over once; the test's own is left alone.
+    if (modal != handled_ && onDialog && !modal->property("cirrovanTestOwned").toBool()) {
+        handled_ = modal;
+        onDialog(modal);
+    }
+}
+
+int RunModal(CDialog& dialog, const std::function<void()>& script) {
+    dialog.setProperty("cirrovanTestOwned", true);
+    QTimer::singleShot(0, &dialog, [&dialog, &script] {
+        script();
+        if (dialog.isVisible()) dialog.EndDialog(kLeftOpen);
+    });
+    return dialog.DoModal();
+}
+
+}  // namespace testing_support

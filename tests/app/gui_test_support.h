@@ -1,0 +1,75 @@
+// Helpers for tests that open the program's windows (offscreen): the Qt application, the
+// settings folder, and message boxes that close themselves after being written down.
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+class CDialog;
+
+namespace testing_support {
+
+// The one QApplication of the test program, made on first use.
+void EnsureQApplication();
+
+// The running executable seems to be `cirrovan` in a fresh folder, so that the settings file
+// and the help file are looked for there.
+class ScopedProgramFolder {
+  public:
+    ScopedProgramFolder();
+    ~ScopedProgramFolder();
+    ScopedProgramFolder(const ScopedProgramFolder&) = delete;
+    ScopedProgramFolder& operator=(const ScopedProgramFolder&) = delete;
+
+    const ScopedTempDir& dir() const { return dir_; }
+    std::string ExecutablePath() const { return dir_.File("cirrovan"); }
+    std::string SettingsPath() const { return dir_.File("Cirrovan.ini"); }
+
+  private:
+    ScopedTempDir dir_;
+};
+
+struct ShownBox {
+    std::string caption;
+    std::string text;
+    QMessageBox::Icon icon;
+    int buttonCount;
+    bool okButton;
+    QWidget* owner;
+    std::string note;  // what `noteWhenShown` said while the box was up
+};
+
+// While it lives, every message box that comes up modal is written down and closed with OK, and
+// any other modal dialog is handed to `onDialog` (which must close it).
+class ModalWatcher {
+  public:
+    ModalWatcher();
+    ~ModalWatcher();
+    ModalWatcher(const ModalWatcher&) = delete;
+    ModalWatcher& operator=(const ModalWatcher&) = delete;
+
+    std::vector<ShownBox> boxes;
+    std::function<std::string()> noteWhenShown;
+    std::function<void(QWidget*)> onDialog;
+
+    // The texts of the boxes shown so far.
+    std::vector<std::string> Texts() const;
+
+  private:
+    void Look();
+    QTimer timer_;
+    QPointer<QWidget> handled_;
+};
+
+// Runs `dialog` modally and `script` once its modal loop runs; a dialog that the script leaves
+// open is ended with kLeftOpen. Returns what DoModal returned.
+inline constexpr int kLeftOpen = -100;
+int RunModal(CDialog& dialog, const std::function<void()>& script);
+
+}  // namespace testing_support

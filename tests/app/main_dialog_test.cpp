@@ -1,0 +1,326 @@
+// The main dialog as the user meets it: what it shows when it opens, how its fields take input
+// and are checked, and how its keys and buttons end it, open the About box and ask for help.
+#include "app/main_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+
+#include "app/forecast_app.h"
+#include "resources/icon_images.h"
+#include "resources/resource_ids.h"
+#include "tests/app/gui_test_support.h"
+
+namespace {
+
+using testing_support::ModalWatcher;
+using testing_support::ReadBytes;
+using testing_support::ScopedProgramFolder;
+using testing_support::ShownBox;
+using testing_support::WriteBytes;
+
+constexpr char kRangeMessage[] = "Please enter an integer between 1 and 10.";
+constexpr char kByteMessage[] = "Please enter an integer between 0 and 255.";
+constexpr char kLengthMessage[] = "Please enter no more than 50 characters.";
+
+// The program seems to run from a fresh folder as "cirrovan"; the dialog opens without its
+// modal loop, for the test to drive.
+class MainDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing_support::EnsureQApplication();
+        AfxWinInit(&app_, folder_.ExecutablePath());
+    }
+
+    void WriteSettings(const std::string& lines) {
+        ASSERT_TRUE(WriteBytes(folder_.SettingsPath(), "[Cirrovan]\r\n" + lines));
+    }
+    CMainDialog& Open() {
+        dialog_ = std::make_unique<CMainDialog>();
+        EXPECT_TRUE(dialog_->Create());
+        return *dialog_;
+    }
+    QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(dialog_->GetDlgItem(id)); }
+    QString Text(int id) const { return Edit(id)->text(); }
+    QString Status() const {
+        return qobject_cast<QLabel*>(dialog_->GetDlgItem(IDC_STATUS))->text();
+    }
+    QPushButton* Button(int id) const {
+        return qobject_cast<QPushButton*>(dialog_->GetDlgItem(id));
+    }
+    int IdOf(QWidget* widget) const {
+        for (int id : {IDC_AREA_CODE, IDC_FORECAST_DAYS, IDC_ICON_FILE, IDC_TEMPLATE_FILE,
+                       IDC_DOWNLOAD, IDC_ABOUT, IDC_DISPLAY_XML, IDCANCEL}) {
+            if (widget != nullptr && dialog_->GetDlgItem(id) == widget) return id;
+        }
+        return 0;
+    }
+    // One failed check: its box, then the field at fault focused with its whole text selected.
+    void ExpectRefusal(const ModalWatcher& boxes, const std::string& message, int field) {
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        const ShownBox& box = boxes.boxes[0];
+        EXPECT_EQ(box.text, message);
+        EXPECT_EQ(box.caption, "cirrovan");
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_EQ(box.buttonCount, 1);
+        EXPECT_TRUE(box.okButton);
+        EXPECT_EQ(box.owner, dialog_.get());
+        EXPECT_EQ(IdOf(dialog_->focusWidget()), field);
+        EXPECT_EQ(Edit(field)->selectedText(), Text(field));
+    }
+
+    ScopedProgramFolder folder_;
+    CForecastApp app_;
+    std::unique_ptr<CMainDialog> dialog_;
+};
+
+TEST_F(MainDialogTest, OpensWithTheDefaultsWhenThereIsNoSettingsFile) {
+    ModalWatcher boxes;
+    CMainDialog& dialog = Open();
+    EXPECT_EQ(dialog.windowTitle(), "Cirrovan for REX 6000");
+    EXPECT_EQ(Text(IDC_AREA_CODE), "");
+    EXPECT_EQ(Text(IDC_FORECAST_DAYS), "10");
+    EXPECT_EQ(Text(IDC_ICON_FILE), "icon.txt");
+    EXPECT_EQ(Text(IDC_TEMPLATE_FILE), "weather.txt");
+    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(IdOf(dialog.focusWidget()), IDC_AREA_CODE);
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // The program's icon is the window's own, its small image the one drawn for 16 x 16.
+    EXPECT_TRUE(dialog.testAttribute(Qt::WA_SetWindowIcon));
+    QImage small = QPixmap(FindIconImage(IDR_MAINFRAME, 16)).toImage();
+    EXPECT_EQ(dialog.windowIcon().pixmap(16).toImage().convertToFormat(small.format()), small);
+    EXPECT_FALSE(std::filesystem::exists(folder_.SettingsPath()));
+}
+
+struct ExchangeCase {
+    const char* name;
+    int field;
+    const char* typed;
+    const char* message;  // empty: the exchange passes
+    const char* shownAfter;
+};
+
+TEST_F(MainDialogTest, ExchangeChecksTheDaysFieldAndStopsAtTheField) {
+    const ExchangeCase cases[] = {
+        {"empty days", IDC_FORECAST_DAYS, "", kByteMessage, ""},
+        {"above a byte", IDC_FORECAST_DAYS, "300", kByteMessage, "300"},
+        {"zero days", IDC_FORECAST_DAYS, "0", kRangeMessage, "0"},
+        {"eleven days", IDC_FORECAST_DAYS, "11", kRangeMessage, "11"},
+        {"ten days", IDC_FORECAST_DAYS, "10", "", "10"},
+        {"a leading zero", IDC_FORECAST_DAYS, "010", "", "10"},
+    };
+    for (const ExchangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Edit(c.field)->setText(c.typed);
+        ModalWatcher boxes;
+        bool passed = dialog_->UpdateData(true);
+        EXPECT_EQ(passed, *c.message == '\0');
+        if (passed) {
+            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_EQ(Text(c.field), c.typed);  // rewritten only at the next write
+            dialog_->UpdateData(false);
+        } else {
+            ExpectRefusal(boxes, c.message, c.field);
+        }
+        EXPECT_EQ(Text(c.field), c.shownAfter);
+    }
+}
+
+struct SettingsCase {
+    const char* name;
+    std::string lines;
+    int field;
+    std::string shown;
+    const char* message;
+};
+
+TEST_F(MainDialogTest, OutOfRangeSettingsAreShownAsTheyAreAndRefusedAtTheNextExchange) {
+    const std::string longName = std::string(55, 'n') + ".txt";  // 59 characters
+    const SettingsCase cases[] = {
+        {"long icon file name", "Icon=" + longName + "\r\n", IDC_ICON_FILE, longName,
+         kLengthMessage},
+        {"long template file name", "XmlTemplate=" + longName + "\r\n", IDC_TEMPLATE_FILE, longName,
+         kLengthMessage},
+        {"no days", "Days=0\r\n", IDC_FORECAST_DAYS, "0", kRangeMessage},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.lines);
+        ModalWatcher boxes;
+        Open();
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_EQ(Text(c.field).toStdString(), c.shown);
+        EXPECT_FALSE(dialog_->UpdateData(true));
+        ExpectRefusal(boxes, c.message, c.field);
+    }
+}
+
+TEST_F(MainDialogTest, FieldsTakeNoMoreThanTheirLimitAndTheNumberFieldsDigitsOnly) {
+    Open();
+    QLineEdit* area = Edit(IDC_AREA_CODE);
+    QTest::keyClicks(area, "12a3-45 678");
+    EXPECT_EQ(area->text(), "12345");
+
+    QClipboard* clipboard = QApplication::clipboard();
+    area->clear();
+    clipboard->setText("98x76");
+    area->paste();
+    EXPECT_EQ(area->text(), "");
+    clipboard->setText("987654321");
+    area->paste();
+    EXPECT_EQ(area->text(), "98765");
+
+    QLineEdit* days = Edit(IDC_FORECAST_DAYS);
+    days->clear();
+    QTest::keyClicks(days, "0x7.");
+    EXPECT_EQ(days->text(), "07");
+
+    QLineEdit* icon = Edit(IDC_ICON_FILE);
+    icon->setText(QString(48, 'i'));
+    QTest::keyClicks(icon, "abcd");
+    EXPECT_EQ(icon->text(), QString(48, 'i') + "ab");
+}
+
+TEST_F(MainDialogTest, EnterPressesDownload) {
+    Open();
+    QSignalSpy pressed(Button(IDC_DOWNLOAD), &QPushButton::clicked);
+    EXPECT_TRUE(Button(IDC_DOWNLOAD)->isDefault());
+    ModalWatcher boxes;
+    QTest::keyClick(Edit(IDC_TEMPLATE_FILE), Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 1);
+    // Download ran: the area code of the defaults is empty.
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Area Code must contain 5 digits"});
+    EXPECT_TRUE(dialog_->isVisible());
+}
+
+TEST_F(MainDialogTest, EscapeExitAndTheCloseBoxEndTheDialogWithoutAnExchangeOrASave) {
+    const std::string settings = "Icon=mine.txt\r\nDays=4\r\n";
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Escape", [this] { QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_Escape); }},
+        {"Exit", [this] { Button(IDCANCEL)->click(); }},
+        {"close box", [this] { dialog_->close(); }},
+    };
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        WriteSettings(settings);
+        Open();
+        // A value no exchange would let pass: a check would show its box.
+        Edit(IDC_FORECAST_DAYS)->setText("0");
+        Edit(IDC_AREA_CODE)->setText("12345");
+        ModalWatcher boxes;
+        close();
+        EXPECT_FALSE(dialog_->isVisible());
+        EXPECT_EQ(dialog_->result(), IDCANCEL);
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_EQ(ReadBytes(folder_.SettingsPath()), "[Cirrovan]\r\n" + settings);
+    }
+}
+
+TEST_F(MainDialogTest, KeysAndClicksReachTheFieldsInTemplateOrderButNeverTheHiddenBox) {
+    CMainDialog& dialog = Open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    std::vector<int> order;
+    for (int i = 0; i < 8; ++i) {
+        order.push_back(IdOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order,
+              (std::vector<int>{IDC_AREA_CODE, IDC_FORECAST_DAYS, IDC_ICON_FILE, IDC_TEMPLATE_FILE,
+                                IDC_DOWNLOAD, IDC_ABOUT, IDCANCEL, IDC_AREA_CODE}));
+
+    // A click on a field reaches the field, not a group box drawn around it.
+    for (int id : {IDC_AREA_CODE, IDC_FORECAST_DAYS, IDC_ICON_FILE, IDC_TEMPLATE_FILE}) {
+        EXPECT_EQ(IdOf(dialog.childAt(dialog.GetDlgItem(id)->geometry().center())), id);
+    }
+    // The hidden box cannot be reached by the mouse either: a click there lands on the dialog.
+    QWidget* box = dialog.GetDlgItem(IDC_DISPLAY_XML);
+    EXPECT_FALSE(box->isVisible());
+    QPoint where = box->geometry().center();
+    EXPECT_NE(dialog.childAt(where), box);
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, where);
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_displayXml, 0);
+}
+
+TEST_F(MainDialogTest, AboutOpensModallyOverTheMainDialog) {
+    Open();
+    ModalWatcher watcher;
+    int seen = 0;
+    watcher.onDialog = [&](QWidget* modal) {
+        ++seen;
+        auto* about = dynamic_cast<CDialog*>(modal);
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(about->TemplateId(), IDD_ABOUTBOX);
+        EXPECT_EQ(about->windowTitle(), "About Cirrovan");
+        EXPECT_EQ(about->parentWidget(), dialog_.get());
+        EXPECT_TRUE(about->isModal());
+        qobject_cast<QPushButton*>(about->GetDlgItem(IDOK))->click();
+    };
+    Button(IDC_ABOUT)->click();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_TRUE(watcher.boxes.empty());
+}
+
+// Stands in for the desktop's viewer of files.
+class FileViewer : public QObject {
+    Q_OBJECT
+  public:
+    std::vector<QUrl> opened;
+  public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST_F(MainDialogTest, F1OpensTheHelpFileBesideTheExecutableOrSaysItCannot) {
+    FileViewer viewer;
+    QDesktopServices::setUrlHandler("file", &viewer, "open");
+    Open();
+    ModalWatcher boxes;
+
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);                     // no help file yet
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1, Qt::ShiftModifier);  // not the Help key
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Failed to launch help.");
+    EXPECT_EQ(boxes.boxes[0].caption, "cirrovan");
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
+
+    ASSERT_TRUE(WriteBytes(folder_.dir().File("cirrovan.HLP"), "help"));
+    QTest::keyClick(Button(IDC_ABOUT), Qt::Key_F1);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    ASSERT_EQ(viewer.opened.size(), 1u);
+    EXPECT_EQ(viewer.opened[0],
+              QUrl::fromLocalFile(QString::fromStdString(folder_.dir().File("cirrovan.HLP"))));
+    QDesktopServices::unsetUrlHandler("file");
+}
+
+TEST_F(MainDialogTest, StartUpRunsTheMainDialogAndEndsWhenItCloses) {
+    ModalWatcher watcher;
+    bool wasMainWindow = false;
+    watcher.onDialog = [&](QWidget* modal) {
+        wasMainWindow = modal == app_.m_pMainWnd && modal->windowTitle() == "Cirrovan for REX 6000";
+        QTest::keyClick(modal, Qt::Key_Escape);
+    };
+    EXPECT_FALSE(app_.InitInstance());
+    EXPECT_TRUE(wasMainWindow);
+    EXPECT_EQ(app_.m_pMainWnd, nullptr);
+    EXPECT_TRUE(watcher.boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder_.SettingsPath()));
+}
+
+}  // namespace
+
+#include "main_dialog_test.moc"
