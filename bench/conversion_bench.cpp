@@ -112,27 +112,27 @@ std::string WorstPage(WorstShape shape) {
 
 // A page in its own run buffer, as the fetch leaves it.
 class ReceivedPage {
-public:
+  public:
     explicit ReceivedPage(const std::string& text) {
         std::memcpy(PageText, text.data(), text.size());
         PageLength = static_cast<int>(text.size());
     }
 
-private:
+  private:
     ScopedPageText buffer_;
 };
 
 // The floor: one pass of memchr over a page's 32000 bytes, looking for a byte that is not there.
 // It scans its own copy, as the stage under measurement may write into PageText.
 class Floor {
-public:
+  public:
     explicit Floor(const std::string& page) : bytes_(page) { bytes_.resize(kPageLimit, ' '); }
     void operator()() const {
         benchmark::DoNotOptimize(std::memchr(bytes_.data(), '\0', kPageLimit));
         benchmark::ClobberMemory();
     }
 
-private:
+  private:
     std::string bytes_;
 };
 
@@ -220,7 +220,7 @@ BENCHMARK(BM_ExtractWorstPage)
 
 // The input files of the documented example in a scratch folder, removed afterwards.
 class ExampleFiles {
-public:
+  public:
     ExampleFiles() {
         const char* tmp = std::getenv("TMPDIR");
         folder_ =
@@ -256,7 +256,7 @@ public:
         return std::fclose(file) == 0 && ok;
     }
 
-private:
+  private:
     std::string folder_;
     std::string output_;
     bool ok_ = false;
@@ -265,7 +265,7 @@ private:
 // What any safe replacement of a file costs here: a temporary file written, flushed to the disk
 // and renamed over the old one. The writer's own work is what it adds to this.
 class BareReplacement {
-public:
+  public:
     BareReplacement(const std::string& target, const char* text) : target_(target), bytes_(text) {}
     void operator()() const {
         std::string temp = target_ + ".XXXXXX";
@@ -279,7 +279,7 @@ public:
         benchmark::DoNotOptimize(ok);
     }
 
-private:
+  private:
     std::string target_;
     std::string bytes_;
 };

@@ -1,7 +1,8 @@
 // The main dialog's start-up, from its construction to its first paint, against the smallest Qt
 // dialog with the same controls at the same places, both in the same run. Runs on Qt's offscreen
 // platform unless QT_QPA_PLATFORM names another. The counter "x_bare" is the median over the
-// rounds of the main dialog's time over the bare dialog's.
+// rounds of the main dialog's time over the bare dialog's; "framework_x_bare" the same for a
+// plain CDialog built from the main dialog's template, which shows where a difference lies.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,10 +31,10 @@ using Clock = std::chrono::steady_clock;
 
 // Notes the paint events of the widget it watches.
 class PaintWatch : public QObject {
-public:
+  public:
     bool painted = false;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) painted = true;
         return false;
@@ -43,7 +44,7 @@ protected:
 // The smallest dialog with the main dialog's controls: plain widgets of the same kinds, texts and
 // places, with nothing behind them.
 class BareDialog : public QDialog {
-public:
+  public:
     BareDialog(const DialogTemplate& dialogTemplate, DialogBaseUnits units) {
         setWindowTitle(QString::fromLatin1(dialogTemplate.caption));
         PixelRect client = MapDialogRect(0, 0, dialogTemplate.cx, dialogTemplate.cy, units);
@@ -56,7 +57,7 @@ public:
         }
     }
 
-private:
+  private:
     QWidget* Create(const DialogControl& control) {
         QString text = QString::fromLatin1(control.text);
         switch (control.kind) {
@@ -106,6 +107,13 @@ double MainDialogStartUp() {
                                [](CMainDialog& dialog) { dialog.Create(); });
 }
 
+// The framework's part alone: a plain CDialog built from the same template, without the main
+// dialog's own start-up (its icon, the settings load, the exchange into the controls).
+double FrameworkStartUp() {
+    return SecondsToFirstPaint([] { return std::make_unique<CDialog>(IDD_MAIN_DIALOG); },
+                               [](CDialog& dialog) { dialog.Create(); });
+}
+
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
     auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -139,7 +147,7 @@ void BM_MainDialogToFirstPaint(benchmark::State& state) {
     };
     bare();
 
-    std::vector<double> bareTimes, ratios;
+    std::vector<double> bareTimes, ratios, frameworkRatios;
     bool mainFirst = true;
     for (auto _ : state) {
         // Taking turns at going first, so that neither always follows the other's clean-up.
@@ -147,16 +155,19 @@ void BM_MainDialogToFirstPaint(benchmark::State& state) {
         double bareTime = bare();
         if (!mainFirst) mainTime = MainDialogStartUp();
         mainFirst = !mainFirst;
-        if (mainTime < 0 || bareTime < 0) {
+        double frameworkTime = FrameworkStartUp();
+        if (mainTime < 0 || bareTime < 0 || frameworkTime < 0) {
             state.SkipWithError("a dialog was not painted within 5 s");
             return;
         }
         state.SetIterationTime(mainTime);
         bareTimes.push_back(bareTime);
         ratios.push_back(mainTime / bareTime);
+        frameworkRatios.push_back(frameworkTime / bareTime);
     }
     state.counters["bare_ms"] = Median(bareTimes) * 1e3;
     state.counters["x_bare"] = Median(ratios);
+    state.counters["framework_x_bare"] = Median(frameworkRatios);
 }
 BENCHMARK(BM_MainDialogToFirstPaint)
     ->UseManualTime()
