@@ -3,7 +3,7 @@
 # settings) against `curl -s -o` of the same address, both from a page server on 127.0.0.1:
 # wall time with hyperfine, peak memory (maximum resident set) with GNU time.
 # Usage: bench/download_vs_curl.sh [BUILD_DIR]   (default build/release; needs cirrovan-cli and
-# bench/serve_page built there). ROUNDS (3) and MEMORY_RUNS (30) set how often it measures.
+# bench/serve_page built there). ROUNDS (10) and MEMORY_RUNS (30) set how often it measures.
 # Prints the figures and the ratios to curl; it judges nothing.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,7 +11,7 @@ build="$(cd "${1:-$top/build/release}" && pwd)"
 cli="$build/cli/cirrovan-cli"
 server="$build/bench/serve_page"
 memory_runs=${MEMORY_RUNS:-30}
-rounds=${ROUNDS:-3}
+rounds=${ROUNDS:-10}
 
 for tool in "$cli" "$server"; do
     [ -x "$tool" ] || { echo "Missing $tool: build the release preset first." >&2; exit 2; }
@@ -78,7 +78,7 @@ for round in $(seq "$rounds"); do
     [ $((round % 2)) -eq 0 ] && order=(2 1 0)
     args=()
     for i in "${order[@]}"; do args+=(--command-name "${names[$i]}" "${commands[$i]}"); done
-    hyperfine -N --style basic --warmup 20 --min-runs 100 --export-json "$work/round$round.json" \
+    hyperfine -N --style basic --warmup 5 --min-runs 30 --export-json "$work/round$round.json" \
         "${args[@]}"
     # The median of each command, by name.
     awk -F'"' '/"command":/ { name = $4 } /"median":/ { split($3, v, /[:,]/); print name "\t" v[2] + 0 }' \
