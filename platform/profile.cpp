@@ -186,14 +186,6 @@ ReadResult ReadWholeFile(const char* path, std::string* bytes) {
     return failed ? ReadResult::kFailed : ReadResult::kOk;
 }
 
-// The value of the key in the file at `path`; false when the file or the key is missing.
-bool ReadValue(const char* section, const char* key, const char* path, std::string* value) {
-    std::string file;
-    if (section == nullptr || key == nullptr || path == nullptr) return false;
-    if (ReadWholeFile(path, &file) != ReadResult::kOk) return false;
-    return FindProfileValue(file, section, key, value);
-}
-
 }  // namespace
 
 bool FindProfileValue(std::string_view file, std::string_view section, std::string_view key,
@@ -242,22 +234,40 @@ int ParseProfileInt(std::string_view text, int default_value) {
     return static_cast<int>(number);
 }
 
-int GetPrivateProfileString(const char* section, const char* key, const char* default_value,
-                            char* buffer, int capacity, const char* path) {
+ProfileReader::ProfileReader(const char* path) {
+    readable_ = path != nullptr && ReadWholeFile(path, &file_) == ReadResult::kOk;
+}
+
+bool ProfileReader::Find(const char* section, const char* key, std::string* value) const {
+    return readable_ && section != nullptr && key != nullptr &&
+           FindProfileValue(file_, section, key, value);
+}
+
+int ProfileReader::GetString(const char* section, const char* key, const char* default_value,
+                             char* buffer, int capacity) const {
     if (buffer == nullptr || capacity < 1) return 0;
     std::string value;
-    if (!ReadValue(section, key, path, &value)) value = default_value ? default_value : "";
+    if (!Find(section, key, &value)) value = default_value ? default_value : "";
     std::size_t count = std::min(value.size(), static_cast<std::size_t>(capacity - 1));
     std::memcpy(buffer, value.data(), count);
     buffer[count] = '\0';
     return static_cast<int>(count);
 }
 
+int ProfileReader::GetInt(const char* section, const char* key, int default_value) const {
+    std::string value;
+    if (!Find(section, key, &value)) return default_value;
+    return ParseProfileInt(value, default_value);
+}
+
+int GetPrivateProfileString(const char* section, const char* key, const char* default_value,
+                            char* buffer, int capacity, const char* path) {
+    return ProfileReader(path).GetString(section, key, default_value, buffer, capacity);
+}
+
 int GetPrivateProfileInt(const char* section, const char* key, int default_value,
                          const char* path) {
-    std::string value;
-    if (!ReadValue(section, key, path, &value)) return default_value;
-    return ParseProfileInt(value, default_value);
+    return ProfileReader(path).GetInt(section, key, default_value);
 }
 
 bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,

@@ -58,6 +58,21 @@ int GetPrivateProfileInt(const char* section, const char* key, int default_value
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* path);
 
+// One reading of a file, for several look-ups with the rules of the two functions above.
+class ProfileReader {
+  public:
+    explicit ProfileReader(const char* path);
+    int GetString(const char* section, const char* key, const char* default_value, char* buffer,
+                  int capacity) const;
+    int GetInt(const char* section, const char* key, int default_value) const;
+
+  private:
+    bool Find(const char* section, const char* key, std::string* value) const;
+
+    std::string file_;
+    bool readable_ = false;
+};
+
 struct ProfileEntry {
     const char* key;
     const char* value;

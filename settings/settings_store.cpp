@@ -36,18 +36,14 @@ std::string SettingsFilePath() {
 
 int LoadSettings() {
     std::string path = SettingsFilePath();
-    const char* file = path.c_str();
-    platform::GetPrivateProfileString(kSection, "Icon", "icon.txt", IconFileName, kFileNameSize,
-                                      file);
-    platform::GetPrivateProfileString(kSection, "XmlTemplate", "weather.txt", TemplateFileName,
-                                      kFileNameSize, file);
-    platform::GetPrivateProfileString(kSection, "AreaCode", "", AreaCode, kAreaCodeSize, file);
+    platform::ProfileReader file(path.c_str());  // read once for all five keys
+    file.GetString(kSection, "Icon", "icon.txt", IconFileName, kFileNameSize);
+    file.GetString(kSection, "XmlTemplate", "weather.txt", TemplateFileName, kFileNameSize);
+    file.GetString(kSection, "AreaCode", "", AreaCode, kAreaCodeSize);
     // Only the low byte counts, as in the byte the dialog edits; 0 stays for the dialog to refuse.
-    auto days = static_cast<unsigned char>(
-        platform::GetPrivateProfileInt(kSection, "Days", kDefaultDays, file) & 0xFF);
+    auto days = static_cast<unsigned char>(file.GetInt(kSection, "Days", kDefaultDays) & 0xFF);
     ForecastDays = days > kMostDays ? kMostDays : days;
-    platform::GetPrivateProfileString(kSection, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl,
-                                      kWeatherUrlSize, file);
+    file.GetString(kSection, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl, kWeatherUrlSize);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QUrl>
 #include <cstdio>
+#include <map>
 
 #include "platform/framework/executable_names.h"
 #include "platform/framework/message_box.h"
@@ -44,10 +45,16 @@ void CWinApp::OnHelp() {
 }
 
 QIcon LoadResourceIcon(int id) {
+    // A resource icon is shared: its images are read once and kept for the whole run (never
+    // destroyed, so that nothing of Qt's runs after the application object has gone).
+    static auto* const loaded = new std::map<int, QIcon>;
+    auto found = loaded->find(id);
+    if (found != loaded->end()) return found->second;
     QIcon icon;
     for (int size : kIconSizes) {
         if (const char* const* xpm = FindIconImage(id, size)) icon.addPixmap(QPixmap(xpm));
     }
+    loaded->emplace(id, icon);
     return icon;
 }
 
