@@ -7,6 +7,7 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/shared_buffers.h"
+#include "platform/data_exchange.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
 
@@ -38,8 +39,13 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string OutputPathFor(const std::string& templateFileName) {
-    return templateFileName.substr(0, templateFileName.size() - kExtensionLength) +
-           kOutputExtension;
+    // The last four characters, not bytes: a name in UTF-8 keeps whole characters.
+    std::size_t keep = templateFileName.size();
+    for (std::size_t dropped = 0; dropped < kExtensionLength && keep > 0;) {
+        --keep;
+        if ((static_cast<unsigned char>(templateFileName[keep]) & 0xC0) != 0x80) ++dropped;
+    }
+    return templateFileName.substr(0, keep) + kOutputExtension;
 }
 
 std::string CheckDownloadForm(const MainForm& form, std::string* caption) {
@@ -50,7 +56,7 @@ std::string CheckDownloadForm(const MainForm& form, std::string* caption) {
     if (form.m_areaCode.size() != kAreaCodeLength) return "Area Code must contain 5 digits";
 
     *caption = kInvalidInformation;
-    if (form.m_templateFileName.size() < kExtensionLength) {
+    if (CountCharacters(form.m_templateFileName) < kExtensionLength) {
         return "The XML template file name must have at least 4 characters.";
     }
     if (EndsWithXml(form.m_templateFileName)) {

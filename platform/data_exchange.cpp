@@ -34,6 +34,23 @@ bool ParseUnsignedByte(const std::string& full, unsigned char* value) {
     return true;
 }
 
+std::size_t CountCharacters(const std::string& text) {
+    std::size_t count = 0;
+    int more = 0;  // continuation bytes the character in hand may still take
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) == 0x80 && more > 0) {
+            --more;
+            continue;
+        }
+        // A stray continuation byte counts as a character of its own, so that no text of
+        // n characters is longer than 4n bytes.
+        ++count;
+        more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    }
+    return count;
+}
+
 std::string FormatResourceString(int id, const std::string& first, const std::string& second) {
     const char* format = LoadResourceString(id);
     std::string result;
@@ -86,7 +103,7 @@ bool DDV_MaxChars(CDataExchange* pDX, const std::string& value, int count) {
         pDX->LimitControlText(pDX->m_idLastControl, count);
         return true;
     }
-    if (value.size() > static_cast<std::size_t>(count)) {
+    if (CountCharacters(value) > static_cast<std::size_t>(count)) {
         return Fail(pDX, FormatResourceString(AFX_IDP_PARSE_STRING_SIZE, std::to_string(count)));
     }
     return true;

@@ -28,6 +28,8 @@ struct HttpRequest {
     bool done = false;               // the transfer has ended, with `result`
     CURLcode result = CURLE_OK;
     std::string early;           // body bytes that came with the headers, before the read
+    std::size_t bodyLimit = 0;   // body bytes kept at most
+    bool capped = false;         // the transfer was ended at the body limit
     Clock::time_point lastByte;  // when a byte last arrived (or the step began)
     bool read = false;           // the body has been read (once is all there is)
     char* buffer = nullptr;      // while reading: where the body goes
@@ -98,6 +100,14 @@ std::size_t OnBody(char* data, std::size_t, std::size_t length, void* user) {
     request->lastByte = Clock::now();
     if (request->buffer == nullptr) {
         if (request->read) return CURL_WRITEFUNC_PAUSE;
+        std::size_t room = request->bodyLimit - request->early.size();
+        if (length > room) {
+            // Nothing past the limit is ever read: end the transfer here (a pause would only
+            // have libcurl keep the rest of a file, or of an endless one, in memory instead).
+            request->early.append(data, room);
+            request->capped = true;
+            return 0;
+        }
         request->early.append(data, length);
         return length;
     }
@@ -184,14 +194,18 @@ int HttpOpenSession(const char* agent, HttpSession** session) {
     return CURLE_OK;
 }
 
-int HttpOpenAddress(HttpSession* session, const char* address, HttpRequest** request) {
+int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
+                    HttpRequest** request) {
     *request = nullptr;
-    if (session == nullptr || session->request != nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
+    if (session == nullptr || session->request != nullptr || bodyLimit < 0) {
+        return CURLE_BAD_FUNCTION_ARGUMENT;
+    }
     CURL* easy = curl_easy_init();
     if (easy == nullptr) return CURLE_OUT_OF_MEMORY;
     auto* opened = new HttpRequest;
     opened->easy = easy;
     opened->session = session;
+    opened->bodyLimit = static_cast<std::size_t>(bodyLimit);
 
     CURLcode code = SetOptions(opened, address);
     if (code == CURLE_OK) {
@@ -222,12 +236,12 @@ int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count) {
     }
     request->read = true;
     request->buffer = buffer;
-    request->size = static_cast<std::size_t>(size);
+    request->size = std::min(static_cast<std::size_t>(size), request->bodyLimit);
     request->count = std::min(request->early.size(), request->size);
     std::memcpy(buffer, request->early.data(), request->count);
     request->early.clear();
     CURLcode code = Drive(request, [request] { return request->count == request->size; });
-    if (code == CURLE_OK && request->done && request->count < request->size) {
+    if (code == CURLE_OK && request->done && request->count < request->size && !request->capped) {
         code = request->result;
     }
     request->buffer = nullptr;

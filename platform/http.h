@@ -32,16 +32,20 @@ int HttpOpenSession(const char* agent, HttpSession** session);
 
 // Sends a GET for `address` (used as it stands; http, https and file addresses) and waits until
 // the final response's headers have arrived, following redirections to http and https
-// addresses only. The status is not examined: an error page is a response like any other. On
-// failure nothing is opened and `*request` stays null.
-int HttpOpenAddress(HttpSession* session, const char* address, HttpRequest** request);
+// addresses only. The status is not examined: an error page is a response like any other. Of
+// the body, at most `bodyLimit` bytes are ever kept: a transfer that brings more is ended there,
+// which is no failure (a file's bytes all come at once). On failure nothing is opened and
+// `*request` stays null.
+int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
+                    HttpRequest** request);
 
 // The final response's header lines as received, each with its CR LF (empty for a file).
 int HttpQueryRawHeaders(const HttpRequest* request, std::string* headers);
 
-// Reads the body into `buffer` until `size` bytes have arrived or the body has ended; `*count`
-// gets the number of bytes placed, also on failure. A request is read once: what the body holds
-// past `size` is never read, and stopping there is a success.
+// Reads the body into `buffer` until `size` bytes (at most the request's body limit) have
+// arrived or the body has ended; `*count` gets the number of bytes placed, also on failure. A
+// request is read once: what the body holds past `size` is never read, and stopping there is a
+// success.
 int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count);
 
 // Closing the session first is allowed; the request is then closed on its own afterwards.

@@ -24,7 +24,7 @@ int FetchPage(const char* address) {
     int result = 0;
     platform::HttpRequest* request = nullptr;
     std::string headers;  // asked for as the client always did; nothing in them is used
-    if ((code = platform::HttpOpenAddress(session, address, &request)) != 0) {
+    if ((code = platform::HttpOpenAddress(session, address, kPageLimit, &request)) != 0) {
         ReportStep("InternetOpenUrl Error", code);
     } else if ((code = platform::HttpQueryRawHeaders(request, &headers)) != 0) {
         ReportStep("HttpQueryInfo", code);

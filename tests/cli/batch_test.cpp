@@ -221,6 +221,7 @@ TEST(OutputPathFor, ReplacesTheLastFourCharacters) {
     EXPECT_EQ(OutputPathFor("my.template"), "my.temp.xml");
     EXPECT_EQ(OutputPathFor("abcd"), ".xml");
     EXPECT_EQ(OutputPathFor("dir.d/weather.txt"), "dir.d/weather.xml");
+    EXPECT_EQ(OutputPathFor("wetter.t\xC3\xA9t"), "wetter.xml");  // characters, not bytes
 }
 
 TEST_F(BatchTest, TheOutputFollowsTheTemplateName) {

@@ -45,6 +45,15 @@ TEST(ParseUnsignedByte, ReadsAsTheDaysFieldDoes) {
     }
 }
 
+TEST(CountCharacters, CountsUtf8Characters) {
+    EXPECT_EQ(CountCharacters(""), 0u);
+    EXPECT_EQ(CountCharacters("icon.txt"), 8u);
+    EXPECT_EQ(CountCharacters("m\xC3\xA9t\xC3\xA9o"), 5u);           // météo
+    EXPECT_EQ(CountCharacters("\xE2\x98\x80\xF0\x9F\x8C\xA7"), 2u);  // two symbols
+    EXPECT_EQ(CountCharacters("\x80\x80\xBF"), 3u);                  // stray bytes
+    EXPECT_EQ(CountCharacters("\xC3\xA9\xA9"), 2u);                  // one too many
+}
+
 TEST(FormatResourceString, PutsTheArgumentsInPlace) {
     EXPECT_EQ(FormatResourceString(AFX_IDP_PARSE_INT_RANGE, "1", "10"),
               "Please enter an integer between 1 and 10.");
@@ -84,8 +93,13 @@ struct ExchangeCase {
 
 TEST(ExchangeMainForm, ChecksInTheDialogsOrder) {
     const std::string longName(51, 'n');
+    std::string accented;
+    for (int i = 0; i < 50; ++i) accented += "\xC3\xA9";
     const ExchangeCase cases[] = {
         {"passes", "icon.txt", "10", "weather.txt", "12345", 0, ""},
+        {"fifty accented letters", accented, "10", accented, "12345", 0, ""},
+        {"fifty-one accented letters", accented + "\xC3\xA9", "10", "t", "", IDC_ICON_FILE,
+         "Please enter no more than 50 characters."},
         {"leading zero", "icon.txt", "010", "weather.txt", "12345", 0, ""},
         {"icon too long", longName, "", "", "123456", IDC_ICON_FILE,
          "Please enter no more than 50 characters."},

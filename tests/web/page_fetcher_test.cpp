@@ -132,6 +132,14 @@ TEST_F(FetchPageTest, SavedPageReadFromFile) {
 
     EXPECT_EQ(FetchPage(("file://" + dir_.File("none.txt")).c_str()), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 25");
+
+    // A long file gives its first 32000 bytes, and an endless one ends too: nothing past the
+    // limit is read.
+    ASSERT_TRUE(WriteBytes(dir_.File("long.txt"), Digits(1 << 20)));
+    EXPECT_EQ(FetchPage(("file://" + dir_.File("long.txt")).c_str()), 1) << ErrorText;
+    EXPECT_EQ(Received(), Digits(kPageLimit));
+    EXPECT_EQ(FetchPage("file:///dev/zero"), 1) << ErrorText;
+    EXPECT_EQ(Received(), std::string(kPageLimit, '\0'));
 }
 
 TEST_F(FetchPageTest, LaterRunsStartAfresh) {
