@@ -21,6 +21,9 @@ struct FindCase {
     const char* value;  // null: not found
 };
 
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const FindCase& c, std::ostream* out) { *out << c.name; }
+
 class FindProfileValueTest : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(FindProfileValueTest, ReadsWhatAHandEditedFileMeans) {
@@ -71,6 +74,9 @@ struct SetCase {
     std::string value;
     std::string after;
 };
+
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const SetCase& c, std::ostream* out) { *out << c.name; }
 
 class SetProfileValueTest : public ::testing::TestWithParam<SetCase> {};
 
