@@ -143,7 +143,9 @@ int ParseOptions(int argc, char** argv, Options* options, std::FILE* out, std::F
             }
             options->fields[field->second] = value;
         } else {
-            std::fprintf(err, "cirrovan-cli: unknown option '%s'\n%s", argv[i], kUsage);
+            std::fprintf(err, "cirrovan-cli: %s '%s'\n%s",
+                         arg.starts_with("-") ? "unknown option" : "unexpected argument", argv[i],
+                         kUsage);
             return kExitRefused;
         }
     }
