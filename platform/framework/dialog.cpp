@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QValidator>
 #include <algorithm>
 
 #include "platform/data_exchange.h"
@@ -27,7 +27,80 @@ constexpr int kNoTextLimit = 32767;
 QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text); }
 std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
+int CountCharacters(const QString& text) {
+    int count = 0;
+    for (QChar c : text) {
+        if (!c.isLowSurrogate()) ++count;
+    }
+    return count;
+}
+
 }  // namespace
+
+// What the user may do to an edit control, judged by what an edit adds and removes rather than
+// by the whole text: text the program wrote (a long name, letters in a digits-only field, from
+// the settings) stays as it is until the user changes it, yet typing and pasting never go past
+// the limit nor bring in a non-digit.
+class CDialog::EditRules : public QValidator {
+  public:
+    EditRules(QLineEdit* edit, bool digitsOnly) : QValidator(edit), m_digitsOnly(digitsOnly) {
+        // The edit holds the proposed text while it asks; what it held before is kept here.
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_last = text; });
+    }
+
+    void SetLimit(int limit) { m_limit = limit; }
+
+    // The program's own writes are taken whole. Qt judges each edit against the state before
+    // it, and undoes only an edit that makes an accepted text unacceptable: so a text the
+    // program wrote must count as accepted, or the user's next edit would not be judged at all.
+    void Write(QLineEdit* edit, const QString& text) {
+        m_writing = true;
+        edit->setText(text);
+        m_writing = false;
+    }
+
+    State validate(QString& proposed, int& cursor) const override {
+        if (m_writing) return Acceptable;
+        const QString& current = m_last;
+        // The edit replaced the stretch between a common beginning and a common end.
+        int shorter = static_cast<int>(std::min(current.size(), proposed.size()));
+        int head = 0;
+        while (head < shorter && current[head] == proposed[head]) ++head;
+        int tail = 0;
+        while (tail < shorter - head &&
+               current[current.size() - 1 - tail] == proposed[proposed.size() - 1 - tail]) {
+            ++tail;
+        }
+        QString added = proposed.mid(head, proposed.size() - head - tail);
+        if (added.isEmpty()) return Acceptable;  // only a deletion
+        if (m_digitsOnly) {
+            for (QChar c : added) {
+                if (c < u'0' || c > u'9') return Invalid;
+            }
+        }
+        if (m_limit <= 0) return Acceptable;
+        // Of what was typed or pasted, what fits under the limit goes in.
+        int room = m_limit - (CountCharacters(proposed) - CountCharacters(added));
+        if (room <= 0) return Invalid;
+        if (CountCharacters(added) > room) {
+            int keep = 0;
+            for (int taken = 0; keep < added.size() && taken < room; ++keep) {
+                if (!added[keep].isLowSurrogate()) ++taken;
+            }
+            if (keep < added.size() && added[keep].isLowSurrogate()) ++keep;
+            proposed = proposed.left(head) + added.left(keep) + proposed.right(tail);
+            cursor = head + keep;
+        }
+        return Acceptable;
+    }
+
+  private:
+    QString m_last;
+    bool m_writing = false;
+    bool m_digitsOnly;
+    int m_limit = 0;  // 0: none
+};
 
 // The data exchange over this dialog's widgets.
 class CDialog::ControlExchange : public CDataExchange {
@@ -48,10 +121,12 @@ class CDialog::ControlExchange : public CDataExchange {
         if (control == nullptr) return Missing(id);
         QString value = FromLocal(text);
         if (auto* edit = qobject_cast<QLineEdit*>(control->widget)) {
-            // Qt would cut the text to the limit; the limit only stops the user's typing.
-            edit->setMaxLength(std::max<int>(edit->maxLength(), value.size()));
-            edit->setText(value);
-            m_dialog.ApplyTextLimit(*control);
+            // Whole: the limit and the digits only hold back the user's typing.
+            if (control->rules != nullptr) {
+                control->rules->Write(edit, value);
+            } else {
+                edit->setText(value);
+            }
         } else if (auto* label = qobject_cast<QLabel*>(control->widget)) {
             label->setText(value);
         } else if (auto* button = qobject_cast<QAbstractButton*>(control->widget)) {
@@ -180,6 +255,10 @@ bool CDialog::BuildFromTemplate() {
     QFontMetrics metrics(font());
     m_baseUnits = BaseUnitsFromFontMetrics(metrics.horizontalAdvance(QLatin1String(kLetters)),
                                            metrics.height());
+    if ((dialogTemplate->exStyle & WS_EX_APPWINDOW) && parentWidget() == nullptr) {
+        // A dialog of its own on the taskbar: desktops leave dialog windows off it.
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+    }
     setWindowTitle(FromLocal(dialogTemplate->caption));
     PixelRect client = MapDialogRect(0, 0, dialogTemplate->cx, dialogTemplate->cy, m_baseUnits);
     setFixedSize(client.width, client.height);
@@ -202,7 +281,8 @@ bool CDialog::BuildFromTemplate() {
         if (!(control.style & WS_VISIBLE)) widget->hide();
         // Each control lies under the ones before it, as the template orders them.
         widget->lower();
-        m_controls.push_back({control.id, widget, 0});
+        m_controls.push_back({control.id, widget, 0, m_pendingRules});
+        m_pendingRules = nullptr;
     }
     m_built = true;
 
@@ -225,10 +305,9 @@ QWidget* CDialog::CreateControl(const DialogControl& control) {
         case ControlKind::kEdit: {
             auto* edit = new QLineEdit(this);
             edit->setFrame((control.style & WS_BORDER) != 0);
-            if (control.style & ES_NUMBER) {
-                edit->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("[0-9]*")), edit));
-            }
+            edit->setMaxLength(kNoTextLimit);
+            m_pendingRules = new EditRules(edit, (control.style & ES_NUMBER) != 0);
+            edit->setValidator(m_pendingRules);
             return edit;
         }
         case ControlKind::kPushButton: {
@@ -274,12 +353,7 @@ void CDialog::FitLabel(QLabel& label) {
 }
 
 void CDialog::ApplyTextLimit(Control& control) {
-    auto* edit = qobject_cast<QLineEdit*>(control.widget);
-    if (edit == nullptr) return;
-    // A longer text from the form stays whole; the user can only shorten it.
-    int limit = control.textLimit > 0 ? std::max<int>(control.textLimit, edit->text().size())
-                                      : kNoTextLimit;
-    if (edit->maxLength() != limit) edit->setMaxLength(limit);
+    if (control.rules != nullptr) control.rules->SetLimit(control.textLimit);
 }
 
 CDialog::Control* CDialog::FindControl(int id) {

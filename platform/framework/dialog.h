@@ -61,10 +61,12 @@ class CDialog : public QDialog {
 
   private:
     class ControlExchange;
+    class EditRules;
     struct Control {
         int id;
         QWidget* widget;
-        int textLimit;  // 0: none
+        int textLimit;     // 0: none
+        EditRules* rules;  // an edit's typing rules (owned by the edit), else null
     };
 
     // Builds the window from the template, runs OnInitDialog and centres the window; once.
@@ -80,4 +82,5 @@ class CDialog : public QDialog {
     bool m_built = false;
     DialogBaseUnits m_baseUnits{};
     std::vector<Control> m_controls;
+    EditRules* m_pendingRules = nullptr;  // those of the edit CreateControl just made
 };

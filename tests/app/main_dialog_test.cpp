@@ -88,6 +88,10 @@ TEST_F(MainDialogTest, OpensWithTheDefaultsWhenThereIsNoSettingsFile) {
     ModalWatcher boxes;
     CMainDialog& dialog = Open();
     EXPECT_EQ(dialog.windowTitle(), "Cirrovan for REX 6000");
+    // A window of its own, for a taskbar button; the title bar's buttons are those of a dialog.
+    EXPECT_EQ(dialog.windowType(), Qt::Window);
+    EXPECT_FALSE(dialog.windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(Text(IDC_AREA_CODE), "");
     EXPECT_EQ(Text(IDC_FORECAST_DAYS), "10");
     EXPECT_EQ(Text(IDC_ICON_FILE), "icon.txt");
@@ -165,6 +169,27 @@ TEST_F(MainDialogTest, OutOfRangeSettingsAreShownAsTheyAreAndRefusedAtTheNextExc
         EXPECT_FALSE(dialog_->UpdateData(true));
         ExpectRefusal(boxes, c.message, c.field);
     }
+
+    // The user cannot make a long name longer, only shorter; typed over, it obeys the limit.
+    WriteSettings("XmlTemplate=" + longName + "\r\n");
+    Open();
+    QLineEdit* templ = Edit(IDC_TEMPLATE_FILE);
+    templ->end(false);
+    QTest::keyClicks(templ, "x");
+    EXPECT_EQ(templ->text().toStdString(), longName);
+    QTest::keyClick(templ, Qt::Key_Backspace);
+    QTest::keyClicks(templ, "yz");
+    EXPECT_EQ(templ->text().toStdString(), longName.substr(0, 58));
+    templ->selectAll();
+    QTest::keyClicks(templ, QString(60, 'w'));
+    EXPECT_EQ(templ->text(), QString(50, 'w'));
+
+    // Letters from the settings stay in a digits-only field; the user can add only digits.
+    WriteSettings("AreaCode=ab\r\n");
+    Open();
+    Edit(IDC_AREA_CODE)->end(false);
+    QTest::keyClicks(Edit(IDC_AREA_CODE), "z5q");
+    EXPECT_EQ(Text(IDC_AREA_CODE), "ab5");
 }
 
 TEST_F(MainDialogTest, FieldsTakeNoMoreThanTheirLimitAndTheNumberFieldsDigitsOnly) {
@@ -191,6 +216,13 @@ TEST_F(MainDialogTest, FieldsTakeNoMoreThanTheirLimitAndTheNumberFieldsDigitsOnl
     icon->setText(QString(48, 'i'));
     QTest::keyClicks(icon, "abcd");
     EXPECT_EQ(icon->text(), QString(48, 'i') + "ab");
+}
+
+TEST_F(MainDialogTest, ButtonsHaveTheirMnemonics) {
+    Open();
+    EXPECT_EQ(Button(IDC_DOWNLOAD)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
+    EXPECT_EQ(Button(IDC_ABOUT)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+    EXPECT_EQ(Button(IDCANCEL)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_E));
 }
 
 TEST_F(MainDialogTest, EnterPressesDownload) {
@@ -267,6 +299,7 @@ TEST_F(MainDialogTest, AboutOpensModallyOverTheMainDialog) {
         EXPECT_EQ(about->windowTitle(), "About Cirrovan");
         EXPECT_EQ(about->parentWidget(), dialog_.get());
         EXPECT_TRUE(about->isModal());
+        EXPECT_EQ(about->windowType(), Qt::Dialog);
         qobject_cast<QPushButton*>(about->GetDlgItem(IDOK))->click();
     };
     Button(IDC_ABOUT)->click();
