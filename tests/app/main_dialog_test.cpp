@@ -337,6 +337,15 @@ TEST_F(MainDialogTest, F1OpensTheHelpFileBesideTheExecutableOrSaysItCannot) {
     ASSERT_EQ(viewer.opened.size(), 1u);
     EXPECT_EQ(viewer.opened[0],
               QUrl::fromLocalFile(QString::fromStdString(folder_.dir().File("cirrovan.HLP"))));
+
+    // The About box asks for the same file.
+    boxes.onDialog = [](QWidget* about) {
+        QTest::keyClick(about, Qt::Key_F1);
+        about->close();
+    };
+    Button(IDC_ABOUT)->click();
+    EXPECT_EQ(viewer.opened.size(), 2u);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
     QDesktopServices::unsetUrlHandler("file");
 }
 
