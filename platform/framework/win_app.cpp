@@ -77,4 +77,13 @@ int AfxWinMain(int argc, char* argv[]) {
     return QApplication::exec();
 }
 
-bool AfxSocketInit() { return platform::HttpGlobalInit(); }
+namespace {
+bool (*socket_init_for_testing)() = nullptr;
+}  // namespace
+
+bool AfxSocketInit() {
+    return socket_init_for_testing != nullptr ? socket_init_for_testing()
+                                              : platform::HttpGlobalInit();
+}
+
+void SetSocketInitForTesting(bool (*init)()) { socket_init_for_testing = init; }

@@ -44,3 +44,6 @@ QIcon LoadResourceIcon(int id);
 
 // The network layer's one-time start-up; false when it failed.
 bool AfxSocketInit();
+// Makes AfxSocketInit call `init` instead of starting the network layer; null restores it. For
+// tests of a start-up that fails.
+void SetSocketInitForTesting(bool (*init)());

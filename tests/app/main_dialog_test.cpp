@@ -363,6 +363,29 @@ TEST_F(MainDialogTest, StartUpRunsTheMainDialogAndEndsWhenItCloses) {
     EXPECT_FALSE(std::filesystem::exists(folder_.SettingsPath()));
 }
 
+TEST_F(MainDialogTest, AFailedStartOfTheNetworkLayerSaysSoAndOpensNoDialog) {
+    WriteSettings("AreaCode=12345\r\n");
+    std::string settings = ReadBytes(folder_.SettingsPath());
+    SetSocketInitForTesting([] { return false; });
+    ModalWatcher watcher;
+    bool dialogOpened = false;
+    watcher.onDialog = [&](QWidget* modal) {
+        dialogOpened = true;
+        modal->close();
+    };
+    EXPECT_FALSE(app_.InitInstance());
+    SetSocketInitForTesting(nullptr);
+    EXPECT_FALSE(dialogOpened);
+    EXPECT_EQ(app_.m_pMainWnd, nullptr);
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(watcher.boxes[0].text, "Windows sockets initialization failed.");
+    EXPECT_EQ(watcher.boxes[0].caption, "cirrovan");
+    EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(watcher.boxes[0].buttonCount, 1);
+    EXPECT_EQ(watcher.boxes[0].owner, nullptr);
+    EXPECT_EQ(ReadBytes(folder_.SettingsPath()), settings);
+}
+
 }  // namespace
 
 #include "main_dialog_test.moc"
