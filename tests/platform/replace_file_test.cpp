@@ -1,16 +1,14 @@
 #include "platform/replace_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
 #include "platform/textfile.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -77,18 +75,9 @@ TEST(ReplaceFileContents, FailuresLeaveTheOldFileWhole) {
     // A file-size limit makes the write run out of room half-way, like a full disk.
     std::string path = dir.File("out.xml");
     WriteBytes(path, "the previous output");
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(Replace(path, std::string(100000, 'x')) ? 0 : 3);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(testing_support::RunWithFileSizeLimit(
+                  4096, [&] { return Replace(path, std::string(100000, 'x')) ? 0 : 3; }),
+              3);
     EXPECT_EQ(ReadBytes(path), "the previous output");
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }

@@ -1,18 +1,16 @@
 #include "settings/settings_store.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "platform/module.h"
 #include "settings/settings_values.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -194,19 +192,12 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWhole) {
     // A file-size limit makes the write run out of room half-way, like a full disk.
     const std::string before = "[Cirrovan]\r\nDays=5\r\n;" + std::string(100000, 'x') + "\r\n";
     WriteIni(before);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        SetValues("a", "b", "12345", 3);
-        _exit(SaveSettings() == 1 ? 0 : 3);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testing_support::RunWithFileSizeLimit(4096,
+                                                    [] {
+                                                        SetValues("a", "b", "12345", 3);
+                                                        return SaveSettings() == 1 ? 0 : 3;
+                                                    }),
+              0);
     EXPECT_EQ(ReadBytes(IniPath()), before);
     int files = 0;
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(dir_.path())) ++files;

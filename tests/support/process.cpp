@@ -27,13 +27,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        if (fileSizeLimit >= 0) {
-            // Writes past the limit then fail with EFBIG instead of killing the program.
-            std::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit),
-                                   static_cast<rlim_t>(fileSizeLimit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
+        if (fileSizeLimit >= 0) LimitFileSize(fileSizeLimit);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -48,6 +42,25 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     result.out = ReadBytes(outPath);
     result.err = ReadBytes(errPath);
     return result;
+}
+
+void LimitFileSize(long bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);  // ignored, and kept so across exec
+    struct rlimit limit = {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+int RunWithFileSizeLimit(long bytes, const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        LimitFileSize(bytes);
+        _exit(body());
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 // Running a built program as a child process, for tests of whole programs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,13 @@ struct ProcessResult {
 // writes run out of room as on a full disk.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& cwd, long fileSizeLimit = -1);
+
+// Caps the size of every file this process writes from now on, so that its writes run out of
+// room as on a full disk: they fail with EFBIG instead of the process being killed.
+void LimitFileSize(long bytes);
+
+// Runs `body` in a child process whose files may grow to `bytes` at the most, and returns the
+// child's exit code: what `body` returned, or -1 when it did not exit normally.
+int RunWithFileSizeLimit(long bytes, const std::function<int()>& body);
 
 }  // namespace testing_support
