@@ -31,6 +31,7 @@ struct HttpRequest {
     std::size_t bodyLimit = 0;   // body bytes kept at most
     bool capped = false;         // the transfer was ended at the body limit
     Clock::time_point lastByte;  // when a byte last arrived (or the step began)
+    Clock::time_point deadline;  // when the whole request must be over
     bool read = false;           // the body has been read (once is all there is)
     char* buffer = nullptr;      // while reading: where the body goes
     std::size_t size = 0;
@@ -141,8 +142,9 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
             }
         }
         if (request->done || enough()) break;
-        auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(request->lastByte + stall - Clock::now());
+        // A server that sends a byte just before each stall limit is stopped by the deadline.
+        auto until = std::min(request->lastByte + stall, request->deadline);
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0) return CURLE_OPERATION_TIMEDOUT;
         // libcurl shortens the wait to its own next time-out (the connect limit).
         int wait = static_cast<int>(std::min<long long>(left.count(), 1000));
@@ -206,6 +208,7 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
     opened->easy = easy;
     opened->session = session;
     opened->bodyLimit = static_cast<std::size_t>(bodyLimit);
+    opened->deadline = Clock::now() + std::chrono::milliseconds(session->limits.totalMs);
 
     CURLcode code = SetOptions(opened, address);
     if (code == CURLE_OK) {
@@ -213,8 +216,13 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
         if (code == CURLE_OK) session->request = opened;
     }
     if (code == CURLE_OK) code = Drive(opened, [opened] { return opened->headersDone; });
-    // A transfer that failed after its headers were in fails in the read.
-    if (code == CURLE_OK && opened->done && !opened->headersDone) code = opened->result;
+    // A transfer that failed after its headers were in fails in the read. One that ended in the
+    // middle of its headers (libcurl lets a closed connection pass there) is cut off, not an
+    // empty page; a file has no headers at all.
+    if (code == CURLE_OK && opened->done && !opened->headersDone) {
+        code = opened->result != CURLE_OK || opened->headers.empty() ? opened->result
+                                                                     : CURLE_PARTIAL_FILE;
+    }
     if (code != CURLE_OK) {
         HttpCloseRequest(opened);
         return code;

@@ -15,6 +15,8 @@ namespace platform {
 struct HttpLimits {
     long connectTimeoutMs = 60000;  // name resolution and connection together
     long stallMs = 60000;           // a step that gets no byte this long: OPERATION_TIMEDOUT
+    long totalMs = 180000;          // the whole request, from opening to the end of the read,
+                                    // however the bytes trickle in: OPERATION_TIMEDOUT
     long maxRedirects = 20;
 };
 

@@ -144,6 +144,7 @@ void NetworkTest::SetUp() {
     platform::HttpLimits limits;
     limits.connectTimeoutMs = 3000;
     limits.stallMs = 300;
+    limits.totalMs = 1500;
     platform::SetHttpLimits(limits);
 }
 

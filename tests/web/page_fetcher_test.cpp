@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "conversion/shared_buffers.h"
 #include "tests/conversion/sample_page.h"
@@ -240,6 +242,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](int socket, const std::atomic<bool>& stopping) {
                                     RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
                                     RawServer::WaitForClose(socket, stopping);
+                                },
+                                0, "InternetReadFile Error: 1c"},
+                      FaultCase{"CutOffInTheHeaders",
+                                [](int socket, const std::atomic<bool>&) {
+                                    RawServer::Send(socket, "HTTP/1.1 200 OK\r\nServer: x\r\n");
+                                },
+                                0, "InternetOpenUrl Error: 12"},
+                      FaultCase{"DripsUntilTheDeadline",
+                                [](int socket, const std::atomic<bool>& stopping) {
+                                    // A byte just inside every stall limit, for ever.
+                                    bool open = RawServer::Send(socket, kPartialHead);
+                                    while (open && !stopping) {
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                        open = RawServer::Send(socket, "a");
+                                    }
                                 },
                                 0, "InternetReadFile Error: 1c"},
                       FaultCase{"EndlessBody",
