@@ -122,10 +122,13 @@ int ExtractForecast() {
     }
     out.Append("<br/>\n<br/>\n");
 
-    // The day list opens on the first line after the header that holds a "]".
-    if (p >= page.limit) return Fail("]");
-    p = page.Find(']', p);
-    if (p >= page.limit) return Fail("]");
+    // The day list opens on the first line after the header that holds a "]". Without one the
+    // text stays unusable, though terminated.
+    if (p < page.limit) p = page.Find(']', p);
+    if (p >= page.limit) {
+        out.End();
+        return Fail("]");
+    }
     p = page.Find('\n', p + 1);
     out.Append("Now");
 
