@@ -4,6 +4,7 @@
 
 #include "app/main_dialog.h"
 #include "platform/framework/message_box.h"
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
 #include "resources/version_info.h"
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "app/about_dialog.h"
-#include "app/download_command.h"
 #include "app/minimized_icon.h"
+#include "download/download_command.h"
 #include "platform/framework/win_app.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"

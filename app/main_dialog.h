@@ -4,7 +4,7 @@
 
 #include <QIcon>
 
-#include "app/main_form.h"
+#include "download/main_form.h"
 #include "platform/framework/dialog.h"
 
 class CMainDialog : public CDialog, public MainForm {

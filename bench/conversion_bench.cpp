@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "buffers/shared_buffers.h"
 #include "conversion/forecast_extractor.h"
 #include "conversion/output_writer.h"
-#include "conversion/shared_buffers.h"
 #include "settings/settings_values.h"
-#include "tests/conversion/sample_page.h"
+#include "tests/support/sample_page.h"
 
 namespace {
 

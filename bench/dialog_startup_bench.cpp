@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "app/main_dialog.h"
-#include "platform/framework/dialog_units.h"
-#include "resources/dialog_templates.h"
+#include "platform/dialog_units.h"
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/download_command.h"
-#include "app/main_form.h"
-#include "conversion/shared_buffers.h"
+#include "download/download_command.h"
+#include "download/main_form.h"
 #include "platform/data_exchange.h"
 #include "platform/http.h"
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
-#include "resources/string_table.h"
 #include "resources/version_info.h"
 #include "settings/settings_store.h"
 
@@ -172,10 +171,11 @@ int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err) {
     host.UpdateData(false);
     for (const auto& [id, text] : options.fields) host.controls[id] = text;
 
-    switch (RunDownloadCommand(form, host, options.save)) {
+    std::string forecast;
+    switch (RunDownloadCommand(form, host, options.save, &forecast)) {
         case DownloadOutcome::kSucceeded:
             std::fprintf(out, "%s\n", form.m_status.c_str());
-            if (options.showForecast) std::fprintf(out, "%s\n", ForecastText);
+            if (options.showForecast) std::fprintf(out, "%s\n", forecast.c_str());
             return kExitSuccess;
         case DownloadOutcome::kFailed:
             std::fprintf(err, "%s\n", form.m_status.c_str());

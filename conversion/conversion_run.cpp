@@ -1,8 +1,8 @@
 #include "conversion/conversion_run.h"
 
+#include "buffers/shared_buffers.h"
 #include "conversion/forecast_extractor.h"
 #include "conversion/output_writer.h"
-#include "conversion/shared_buffers.h"
 #include "web/page_fetcher.h"
 
 int RunConversion(const char* outputPath) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "conversion/shared_buffers.h"
+#include "buffers/shared_buffers.h"
 #include "settings/settings_values.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "conversion/shared_buffers.h"
+#include "buffers/shared_buffers.h"
 #include "platform/textfile.h"
 #include "settings/settings_values.h"
 
@@ -46,22 +46,27 @@ int FillTemplate(const char* templ, const char* const texts[4], char* out, int o
     return length;
 }
 
+int FillOutputText(const char* templ, const char* icon, const char* forecast, char* out,
+                   int outSize) {
+    // The title is what stands before the first "<"; the body starts there. A text without any
+    // "<" is all title.
+    const char* split = std::strchr(forecast, '<');
+    std::size_t titleLength =
+        split == nullptr ? std::strlen(forecast) : static_cast<std::size_t>(split - forecast);
+    char title[kTitleLimit + 1];
+    titleLength = titleLength < kTitleLimit ? titleLength : kTitleLimit;
+    std::memcpy(title, forecast, titleLength);
+    title[titleLength] = '\0';
+
+    const char* texts[4] = {icon, title, "", split == nullptr ? "" : split};
+    return FillTemplate(templ, texts, out, outSize);
+}
+
 int WriteOutputFile(const char* outputPath) {
     if (!ReadInputFile(IconFileName, IconText, kInputTextCapacity)) return 0;
     if (!ReadInputFile(TemplateFileName, TemplateText, kInputTextCapacity)) return 0;
 
-    // The title is what stands before the first "<"; the body starts there. A text without any
-    // "<" is all title.
-    const char* split = std::strchr(ForecastText, '<');
-    std::size_t titleLength = split == nullptr ? std::strlen(ForecastText)
-                                               : static_cast<std::size_t>(split - ForecastText);
-    char title[kTitleLimit + 1];
-    titleLength = titleLength < kTitleLimit ? titleLength : kTitleLimit;
-    std::memcpy(title, ForecastText, titleLength);
-    title[titleLength] = '\0';
-
-    const char* texts[4] = {IconText, title, "", split == nullptr ? "" : split};
-    FillTemplate(TemplateText, texts, PageText, kPageTextSize);
+    FillOutputText(TemplateText, IconText, ForecastText, PageText, kPageTextSize);
 
     if (!platform::WriteTextFile(outputPath, PageText)) {
         FormatErrorText("Enable to write file '%s'", outputPath);

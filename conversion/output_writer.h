@@ -11,6 +11,12 @@ int ReadInputFile(const char* path, char* buffer, int capacity);
 // Returns the length of the filled text.
 int FillTemplate(const char* templ, const char* const texts[4], char* out, int outSize);
 
+// Fills `templ` into `out` as FillTemplate does, with the icon text, the forecast's title (what
+// stands before its first "<", at most 256 characters; all of it when it has no "<"), an empty
+// text and the forecast's body (from that "<" on). Returns the length of the filled text.
+int FillOutputText(const char* templ, const char* icon, const char* forecast, char* out,
+                   int outSize);
+
 // Reads the icon and template files named by the settings, fills the template with the icon
 // text, the forecast's title, an empty text and the forecast's body into PageText, and writes it
 // to `outputPath` with CR LF line ends. Returns 1, or 0 with the message in ErrorText.

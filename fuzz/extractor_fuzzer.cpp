@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "buffers/shared_buffers.h"
 #include "conversion/forecast_extractor.h"
-#include "conversion/shared_buffers.h"
 #include "settings/settings_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,11 +1,11 @@
 // Fills arbitrary templates with arbitrary texts: the input is split at its first two NULs into
 // template, icon text and forecast text, each cut to the size the program gives it.
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
+#include "buffers/shared_buffers.h"
 #include "conversion/output_writer.h"
-#include "conversion/shared_buffers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string input(reinterpret_cast<const char*>(data), size);
@@ -21,12 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parts[1].resize(std::min<std::size_t>(parts[1].size(), kInputTextCapacity));
     parts[2].resize(std::min<std::size_t>(parts[2].size(), kForecastTextSize - 1));
 
-    const char* split = std::strchr(parts[2].c_str(), '<');
-    std::string title = parts[2].substr(0, split ? split - parts[2].c_str() : std::string::npos);
-    title.resize(std::min<std::size_t>(title.size(), 256));
-    const char* texts[4] = {parts[1].c_str(), title.c_str(), "", split ? split : ""};
     ScopedPageText page;
-    int length = FillTemplate(parts[0].c_str(), texts, PageText, kPageTextSize);
+    int length = FillOutputText(parts[0].c_str(), parts[1].c_str(), parts[2].c_str(), PageText,
+                                kPageTextSize);
     if (length < 0 || length >= kPageTextSize || PageText[length] != '\0') __builtin_trap();
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "platform/data_exchange.h"
 
-#include "resources/resource_ids.h"
-#include "resources/string_table.h"
+#include "platform/resources.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -32,23 +32,6 @@ bool ParseUnsignedByte(const std::string& full, unsigned char* value) {
     if (p != text.size()) return false;
     *value = static_cast<unsigned char>(number);
     return true;
-}
-
-std::size_t CountCharacters(const std::string& text) {
-    std::size_t count = 0;
-    int more = 0;  // continuation bytes the character in hand may still take
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) == 0x80 && more > 0) {
-            --more;
-            continue;
-        }
-        // A stray continuation byte counts as a character of its own, so that no text of
-        // n characters is longer than 4n bytes.
-        ++count;
-        more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-    }
-    return count;
 }
 
 std::string FormatResourceString(int id, const std::string& first, const std::string& second) {
@@ -103,7 +86,7 @@ bool DDV_MaxChars(CDataExchange* pDX, const std::string& value, int count) {
         pDX->LimitControlText(pDX->m_idLastControl, count);
         return true;
     }
-    if (CountCharacters(value) > static_cast<std::size_t>(count)) {
+    if (platform::CountCharacters(value) > static_cast<std::size_t>(count)) {
         return Fail(pDX, FormatResourceString(AFX_IDP_PARSE_STRING_SIZE, std::to_string(count)));
     }
     return true;

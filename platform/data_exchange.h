@@ -39,9 +39,5 @@ bool DDV_MinMaxByte(CDataExchange* pDX, unsigned char value, unsigned char min, 
 // is no such number or the number is above 255.
 bool ParseUnsignedByte(const std::string& text, unsigned char* value);
 
-// The number of characters of `text`, a UTF-8 text as the desktop and the command line give
-// it; a byte that is no part of a well-formed character counts as one.
-std::size_t CountCharacters(const std::string& text);
-
 // Puts `first` and `second` in place of %1 and %2 of string `id` of the string table.
 std::string FormatResourceString(int id, const std::string& first, const std::string& second = {});

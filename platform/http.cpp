@@ -3,10 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <string_view>
+
+#include "platform/text.h"
 
 namespace platform {
 
@@ -58,14 +59,6 @@ CURLcode FromMultiCode(CURLMcode code) {
     }
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
 // Keeps the header lines of the last response, and sees where its headers end. A redirection
 // that libcurl follows (a 3xx with a Location) and an interim 1xx are not the final response;
 // neither is a proxy's answer to CONNECT, for which the response code is still 0.
@@ -73,12 +66,12 @@ std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* user) {
     auto* request = static_cast<HttpRequest*>(user);
     request->lastByte = Clock::now();
     std::string_view line(data, length);
-    if (StartsWithNoCase(line, "HTTP/")) {
+    if (StartsWithIgnoringAsciiCase(line, "HTTP/")) {
         request->headers.clear();
         request->location = false;
     }
     request->headers.append(line);
-    if (StartsWithNoCase(line, "Location:") &&
+    if (StartsWithIgnoringAsciiCase(line, "Location:") &&
         line.find_first_not_of(" \t\r\n", std::strlen("Location:")) != std::string_view::npos) {
         request->location = true;
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/replace_file.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -20,16 +21,8 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool SameName(std::string_view a, std::string_view b) {
-    a = Trim(a);
-    b = Trim(b);
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
+    return EqualsIgnoringAsciiCase(Trim(a), Trim(b));
 }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }

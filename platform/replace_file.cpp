@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/text.h"
+
 namespace platform {
 namespace {
 
@@ -25,9 +27,7 @@ bool ResolveLinks(const char* path, std::string* target) {
         if (link[0] == '/') {
             *target = link;
         } else {
-            std::string::size_type slash = target->rfind('/');
-            *target =
-                (slash == std::string::npos ? std::string() : target->substr(0, slash + 1)) + link;
+            *target = FolderOf(*target) + link;
         }
     }
     errno = ELOOP;
@@ -77,9 +77,8 @@ bool ReplaceFileContents(const char* path, const char* data, std::size_t size) {
     }
     if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target, data, size);
 
-    std::string::size_type slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string folder = FolderOf(target);
+    std::string name = target.substr(folder.size());
     std::string temp = folder + "." + name + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/text.h"
+
 namespace platform {
 
 std::string UserConfigFolder() {
@@ -27,10 +29,8 @@ bool CreateFolders(const std::string& folder) {
     struct stat st;
     if (folder.empty()) return false;
     if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    std::string::size_type slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !CreateFolders(folder.substr(0, slash))) {
-        return false;
-    }
+    std::string parent = FolderOf(folder);
+    if (parent.size() > 1 && !CreateFolders(parent.substr(0, parent.size() - 1))) return false;
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 

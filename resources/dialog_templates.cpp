@@ -1,6 +1,6 @@
-#include "resources/dialog_templates.h"
-
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
+#include "resources/version_info.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ constexpr DialogControl kMainDialogControls[] = {
 
 constexpr DialogControl kAboutBoxControls[] = {
     Icon(IDR_MAINFRAME, 7, 7, 20, 20),
-    LText("Cirrovan Version 1.01", 40, 10, 75, 8, SS_NOPREFIX | WS_GROUP),
+    LText(kVersionLine, 40, 10, 75, 8, SS_NOPREFIX | WS_GROUP),
     LText("(C) 2001 The Cirrovan developers\n(cirrovan@example.net)", 40, 23, 121, 19, WS_GROUP),
     PushButton("OK", IDOK, 164, 7, 50, 14, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP),
     LText("Free software that downloads the weather forecast as an XML file, which a free "

@@ -1,5 +1,4 @@
-#include "resources/icon_images.h"
-
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// Identifiers of the program's resources and of the dialogs' controls.
+// Identifiers of the program's own resources and of its dialogs' controls. The framework's ids
+// (IDOK, ID_HELP, its strings) are in platform/resources.h.
 #pragma once
 
 // Dialog templates and the icon.
@@ -9,16 +10,7 @@ inline constexpr int IDR_MAINFRAME = 128;
 // Strings of the program.
 inline constexpr int IDS_SOCKETS_INIT_FAILED = 103;
 
-// Strings of the dialog framework.
-inline constexpr int AFX_IDP_FAILED_TO_LAUNCH_HELP = 61703;
-inline constexpr int AFX_IDP_PARSE_INT_RANGE = 61714;
-inline constexpr int AFX_IDP_PARSE_STRING_SIZE = 61716;
-inline constexpr int AFX_IDP_PARSE_BYTE = 61718;
-
-// Commands and controls.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int ID_HELP = 57670;
+// Controls.
 inline constexpr int IDC_AREA_CODE = 1001;
 inline constexpr int IDC_DOWNLOAD = 1002;
 inline constexpr int IDC_STATUS = 1005;

@@ -1,5 +1,4 @@
-#include "resources/string_table.h"
-
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 namespace {

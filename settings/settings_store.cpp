@@ -6,6 +6,7 @@
 
 #include "platform/module.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "platform/user_config.h"
 #include "settings/settings_values.h"
 
@@ -20,9 +21,7 @@ constexpr unsigned char kMostDays = 10;
 }  // namespace
 
 std::string SettingsFilePath() {
-    std::string folder = platform::ModuleFileName();
-    std::string::size_type slash = folder.rfind('/');
-    folder.resize(slash == std::string::npos ? 0 : slash + 1);
+    std::string folder = platform::FolderOf(platform::ModuleFileName());
     std::string portable = folder + kFileName;
     // Beside the program is the rule. A program installed in a system folder cannot write
     // there, and would lose its settings after every download; its users' settings go to their
@@ -50,8 +49,8 @@ int LoadSettings() {
 int SaveSettings() {
     std::string path = SettingsFilePath();
     const char* file = path.c_str();
-    std::string::size_type slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) platform::CreateFolders(path.substr(0, slash));
+    std::string folder = platform::FolderOf(path);
+    if (folder.size() > 1) platform::CreateFolders(folder.substr(0, folder.size() - 1));
     char days[4];  // 0 to 255
     std::snprintf(days, sizeof days, "%i", static_cast<int>(ForecastDays));
     // One replacement of the file for all four keys: it holds the new values or the old ones,

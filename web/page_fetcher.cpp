@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conversion/shared_buffers.h"
+#include "buffers/shared_buffers.h"
 #include "platform/http.h"
 
 namespace {

@@ -13,8 +13,7 @@
 
 #include "platform/data_exchange.h"
 #include "platform/framework/win_app.h"
-#include "resources/dialog_templates.h"
-#include "resources/resource_ids.h"
+#include "platform/resources.h"
 
 namespace {
 

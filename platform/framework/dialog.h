@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/dialog_units.h"
+#include "platform/dialog_units.h"
 #include "platform/framework/message_box.h"
 
 class CDataExchange;

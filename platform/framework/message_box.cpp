@@ -4,8 +4,7 @@
 #include <QMessageBox>
 
 #include "platform/framework/win_app.h"
-#include "resources/resource_ids.h"
-#include "resources/string_table.h"
+#include "platform/resources.h"
 
 int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                    unsigned type) {

@@ -8,12 +8,11 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/framework/executable_names.h"
+#include "platform/executable_names.h"
 #include "platform/framework/message_box.h"
 #include "platform/http.h"
 #include "platform/module.h"
-#include "resources/icon_images.h"
-#include "resources/resource_ids.h"
+#include "platform/resources.h"
 
 namespace {
 

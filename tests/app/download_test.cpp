@@ -17,8 +17,8 @@
 #include "app/main_dialog.h"
 #include "platform/profile.h"
 #include "resources/resource_ids.h"
-#include "tests/app/gui_test_support.h"
-#include "tests/conversion/sample_page.h"
+#include "tests/support/gui_test_support.h"
+#include "tests/support/sample_page.h"
 #include "tests/support/test_servers.h"
 
 namespace {

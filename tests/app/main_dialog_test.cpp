@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "app/forecast_app.h"
-#include "resources/icon_images.h"
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
-#include "tests/app/gui_test_support.h"
+#include "tests/support/gui_test_support.h"
 
 namespace {
 

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/download_command.h"
-#include "tests/conversion/sample_page.h"
 #include "tests/support/process.h"
+#include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_servers.h"
 
@@ -213,15 +212,6 @@ TEST_F(BatchTest, AFullDiskLosesNeitherTheOutputNorTheSettings) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "sun");
     EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
-}
-
-TEST(OutputPathFor, ReplacesTheLastFourCharacters) {
-    EXPECT_EQ(OutputPathFor("weather.txt"), "weather.xml");
-    EXPECT_EQ(OutputPathFor("forecast"), "fore.xml");
-    EXPECT_EQ(OutputPathFor("my.template"), "my.temp.xml");
-    EXPECT_EQ(OutputPathFor("abcd"), ".xml");
-    EXPECT_EQ(OutputPathFor("dir.d/weather.txt"), "dir.d/weather.xml");
-    EXPECT_EQ(OutputPathFor("wetter.t\xC3\xA9t"), "wetter.xml");  // characters, not bytes
 }
 
 TEST_F(BatchTest, TheOutputFollowsTheTemplateName) {

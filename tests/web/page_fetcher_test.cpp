@@ -10,8 +10,8 @@
 #include <string_view>
 #include <thread>
 
-#include "conversion/shared_buffers.h"
-#include "tests/conversion/sample_page.h"
+#include "buffers/shared_buffers.h"
+#include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_servers.h"
 

@@ -1,4 +1,4 @@
-#include "platform/framework/executable_names.h"
+#include "platform/executable_names.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "app/main_form.h"
+#include "download/main_form.h"
 
 #include "platform/data_exchange.h"
 #include "resources/resource_ids.h"

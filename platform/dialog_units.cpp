@@ -1,4 +1,4 @@
-#include "platform/framework/dialog_units.h"
+#include "platform/dialog_units.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/app/gui_test_support.h"
+#include "tests/support/gui_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "conversion/shared_buffers.h"
+#include "buffers/shared_buffers.h"
 #include "settings/settings_values.h"
-#include "tests/conversion/sample_page.h"
+#include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_servers.h"
 

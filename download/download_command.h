@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/main_form.h"
+#include "download/main_form.h"
 
 // What the command needs of whoever shows it.
 class DownloadHost {
@@ -39,5 +39,7 @@ std::string OutputPathFor(const std::string& templateFileName);
 std::string CheckDownloadForm(const MainForm& form, std::string* caption);
 
 // One Download command. With `save` false the settings file is left alone even after a success
-// (the batch program's --no-save).
-DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save = true);
+// (the batch program's --no-save). After a success, `forecast` (when given) gets the forecast
+// text that went into the output file.
+DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save = true,
+                                   std::string* forecast = nullptr);

@@ -12,14 +12,25 @@ inline constexpr int kForecastAddressSize = 1024;
 inline constexpr int kInputTextCapacity = 1024;  // characters read of an input file
 inline constexpr int kInputTextSize = kInputTextCapacity + 1;
 
-// The page buffer: exists only while a conversion run is in progress (null otherwise).
+// The page buffer: exists only while a conversion run is in progress (null otherwise); the run
+// (conversion/conversion_run) allocates it through ScopedPageText. Written by the page fetcher
+// (web/), which places the page text; read by the extractor (conversion/forecast_extractor).
+// The writer (conversion/output_writer) then reuses it for the filled output text.
 extern char* PageText;
 // How many bytes the fetch placed at the start of PageText; nothing after them is page text.
+// Written by the page fetcher; read by the extractor.
 extern int PageLength;
 
+// The forecast: written by the extractor; read by the writer and the Download command
+// (download/), which shows it and hands it to its callers.
 extern char ForecastText[kForecastTextSize];
+// The failed stage's message: written only through FormatErrorText, by whichever stage fails
+// (fetcher, extractor, writer); read by the Download command for its status line.
 extern char ErrorText[kErrorTextSize];
+// The address of the forecast page: written by the Download command (WeatherUrl and the area
+// code); read by the conversion run, which hands it to the fetch.
 extern char ForecastAddress[kForecastAddressSize];
+// The icon and template files' texts: written and read by the writer alone.
 extern char IconText[kInputTextSize];
 extern char TemplateText[kInputTextSize];
 

@@ -1,4 +1,4 @@
-#include "conversion/shared_buffers.h"
+#include "buffers/shared_buffers.h"
 
 #include <cstdarg>
 #include <cstdio>

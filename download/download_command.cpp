@@ -1,13 +1,14 @@
-#include "app/download_command.h"
+#include "download/download_command.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "buffers/shared_buffers.h"
 #include "conversion/conversion_run.h"
-#include "conversion/shared_buffers.h"
 #include "platform/data_exchange.h"
+#include "platform/text.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
 
@@ -23,10 +24,9 @@ void CopyInto(char (&destination)[N], const std::string& value) {
 }
 
 bool EndsWithXml(const std::string& name) {
-    if (name.size() < kExtensionLength) return false;
-    std::string tail = name.substr(name.size() - kExtensionLength);
-    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == kOutputExtension;
+    return name.size() >= kExtensionLength &&
+           platform::EqualsIgnoringAsciiCase(name.substr(name.size() - kExtensionLength),
+                                             kOutputExtension);
 }
 
 // Whether both paths name one existing file, under whatever names.
@@ -40,11 +40,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 std::string OutputPathFor(const std::string& templateFileName) {
     // The last four characters, not bytes: a name in UTF-8 keeps whole characters.
-    std::size_t keep = templateFileName.size();
-    for (std::size_t dropped = 0; dropped < kExtensionLength && keep > 0;) {
-        --keep;
-        if ((static_cast<unsigned char>(templateFileName[keep]) & 0xC0) != 0x80) ++dropped;
-    }
+    std::size_t keep = platform::StartOfLastCharacters(templateFileName, kExtensionLength);
     return templateFileName.substr(0, keep) + kOutputExtension;
 }
 
@@ -56,7 +52,7 @@ std::string CheckDownloadForm(const MainForm& form, std::string* caption) {
     if (form.m_areaCode.size() != kAreaCodeLength) return "Area Code must contain 5 digits";
 
     *caption = kInvalidInformation;
-    if (CountCharacters(form.m_templateFileName) < kExtensionLength) {
+    if (platform::CountCharacters(form.m_templateFileName) < kExtensionLength) {
         return "The XML template file name must have at least 4 characters.";
     }
     if (EndsWithXml(form.m_templateFileName)) {
@@ -77,7 +73,8 @@ std::string CheckDownloadForm(const MainForm& form, std::string* caption) {
     return {};
 }
 
-DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save) {
+DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save,
+                                   std::string* forecast) {
     if (!host.UpdateData(true)) return DownloadOutcome::kStoppedInExchange;
 
     std::string caption;
@@ -91,6 +88,8 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     std::snprintf(ForecastAddress, sizeof ForecastAddress, "%s%s", WeatherUrl,
                   form.m_areaCode.c_str());
 
+    // The run reads the files and the day count from the settings values. They are the form's
+    // from here on, and are saved only once the download has succeeded.
     CopyInto(IconFileName, form.m_iconFileName);
     ForecastDays = form.m_forecastDays;
     CopyInto(TemplateFileName, form.m_templateFileName);
@@ -103,9 +102,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     if (RunConversion(outputPath.c_str()) == 1) {
         form.m_status = "XML file '" + outputPath + "' successfully downloaded !";
         if (form.m_displayXml) host.MessageBox(ForecastText, "Weather Info Downloaded");
-        CopyInto(IconFileName, form.m_iconFileName);
-        ForecastDays = form.m_forecastDays;
-        CopyInto(TemplateFileName, form.m_templateFileName);
+        if (forecast != nullptr) *forecast = ForecastText;
         CopyInto(AreaCode, form.m_areaCode);
         if (save) SaveSettings();
         outcome = DownloadOutcome::kSucceeded;

@@ -1,11 +1,23 @@
-// Dialog templates: a dialog's caption and size and its controls in template order, which is
-// also the tab order. Positions and sizes are in dialog units; the framework turns them into
-// pixels from the dialog font.
+// What the program gives the platform layer and its dialog framework: its dialog templates, its
+// string table and its icons. The framework declares the lookups and the shapes of the tables;
+// the program defines the lookups over its own tables (resources/). The ids here are those of the
+// framework itself; the program's own ids are its business.
 #pragma once
 
 #include <span>
 
-// The window and control styles that the templates use, with the values Windows gives them.
+// Commands the framework routes itself.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int ID_HELP = 57670;
+
+// The framework's own strings, which the program's string table must hold.
+inline constexpr int AFX_IDP_FAILED_TO_LAUNCH_HELP = 61703;
+inline constexpr int AFX_IDP_PARSE_INT_RANGE = 61714;
+inline constexpr int AFX_IDP_PARSE_STRING_SIZE = 61716;
+inline constexpr int AFX_IDP_PARSE_BYTE = 61718;
+
+// The window and control styles that templates use, with the values Windows gives them.
 inline constexpr unsigned WS_VISIBLE = 0x10000000;
 inline constexpr unsigned WS_BORDER = 0x00800000;
 inline constexpr unsigned WS_GROUP = 0x00020000;
@@ -24,6 +36,9 @@ inline constexpr unsigned WS_EX_APPWINDOW = 0x40000;
 // The id of controls that no code looks up.
 inline constexpr int IDC_STATIC = -1;
 
+// Dialog templates: a dialog's caption and size and its controls in template order, which is
+// also the tab order. Positions and sizes are in dialog units; the framework turns them into
+// pixels from the dialog font.
 enum class ControlKind { kStatic, kEdit, kPushButton, kCheckBox, kGroupBox, kIcon };
 
 struct DialogControl {
@@ -46,3 +61,10 @@ struct DialogTemplate {
 
 // Template `id`, or null when there is none.
 const DialogTemplate* FindDialogTemplate(int id);
+
+// The text of string `id`, or null when the table has none.
+const char* LoadResourceString(int id);
+
+// The XPM image of icon `id` at `size` x `size` pixels (a text that the window system reads
+// directly), or null when the icon or that size does not exist.
+const char* const* FindIconImage(int id, int size);

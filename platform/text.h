@@ -1,0 +1,34 @@
+// Small text helpers that several layers need: ASCII case, UTF-8 characters, folders of paths.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// `c` in lower case when it is an ASCII capital; any other byte as it stands, whatever the locale.
+char AsciiLower(char c);
+
+// Whether `a` and `b` are equal when ASCII capitals count as their small letters.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// Whether `text` starts with `prefix`, ASCII case ignored.
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
+
+// Whether byte `c` continues a UTF-8 character rather than starting one.
+inline bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The number of characters of `text`, a UTF-8 text as the desktop and the command line give
+// it; a byte that is no part of a well-formed character counts as one.
+std::size_t CountCharacters(std::string_view text);
+
+// Where the last `count` characters of `text` start: the offset of the `count`-th byte from the
+// end that is no continuation byte, or 0 when the text has fewer characters.
+std::size_t StartOfLastCharacters(std::string_view text, std::size_t count);
+
+// The folder part of `path` with its final '/' ("dir/" of "dir/file", "/" of "/file"), or an
+// empty text when the path names no folder.
+std::string FolderOf(const std::string& path);
+
+}  // namespace platform
