@@ -230,6 +230,12 @@ int HttpQueryRawHeaders(const HttpRequest* request, std::string* headers) {
     return CURLE_OK;
 }
 
+int HttpQueryStatusCode(const HttpRequest* request, long* status) {
+    *status = 0;
+    if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
+    return curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, status);
+}
+
 int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count) {
     *count = 0;
     if (request == nullptr || request->session == nullptr || request->read || size < 0) {

@@ -44,6 +44,9 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
 // The final response's header lines as received, each with its CR LF (empty for a file).
 int HttpQueryRawHeaders(const HttpRequest* request, std::string* headers);
 
+// The final response's status code (200, 404, ...); 0 for a file, which has none.
+int HttpQueryStatusCode(const HttpRequest* request, long* status);
+
 // Reads the body into `buffer` until `size` bytes (at most the request's body limit) have
 // arrived or the body has ended; `*count` gets the number of bytes placed, also on failure. A
 // request is read once: what the body holds past `size` is never read, and stopping there is a
