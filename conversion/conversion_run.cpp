@@ -3,12 +3,12 @@
 #include "buffers/shared_buffers.h"
 #include "conversion/forecast_extractor.h"
 #include "conversion/output_writer.h"
-#include "web/page_fetcher.h"
+#include "web/forecast_source.h"
 
 int RunConversion(const char* outputPath) {
     // Cleared on allocation, so nothing of an earlier run's page can be met in this one.
     ScopedPageText page;
-    if (FetchPage(ForecastAddress) != 1) return 0;
+    if (FetchForecastPage(ForecastAddress) != 1) return 0;
     if (ExtractForecast() != 1) return 0;
     return WriteOutputFile(outputPath) == 1 ? 1 : 0;
 }

@@ -3,14 +3,10 @@
 
 #include <string>
 
-// The forecast address without its area code, used when the file sets no "WeatherUrl": an
-// HTML-to-text gateway given the forecast service's printable ten-day page. Both hosts are
-// placeholders under the reserved example domains; set "WeatherUrl" in the file to a real one.
-inline constexpr char kDefaultWeatherUrl[] =
-    "http://html2txt.example.net"          // the gateway
-    "/cgi-bin/html2txt?url=http%3A%2F%2F"  // its path and the start of the page's address
-    "forecast.example.com"                 // the forecast service
-    "%2Fweather%2Ftendayprint%2F";         // its pages, one per area code appended to this
+// The forecast address without its area code, used when the file sets no "WeatherUrl": the
+// built-in Open-Meteo source, which looks the area code up as a US ZIP code. A gateway's address
+// or a file:// folder of saved pages set in the file works as before.
+inline constexpr char kDefaultWeatherUrl[] = "open-meteo://api.open-meteo.com/v1/forecast?zip=";
 
 // Where the settings live, looked up afresh on every call: Cirrovan.ini in the folder of the
 // running executable when it is there or that folder can be written, else

@@ -55,12 +55,9 @@ TEST_F(SettingsStoreTest, NoFileGivesTheDefaultsAndALoadCreatesNone) {
     EXPECT_FALSE(std::filesystem::exists(IniPath()));
 }
 
-TEST_F(SettingsStoreTest, DefaultAddressEndsWhereTheAreaCodeGoes) {
-    std::string url = kDefaultWeatherUrl;
-    EXPECT_EQ(url.rfind("http://", 0), 0u);
-    EXPECT_NE(url.find("/cgi-bin/html2txt?url=http%3A%2F%2F"), std::string::npos);
-    std::string tail = "%2Fweather%2Ftendayprint%2F";
-    EXPECT_EQ(url.substr(url.size() - tail.size()), tail);
+// Asserted as text: no test fetches the real service.
+TEST_F(SettingsStoreTest, DefaultAddressIsTheOpenMeteoSourceEndingWhereTheAreaCodeGoes) {
+    EXPECT_STREQ(kDefaultWeatherUrl, "open-meteo://api.open-meteo.com/v1/forecast?zip=");
 }
 
 TEST_F(SettingsStoreTest, DaysKeepTheirLowByteUpToTen) {

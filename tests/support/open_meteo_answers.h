@@ -1,0 +1,48 @@
+// Answers of the Open-Meteo forecast service, in the shape of recorded ones: keys in the
+// service's order, temperatures with one decimal, null chances for the later days.
+#pragma once
+
+#include <string>
+
+// Ten days for 12345 (Schenectady, NY) from Tuesday 2026-12-22, in New York's winter time.
+inline const std::string kTenDayAnswer =
+    R"({"latitude":42.813995,"longitude":-73.93958,"generationtime_ms":0.123,)"
+    R"("utc_offset_seconds":-18000,"timezone":"America/New_York",)"
+    R"("timezone_abbreviation":"GMT-5","elevation":98.0,)"
+    R"("daily_units":{"time":"iso8601","weather_code":"wmo code","temperature_2m_max":"°F",)"
+    R"("temperature_2m_min":"°F","precipitation_probability_max":"%"},)"
+    R"("daily":{"time":["2026-12-22","2026-12-23","2026-12-24","2026-12-25","2026-12-26",)"
+    R"("2026-12-27","2026-12-28","2026-12-29","2026-12-30","2026-12-31"],)"
+    R"("weather_code":[2,63,85,0,3,45,95,73,1,61],)"
+    R"("temperature_2m_max":[44.2,41.0,30.4,35.0,38.6,40.1,52.3,28.0,25.5,36.6],)"
+    R"("temperature_2m_min":[33.1,35.4,21.2,20.0,27.9,31.0,40.5,-3.4,-0.4,30.0],)"
+    R"("precipitation_probability_max":[10,80,60,0,20,10,70,null,null,null]}})";
+
+// 2026-12-22 10:40 UTC: 5:40 AM in Schenectady.
+inline constexpr long long kAnswerTime = 1797897600LL + 10 * 3600 + 40 * 60;
+
+// The forecast text of the answer for three and for ten days, updated at kAnswerTime.
+inline constexpr char kTenDayForecastHead[] =
+    "Schenectady, NY<br/>\n"
+    "Ten-Day Forecast by Open-Meteo.com Updated Dec 22 5:40 AM<br/>\n"
+    "<br/>\n";
+inline constexpr char kTenDayForecastDays[] =
+    "Now  Dec 22 - Partly Cloudy : 44/33   10 %<br/>\n"
+    "Wednesday  Dec 23 - Rain : 41/35   80 %<br/>\n"
+    "Thursday  Dec 24 - Snow Showers : 30/21   60 %<br/>\n"
+    "Friday  Dec 25 - Sunny : 35/20   0 %<br/>\n"
+    "Saturday  Dec 26 - Cloudy : 39/28   20 %<br/>\n"
+    "Sunday  Dec 27 - Fog : 40/31   10 %<br/>\n"
+    "Monday  Dec 28 - T-Storms : 52/41   70 %<br/>\n"
+    "Tuesday  Dec 29 - Snow : 28/-3   -- %<br/>\n"
+    "Wednesday  Dec 30 - Mostly Sunny : 26/0   -- %<br/>\n"
+    "Thursday  Dec 31 - Light Rain : 37/30   -- %<br/>";
+
+// The forecast text of the answer for `days` days (1 to 10).
+inline std::string TenDayForecast(int days) {
+    std::string text = kTenDayForecastHead;
+    std::string lines = kTenDayForecastDays;
+    std::string::size_type end = 0;
+    for (int d = 0; d < days; ++d) end = lines.find('\n', end + (d > 0 ? 1 : 0));
+    return text + lines.substr(0, end);
+}

@@ -1,0 +1,327 @@
+// The built-in Open-Meteo source: the request an address makes, the page an answer gives, and
+// the fetch against servers on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "buffers/shared_buffers.h"
+#include "tests/support/open_meteo_answers.h"
+#include "tests/support/test_servers.h"
+#include "web/forecast_source.h"
+#include "web/open_meteo_address.h"
+#include "web/open_meteo_page.h"
+#include "web/open_meteo_source.h"
+
+namespace {
+
+using testing_support::NetworkTest;
+using testing_support::PageServer;
+using testing_support::RawServer;
+
+constexpr char kDaily[] =
+    "&daily=weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_max";
+
+struct PlanCase {
+    const char* name;
+    const char* address;
+    const char* url;   // null: the plan fails with `text`
+    const char* text;  // the title, or the message
+};
+
+TEST(PlanOpenMeteoRequest, ReadsItsOwnParametersAndPassesTheRest) {
+    const std::string defaults =
+        std::string(kDaily) + "&temperature_unit=fahrenheit&timezone=auto&forecast_days=10";
+    const PlanCase cases[] = {
+        {"ZipFromTheTable", "open-meteo://api.open-meteo.com/v1/forecast?zip=12345",
+         "https://api.open-meteo.com/v1/forecast?latitude=42.8142&longitude=-73.9396",
+         "Schenectady, NY"},
+        {"LeadingZero", "open-meteo://h/v1/forecast?zip=02462",
+         "https://h/v1/forecast?latitude=42.3299&longitude=-71.2562", "Newton Lower Falls, MA"},
+        {"PlainHttpMirror", "open-meteo+http://127.0.0.1:8080/v1/forecast?zip=12345",
+         "http://127.0.0.1:8080/v1/forecast?latitude=42.8142&longitude=-73.9396",
+         "Schenectady, NY"},
+        {"CoordinatesReplaceTheZip",
+         "open-meteo://h/f?latitude=48.8566&longitude=2.3522&place=Paris%2C+FR&zip=00000",
+         "https://h/f?latitude=48.8566&longitude=2.3522", "Paris, FR"},
+        {"CoordinatesAreTheTitleWithoutAPlace",
+         "open-meteo://h/f?latitude=-33.9&longitude=151&zip=",
+         "https://h/f?latitude=-33.9&longitude=151", "-33.9, 151"},
+        {"PlaceRenamesAZip", "open-meteo://h/f?place=Home&zip=12345",
+         "https://h/f?latitude=42.8142&longitude=-73.9396", "Home"},
+        {"ControlCharactersOfAPlaceAreBlanks", "open-meteo://h/f?place=%0AUp%0Dstate%09&zip=12345",
+         "https://h/f?latitude=42.8142&longitude=-73.9396", "Up state"},
+        {"NotInTheTable", "open-meteo://h/f?zip=00000", nullptr,
+         "Area code 00000 is not in the ZIP code table; give latitude= and longitude= in "
+         "WeatherUrl"},
+        {"NoDigits", "open-meteo://h/f?zip=../..", nullptr,
+         "Area code ../.. is not in the ZIP code table; give latitude= and longitude= in "
+         "WeatherUrl"},
+        {"OneCoordinate", "open-meteo://h/f?latitude=48.8&zip=12345", nullptr,
+         "WeatherUrl gives latitude= without longitude="},
+        {"CoordinateOutOfRange", "open-meteo://h/f?latitude=91&longitude=2&zip=", nullptr,
+         "WeatherUrl: latitude= must be a number from -90 to 90 and longitude= one from -180 to "
+         "180"},
+        {"CoordinateThatIsNoNumber", "open-meteo://h/f?latitude=1%23&longitude=2&zip=", nullptr,
+         "WeatherUrl: latitude= must be a number from -90 to 90 and longitude= one from -180 to "
+         "180"},
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenMeteoRequest request;
+        ErrorText[0] = '\0';
+        if (c.url == nullptr) {
+            EXPECT_EQ(PlanOpenMeteoRequest(c.address, &request), 0);
+            EXPECT_STREQ(ErrorText, c.text);
+        } else {
+            ASSERT_EQ(PlanOpenMeteoRequest(c.address, &request), 1) << ErrorText;
+            EXPECT_EQ(request.url, c.url + defaults);
+            EXPECT_EQ(request.title, c.text);
+        }
+    }
+}
+
+TEST(PlanOpenMeteoRequest, GivenParametersWinOverOursOfTheSameName) {
+    OpenMeteoRequest request;
+    ASSERT_EQ(
+        PlanOpenMeteoRequest(
+            "open-meteo://h/f?temperature_unit=celsius&models=gfs_seamless&zip=12345", &request),
+        1);
+    EXPECT_EQ(request.url, std::string("https://h/f?latitude=42.8142&longitude=-73.9396") + kDaily +
+                               "&temperature_unit=celsius&timezone=auto&forecast_days=10"
+                               "&models=gfs_seamless");
+    EXPECT_FALSE(IsOpenMeteoAddress("http://html2txt.example.net/?url=open-meteo://"));
+    EXPECT_FALSE(IsOpenMeteoAddress("file:///home/me/pages/"));
+}
+
+std::string Render(const std::string& answer, const std::string& title = "Schenectady, NY") {
+    std::string page;
+    ErrorText[0] = '\0';
+    return RenderOpenMeteoPage(answer, title, kAnswerTime, &page) == 1 ? page : "failed";
+}
+
+TEST(RenderOpenMeteoPage, LaysTheDaysOutAsTheGatewayPageDid) {
+    std::string page = Render(kTenDayAnswer);
+    EXPECT_EQ(page.substr(0, page.find("   [8]")),
+              "   [1]Home   [2]Local Forecast   [3]Maps   [4]Help\n"
+              "\n"
+              "   Schenectady, NY\n"
+              "   Ten-Day Forecast by Open-Meteo.com\n"
+              "   Updated Dec 22 5:40 AM\n"
+              "\n"
+              "   Day   Forecast   Hi/Lo   Precip\n"
+              "   [5]Tuesday\n"
+              "   Dec 22 Partly Cloudy Partly Cloudy   44/33   10 %\n"
+              "   [6]Wednesday\n"
+              "   Dec 23 Rain Rain   41/35   80 %\n"
+              "   [7]Thursday\n"
+              "   Dec 24 Snow Showers Snow Showers   30/21   60 %\n");
+    EXPECT_NE(page.find("   [14]Thursday\n   Dec 31 Light Rain Light Rain   37/30   -- %\n"),
+              std::string::npos);
+    // The time in the place's own zone, and a title fit for the XML it ends in.
+    std::string summer = kTenDayAnswer;
+    summer.replace(summer.find("-18000"), 6, "-14400");
+    EXPECT_NE(Render(summer).find("Updated Dec 22 6:40 AM\n"), std::string::npos);
+    EXPECT_NE(Render(kTenDayAnswer, "A & B <C>").find("\n   A &amp; B &lt;C&gt;\n"),
+              std::string::npos);
+}
+
+TEST(RenderOpenMeteoPage, NullsShowAsDashesAndOnePageHoldsWhatFits) {
+    std::string nulls = R"({"utc_offset_seconds":0,"daily":{"time":["2027-01-01"],)"
+                        R"("weather_code":[null],"temperature_2m_max":[null],)"
+                        R"("temperature_2m_min":[-0.2],"precipitation_probability_max":[null]}})";
+    std::string page = Render(nulls);
+    EXPECT_NE(page.find("   [5]Friday\n   Jan 1 -- --   --/0   -- %\n"), std::string::npos) << page;
+
+    // A mirror that sends thousands of days: whole days up to the page limit, never past it.
+    std::string many = R"({"daily":{"time":[)";
+    std::string codes, numbers;
+    for (int d = 0; d < 2000; ++d) {
+        many += std::string(d > 0 ? "," : "") + "\"2027-01-01\"";
+        codes += std::string(d > 0 ? "," : "") + "99";
+        numbers += std::string(d > 0 ? "," : "") + "-999.0";
+    }
+    many += "],\"weather_code\":[" + codes + "],\"temperature_2m_max\":[" + numbers +
+            "],\"temperature_2m_min\":[" + numbers + "],\"precipitation_probability_max\":[" +
+            codes + "]}}";
+    page = Render(many);
+    ASSERT_NE(page, "failed") << ErrorText;
+    EXPECT_LE(page.size(), static_cast<std::size_t>(kPageLimit));
+    EXPECT_GT(page.size(), static_cast<std::size_t>(kPageLimit) - 100);
+    EXPECT_TRUE(page.ends_with("-- %\n") || page.ends_with("99 %\n"));
+}
+
+TEST(RenderOpenMeteoPage, AnswersThatAreNoForecastFail) {
+    auto without = [](const char* key) {
+        std::string answer = kTenDayAnswer;
+        std::string::size_type at = answer.find(std::string("\"") + key + "\":[");
+        answer.replace(at, answer.find(']', at) - at + 2, "");
+        return answer;
+    };
+    auto replaced = [](const std::string& from, const std::string& to) {
+        std::string answer = kTenDayAnswer;
+        answer.replace(answer.find(from), from.size(), to);
+        return answer;
+    };
+    const struct {
+        const char* name;
+        std::string answer;
+        const char* message;
+    } cases[] = {
+        {"NotJson", "<html>Bad gateway</html>", "Open-Meteo: the answer is not valid JSON"},
+        {"Truncated", kTenDayAnswer.substr(0, 300),
+         "Open-Meteo: the answer is cut short (its JSON ends early)"},
+        {"Empty", "", "Open-Meteo: the answer is cut short (its JSON ends early)"},
+        {"ErrorAnswer", R"({"reason":"Invalid timezone","error":true})",
+         "Open-Meteo: Invalid timezone"},
+        {"NoDaily", R"({"latitude":1.0})", "Open-Meteo: the answer holds no daily forecast"},
+        {"NotAnObject", "[1,2]", "Open-Meteo: the answer holds no daily forecast"},
+        {"MissingArray", without("temperature_2m_min"),
+         "Open-Meteo: the answer holds no daily temperature_2m_min"},
+        {"UnequalArrays", replaced("[2,63,", "[63,"),
+         "Open-Meteo: the daily weather_code and time differ in length"},
+        {"NoDays",
+         R"({"daily":{"time":[],"weather_code":[],"temperature_2m_max":[],)"
+         R"("temperature_2m_min":[],"precipitation_probability_max":[]}})",
+         "Open-Meteo: the answer holds no days"},
+        {"NoDate", replaced("2026-12-24", "2026-12-32"),
+         "Open-Meteo: the daily time holds something other than a date"},
+        {"TemperatureAsText", replaced("44.2", "\"44.2\""),
+         "Open-Meteo: the daily temperatures hold something other than degrees"},
+        {"ImplausibleTemperature", replaced("44.2", "1e300"),
+         "Open-Meteo: the daily temperatures hold something other than degrees"},
+        {"ChanceOver100", replaced("[10,80", "[110,80"),
+         "Open-Meteo: the daily precipitation_probability_max holds something other than a "
+         "percentage"},
+        {"NoTimeZoneOffset", replaced("-18000", "1e9"),
+         "Open-Meteo: the answer's utc_offset_seconds is no time zone offset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Render(c.answer), "failed");
+        EXPECT_STREQ(ErrorText, c.message);
+    }
+}
+
+// The service over plain http on 127.0.0.1, answering what the test gives it.
+class OpenMeteoFetchTest : public NetworkTest {
+  protected:
+    struct Seen {
+        std::string path;
+        std::multimap<std::string, std::string> params;
+        std::string userAgent;
+    };
+
+    void SetUp() override {
+        NetworkTest::SetUp();
+        server_.routes().Get("/v1/forecast",
+                             [this](const httplib::Request& request, httplib::Response& response) {
+                                 std::lock_guard<std::mutex> lock(mutex_);
+                                 seen_.push_back({request.path,
+                                                  {request.params.begin(), request.params.end()},
+                                                  request.get_header_value("User-Agent")});
+                                 response.status = status_;
+                                 response.set_content(answer_, type_);
+                             });
+        ASSERT_TRUE(server_.Start());
+        page_ = std::make_unique<ScopedPageText>();
+    }
+    void Answer(int status, std::string body, std::string type = "application/json") {
+        std::lock_guard<std::mutex> lock(mutex_);
+        status_ = status;
+        answer_ = std::move(body);
+        type_ = std::move(type);
+    }
+    std::string Address(const std::string& query) {
+        return "open-meteo+http://" + server_.Address("/v1/forecast?").substr(7) + query;
+    }
+    std::vector<Seen> seen() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return seen_;
+    }
+
+    PageServer server_;
+    std::unique_ptr<ScopedPageText> page_;
+    std::mutex mutex_;
+    int status_ = 200;
+    std::string answer_ = kTenDayAnswer;
+    std::string type_ = "application/json";
+    std::vector<Seen> seen_;
+};
+
+TEST_F(OpenMeteoFetchTest, AsksForTheTenDayForecastOfTheTablesPlace) {
+    ASSERT_EQ(FetchForecastPage(Address("zip=12345").c_str()), 1) << ErrorText;
+    std::string page(PageText, static_cast<std::size_t>(PageLength));
+    EXPECT_TRUE(
+        page.starts_with("   [1]Home   [2]Local Forecast   [3]Maps   [4]Help\n\n"
+                         "   Schenectady, NY\n   Ten-Day Forecast by Open-Meteo.com\n"));
+    EXPECT_EQ(PageText[PageLength], '\0');
+
+    std::vector<Seen> requests = seen();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/v1/forecast");
+    EXPECT_EQ(requests[0].userAgent, "Cirrovan/1.01");
+    std::multimap<std::string, std::string> expected = {
+        {"latitude", "42.8142"},
+        {"longitude", "-73.9396"},
+        {"daily",
+         "weather_code,temperature_2m_max,temperature_2m_min,"
+         "precipitation_probability_max"},
+        {"temperature_unit", "fahrenheit"},
+        {"timezone", "auto"},
+        {"forecast_days", "10"},
+    };
+    EXPECT_EQ(requests[0].params, expected);
+}
+
+TEST_F(OpenMeteoFetchTest, FailuresSayWhyAndLeaveNoPage) {
+    const struct {
+        const char* name;
+        int status;
+        std::string body;
+        const char* message;
+    } cases[] = {
+        {"ErrorWithItsReason", 400,
+         R"({"error":true,"reason":"Latitude must be in range of -90 to 90°. Given: 100.0."})",
+         "Open-Meteo: Latitude must be in range of -90 to 90°. Given: 100.0."},
+        {"RateLimited", 429, R"({"reason":"Too many concurrent requests","error":true})",
+         "Open-Meteo: Too many concurrent requests"},
+        {"BadGatewayPage", 502, "<html><body>502 Bad Gateway</body></html>",
+         "Open-Meteo: HTTP 502"},
+        {"NotJson", 200, "Service temporarily unavailable",
+         "Open-Meteo: the answer is not valid JSON"},
+        {"Truncated", 200, kTenDayAnswer.substr(0, kTenDayAnswer.size() - 40),
+         "Open-Meteo: the answer is cut short (its JSON ends early)"},
+        {"Oversized", 200, std::string(kOpenMeteoAnswerLimit + 1, ' ') + kTenDayAnswer,
+         "Open-Meteo: the answer is larger than 256 KiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer(c.status, c.body);
+        EXPECT_EQ(FetchForecastPage(Address("zip=12345").c_str()), 0);
+        EXPECT_STREQ(ErrorText, c.message);
+    }
+    // An answer of exactly the limit is still read.
+    Answer(200, std::string(kOpenMeteoAnswerLimit - kTenDayAnswer.size(), ' ') + kTenDayAnswer);
+    EXPECT_EQ(FetchForecastPage(Address("zip=12345").c_str()), 1) << ErrorText;
+}
+
+TEST_F(OpenMeteoFetchTest, ACodeNotInTheTableSendsNoRequest) {
+    EXPECT_EQ(FetchForecastPage(Address("zip=00000").c_str()), 0);
+    EXPECT_STREQ(ErrorText,
+                 "Area code 00000 is not in the ZIP code table; give latitude= and longitude= in "
+                 "WeatherUrl");
+    EXPECT_TRUE(seen().empty());
+}
+
+TEST_F(OpenMeteoFetchTest, AStalledServerEndsAtTheStallLimit) {
+    RawServer stalled(RawServer::WaitForClose);
+    ASSERT_TRUE(stalled.ok());
+    std::string address =
+        "open-meteo+http://127.0.0.1:" + std::to_string(stalled.port()) + "/v1/forecast?zip=12345";
+    EXPECT_EQ(FetchForecastPage(address.c_str()), 0);
+    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 1c");  // libcurl's time-out
+}
+
+}  // namespace

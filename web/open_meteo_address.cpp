@@ -1,0 +1,206 @@
+#include "web/open_meteo_address.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "buffers/shared_buffers.h"
+#include "zipcodes/zip_codes.h"
+
+namespace {
+
+struct Scheme {
+    std::string_view prefix;
+    std::string_view fetchedAs;
+};
+
+constexpr Scheme kSchemes[] = {
+    {"open-meteo://", "https://"},
+    {"open-meteo+http://", "http://"},
+};
+
+// What we ask for unless the address says otherwise, in this order.
+constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
+    {"daily", "weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_max"},
+    {"temperature_unit", "fahrenheit"},
+    {"timezone", "auto"},
+    {"forecast_days", "10"},
+};
+
+struct Parameter {
+    std::string name;
+    std::string value;
+};
+
+const Scheme* SchemeOf(std::string_view address) {
+    for (const Scheme& scheme : kSchemes) {
+        if (address.starts_with(scheme.prefix)) return &scheme;
+    }
+    return nullptr;
+}
+
+std::vector<Parameter> SplitQuery(std::string_view query) {
+    std::vector<Parameter> parameters;
+    while (!query.empty()) {
+        std::string_view item = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(query.size(), item.size() + 1));
+        if (item.empty()) continue;
+        std::string_view::size_type equals = item.find('=');
+        if (equals == std::string_view::npos) {
+            parameters.push_back({std::string(item), {}});
+        } else {
+            parameters.push_back(
+                {std::string(item.substr(0, equals)), std::string(item.substr(equals + 1))});
+        }
+    }
+    return parameters;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A query value as text: %XX decoded, "+" a space, and control characters, which would break
+// the page's lines, made spaces.
+std::string DecodeText(std::string_view value) {
+    std::string text;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        char c = value[i];
+        if (c == '+') {
+            c = ' ';
+        } else if (c == '%' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 &&
+                   HexDigit(value[i + 2]) >= 0) {
+            c = static_cast<char>(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
+            i += 2;
+        }
+        text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+    }
+    std::string::size_type first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Whether `text` is a plain decimal number from -limit to limit ("42.81", "-73.9").
+bool IsCoordinate(const std::string& text, double limit) {
+    if (text.empty() || text.size() > 20) return false;
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (!(c == '-' && i == 0) && !(c == '.' && text.find('.') == i)) {
+            return false;
+        }
+    }
+    return digits > 0 && std::fabs(std::strtod(text.c_str(), nullptr)) <= limit;
+}
+
+std::string FormatE4(std::int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%d.%04d", value < 0 ? "-" : "", std::abs(value) / 10000,
+                  std::abs(value) % 10000);
+    return text;
+}
+
+}  // namespace
+
+bool IsOpenMeteoAddress(const char* address) { return SchemeOf(address) != nullptr; }
+
+int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
+    std::string_view rest = address;
+    const Scheme* scheme = SchemeOf(rest);
+    if (scheme == nullptr) {
+        FormatErrorText("'%s' is no open-meteo:// address", address);
+        return 0;
+    }
+    rest.remove_prefix(scheme->prefix.size());
+    std::string_view::size_type question = rest.find('?');
+    std::string_view location = rest.substr(0, question);
+    std::vector<Parameter> given = SplitQuery(
+        question == std::string_view::npos ? std::string_view() : rest.substr(question + 1));
+
+    // The source's own parameters; of one given twice, the last counts.
+    const std::string* zip = nullptr;
+    const std::string* latitude = nullptr;
+    const std::string* longitude = nullptr;
+    const std::string* place = nullptr;
+    std::vector<const Parameter*> passed;
+    for (const Parameter& parameter : given) {
+        if (parameter.name == "zip") {
+            zip = &parameter.value;
+        } else if (parameter.name == "latitude") {
+            latitude = &parameter.value;
+        } else if (parameter.name == "longitude") {
+            longitude = &parameter.value;
+        } else if (parameter.name == "place") {
+            place = &parameter.value;
+        } else {
+            passed.push_back(&parameter);
+        }
+    }
+
+    std::string lat, lon;
+    if (latitude != nullptr || longitude != nullptr) {
+        if (latitude == nullptr || longitude == nullptr) {
+            FormatErrorText(
+                "WeatherUrl gives %s= without %s=", latitude != nullptr ? "latitude" : "longitude",
+                latitude != nullptr ? "longitude" : "latitude");
+            return 0;
+        }
+        if (!IsCoordinate(*latitude, 90) || !IsCoordinate(*longitude, 180)) {
+            FormatErrorText(
+                "WeatherUrl: latitude= must be a number from -90 to 90 and longitude= one from "
+                "-180 to 180");
+            return 0;
+        }
+        lat = *latitude;
+        lon = *longitude;
+        request->title = lat + ", " + lon;
+    } else {
+        std::string code = zip != nullptr ? *zip : std::string();
+        const ZipCode* entry = nullptr;
+        if (code.size() == 5 && code.find_first_not_of("0123456789") == std::string::npos) {
+            entry = FindZipCode(std::atoi(code.c_str()));
+        }
+        if (entry == nullptr) {
+            FormatErrorText(
+                "Area code %s is not in the ZIP code table; give latitude= and longitude= in "
+                "WeatherUrl",
+                code.c_str());
+            return 0;
+        }
+        lat = FormatE4(entry->latitudeE4);
+        lon = FormatE4(entry->longitudeE4);
+        request->title = entry->place;
+        if (entry->state[0] != '\0') request->title += std::string(", ") + entry->state;
+    }
+    if (place != nullptr) {
+        std::string text = DecodeText(*place);
+        if (!text.empty()) request->title = text;
+    }
+
+    std::string url = std::string(scheme->fetchedAs) + std::string(location) + "?latitude=" + lat +
+                      "&longitude=" + lon;
+    for (const auto& [name, value] : kDefaults) {
+        const Parameter* own = nullptr;
+        for (const Parameter* parameter : passed) {
+            if (parameter->name == name) own = parameter;
+        }
+        url += "&" + std::string(name) + "=" + (own != nullptr ? own->value : std::string(value));
+    }
+    for (const Parameter* parameter : passed) {
+        bool isDefault = false;
+        for (const auto& entry : kDefaults) isDefault = isDefault || parameter->name == entry.first;
+        if (isDefault) continue;
+        url += "&" + parameter->name;
+        if (!parameter->value.empty()) url += "=" + parameter->value;
+    }
+    request->url = std::move(url);
+    return 1;
+}

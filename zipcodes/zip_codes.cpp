@@ -1,0 +1,21 @@
+#include "zipcodes/zip_codes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr ZipCode kZipCodes[] = {
+#include "zipcodes/zip_code_table.inc"
+};
+
+}  // namespace
+
+std::span<const ZipCode> ZipCodeTable() { return kZipCodes; }
+
+const ZipCode* FindZipCode(std::int32_t code) {
+    const ZipCode* end = std::end(kZipCodes);
+    const ZipCode* found = std::lower_bound(
+        std::begin(kZipCodes), end, code,
+        [](const ZipCode& entry, std::int32_t wanted) { return entry.code < wanted; });
+    return found != end && found->code == code ? found : nullptr;
+}
