@@ -1,7 +1,8 @@
 // Reads arbitrary INI files and writes a value into them. The input is split at its first NUL
 // into the file and the value. A write must read back as written, leave every other key as it
-// was, change at most one line of the old file (its bytes otherwise kept in order), and do
-// nothing more when repeated.
+// was, change at most one line of the old file (its bytes otherwise kept in order), keep every
+// line of it (a replaced value adds none, an added key adds lines), and do nothing more when
+// repeated.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,17 @@ constexpr const char* kOtherKeys[] = {"XmlTemplate", "Days", "WeatherUrl"};
 std::string Lookup(std::string_view file, std::string_view section, std::string_view key) {
     std::string value;
     return platform::FindProfileValue(file, section, key, &value) ? "=" + value : "<none>";
+}
+
+// CR LF, LF and a lone CR each end a line.
+std::size_t LineEnds(std::string_view file) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == '\n' || (file[i] == '\r' && (i + 1 == file.size() || file[i + 1] != '\n'))) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 void Check(bool ok) {
@@ -45,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(Lookup(after, kSection, key) == Lookup(before, kSection, key));
     }
     Check(Lookup(after, "Other", "Icon") == Lookup(before, "Other", "Icon"));
+    if (Lookup(before, kSection, "Icon") == "<none>") {
+        Check(LineEnds(after) > LineEnds(before));
+    } else {
+        Check(LineEnds(after) == LineEnds(before));
+    }
 
     // What the write took out of the old file lies within one line.
     std::size_t prefix = 0;
@@ -57,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++suffix;
     }
     std::string_view removed = before.substr(prefix, before.size() - prefix - suffix);
-    Check(removed.find('\n') == removed.npos);
+    Check(removed.find_first_of("\r\n") == removed.npos);
 
     std::string again = after;
     Check(platform::SetProfileValue(&again, kSection, "Icon", value) && again == after);

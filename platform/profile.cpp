@@ -39,6 +39,15 @@ struct Line {
     std::size_t next;
 };
 
+// The line that starts at `pos`. CR LF, LF and a lone CR each end a line, as on Windows.
+Line LineAt(std::string_view file, std::size_t pos) {
+    std::size_t end = file.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) return {pos, file.size(), file.size()};
+    std::size_t next = end + 1;
+    if (file[end] == '\r' && next < file.size() && file[next] == '\n') ++next;
+    return {pos, end, next};
+}
+
 enum class LineKind { kBlank, kComment, kSection, kKey, kOther };
 
 // What a line means. For a section `name` is its name; for a key line `name` is the key and
@@ -100,12 +109,7 @@ KeyPlace Locate(std::string_view file, std::string_view section, std::string_vie
     std::size_t pos =
         file.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     while (pos < file.size()) {
-        Line line{pos, file.size(), file.size()};
-        std::size_t newline = file.find('\n', pos);
-        if (newline != std::string_view::npos) {
-            line.end = newline > pos && file[newline - 1] == '\r' ? newline - 1 : newline;
-            line.next = newline + 1;
-        }
+        Line line = LineAt(file, pos);
         pos = line.next;
 
         LineMeaning meaning = Understand(file, line);
@@ -155,12 +159,20 @@ std::string Encode(std::string_view value) {
     return quoted;
 }
 
+// The end of the file's first line: CR LF, LF or CR; CR LF when no line has an end.
 std::string_view LineEndOf(std::string_view file) {
-    std::size_t newline = file.find('\n');
-    if (newline != std::string_view::npos && (newline == 0 || file[newline - 1] != '\r')) {
-        return "\n";
-    }
-    return "\r\n";
+    Line first = LineAt(file, 0);
+    if (first.end == first.next || first.next - first.end == 2) return "\r\n";
+    return file[first.end] == '\n' ? "\n" : "\r";
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Windows cuts the spaces from the end of a default; a tab there stays.
+std::string_view WithoutTrailingSpaces(const char* text) {
+    std::string_view view = text != nullptr ? text : "";
+    std::size_t last = view.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view() : view.substr(0, last + 1);
 }
 
 enum class ReadResult { kOk, kMissing, kFailed };
@@ -203,12 +215,15 @@ bool SetProfileValue(std::string* file, std::string_view section, std::string_vi
     std::string_view line_end = LineEndOf(*file);
     std::string lines;
     std::size_t at = place.section_found ? place.insert_at : file->size();
-    bool unterminated = !file->empty() && file->back() != '\n' && *file != kByteOrderMark;
+    bool unterminated = !file->empty() && !IsLineEnd(file->back()) && *file != kByteOrderMark;
     if (at == file->size() && unterminated) lines.append(line_end);
     if (!place.section_found) {
         lines.append("[").append(section).append("]").append(line_end);
     }
     lines.append(key).append("=").append(Encode(value)).append(line_end);
+    // A lone CR put just before an LF would make one CR LF of the two, and the empty line that
+    // LF ends would be lost; that added line ends in CR LF instead.
+    if (line_end == "\r" && at < file->size() && (*file)[at] == '\n') lines.push_back('\n');
     file->insert(at, lines);
     return true;
 }
@@ -240,7 +255,7 @@ int ProfileReader::GetString(const char* section, const char* key, const char* d
                              char* buffer, int capacity) const {
     if (buffer == nullptr || capacity < 1) return 0;
     std::string value;
-    if (!Find(section, key, &value)) value = default_value ? default_value : "";
+    if (!Find(section, key, &value)) value = WithoutTrailingSpaces(default_value);
     std::size_t count = std::min(value.size(), static_cast<std::size_t>(capacity - 1));
     std::memcpy(buffer, value.data(), count);
     buffer[count] = '\0';

@@ -8,12 +8,15 @@
 //   around names and values are trimmed, and then one pair of matching quotes (" or ') around a
 //   value is stripped.
 // - A section name may stand more than once; the first matching key line in any of them wins.
-// - LF and CR LF both end a line. A UTF-8 byte order mark at the start is passed over.
-// - A write changes only the value of the key's line, or adds lines; every other byte stays.
-//   A missing key goes after the last line of its (first) section that is neither blank nor a
-//   comment, a missing section at the end of the file. Added lines end like the file's first
-//   line, with CR LF in a file that has none. A value that would not read back as written
-//   (blanks at its ends, a pair of quotes around it) is written inside double quotes.
+// - CR LF, LF and a lone CR (old Mac files) each end a line, as on Windows. A UTF-8 byte order
+//   mark at the start is passed over.
+// - A write changes only the value of the key's line, or adds lines; every other byte stays, each
+//   line's own end with it. A missing key goes after the last line of its (first) section that is
+//   neither blank nor a comment, a missing section at the end of the file. Added lines end like
+//   the file's first line (CR LF, LF or CR), with CR LF in a file that has none; one that would
+//   end in a lone CR right before an LF ends in CR LF, so that the two stay two line ends.
+//   A value that would not read back as written (blanks at its ends, a pair of quotes around it)
+//   is written inside double quotes.
 #pragma once
 
 #include <initializer_list>
@@ -43,8 +46,9 @@ int ParseProfileInt(std::string_view text, int default_value);
 // empty when reading.
 
 // Copies the value of `key`, or `default_value` (null for empty) when the file, the section or
-// the key is missing, into `buffer`, cut to `capacity` - 1 characters and terminated. Returns the
-// number of characters copied; 0, touching nothing, when `capacity` is below 1.
+// the key is missing, into `buffer`, cut to `capacity` - 1 characters and terminated. As on
+// Windows, the default loses the spaces at its end first ("one two  " gives "one two"; tabs
+// stay). Returns the number of characters copied; 0, touching nothing, when `capacity` is below 1.
 int GetPrivateProfileString(const char* section, const char* key, const char* default_value,
                             char* buffer, int capacity, const char* path);
 

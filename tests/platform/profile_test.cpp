@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <tuple>
 
 #include "tests/support/temp_dir.h"
 
@@ -43,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FindCase{"Plain", "[Cirrovan]\r\nIcon=a.txt\r\n", "Icon", "a.txt"},
         FindCase{"LfOnlyAndNoLastLineEnd", "[Cirrovan]\nIcon=a.txt", "Icon", "a.txt"},
+        FindCase{"CrOnly", "[Cirrovan]\rIcon=a.txt\r", "Icon", "a.txt"},
+        FindCase{"CrOnlyAndNoLastLineEnd", "[Cirrovan]\rIcon=a.txt", "Icon", "a.txt"},
+        FindCase{"CrOnlySectionsApart", "[Other]\rIcon=o\r[Cirrovan]\rIcon=c\r", "Icon", "c"},
+        FindCase{"LoneCrEndsALineOfAnLfFile", "[Cirrovan]\nIcon=a\rDays=1\n", "Days", "1"},
+        FindCase{"LoneCrEndsTheValue", "[Cirrovan]\nIcon=a\rb\n", "Icon", "a"},
+        FindCase{"CrBeforeCrLfIsAnEmptyLine", "[Cirrovan]\r\r\nIcon=a\r\r\n", "Icon", "a"},
         FindCase{"LetterCase", "[cIRROVAN]\nICON=a\n", "icon", "a"},
         FindCase{"BlanksAroundEverything", " \t[ Cirrovan ] \n  Icon \t=  a b \t\r\r\n", "Icon",
                  "a b"},
@@ -105,6 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Cirrovan]\nIcon= \ta\n"},
         SetCase{"MixedLineEndsKept", "[Cirrovan]\r\nIcon=a\nDays=1\r\n", "Days", "2",
                 "[Cirrovan]\r\nIcon=a\nDays=2\r\n"},
+        SetCase{"CrOnlyReplacedInPlace", "[Cirrovan]\rIcon=a\rDays=1\r", "Icon", "b",
+                "[Cirrovan]\rIcon=b\rDays=1\r"},
+        SetCase{"CrOnlyNewKeyInItsSection", "[Cirrovan]\rIcon=a\r\r; note\r[Other]\rx=1\r", "Days",
+                "7", "[Cirrovan]\rIcon=a\rDays=7\r\r; note\r[Other]\rx=1\r"},
+        SetCase{"CrOnlyNewSection", "[Other]\rx=1\r", "Icon", "a",
+                "[Other]\rx=1\r[Cirrovan]\rIcon=a\r"},
+        SetCase{"CrOnlyUnterminatedLastLine", "[Cirrovan]\rIcon=a", "Days", "7",
+                "[Cirrovan]\rIcon=a\rDays=7\r"},
+        SetCase{"LastLineEndingInALoneCr", "[Other]\r\nx=1\r", "Icon", "a",
+                "[Other]\r\nx=1\r[Cirrovan]\r\nIcon=a\r\n"},
+        SetCase{"LoneCrNotJoinedToTheLfAfterIt", "[Cirrovan]\rIcon=a\r\n\n[Other]\r", "Days", "7",
+                "[Cirrovan]\rIcon=a\r\nDays=7\r\n\n[Other]\r"},
         SetCase{"NewKeyAfterTheLastKeyNotAfterBlanksOrComments",
                 "[Cirrovan]\r\nIcon=a\r\n\r\n; the next one\r\n[Other]\r\n", "Days", "7",
                 "[Cirrovan]\r\nIcon=a\r\nDays=7\r\n\r\n; the next one\r\n[Other]\r\n"},
@@ -150,6 +169,101 @@ TEST(ParseProfileInt, ReadsALeadingDecimalNumber) {
     for (const auto& c : cases) EXPECT_EQ(platform::ParseProfileInt(c.text, 99), c.value) << c.text;
 }
 
+// One file with its lines ended in CR LF, in LF or in CR alone: Windows reads all three alike.
+struct LineEnd {
+    const char* name;
+    const char* bytes;
+};
+
+struct LookupCase {
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* default_value;
+    int capacity;
+    const char* text;  // what the buffer holds
+    int count;         // what the call returns
+};
+
+void PrintTo(const LineEnd& e, std::ostream* out) { *out << e.name; }
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << c.name; }
+
+std::string FileEndedIn(const char* end) {
+    std::string file;
+    for (const char* line : {"[Cirrovan]", "Icon=a.txt", "XmlTemplate=\"t.xml\"", "Bare", "Days=7",
+                             "[Other]", "Icon=o"}) {
+        file.append(line).append(end);
+    }
+    return file;
+}
+
+class ProfileLookupTest : public ::testing::TestWithParam<std::tuple<LineEnd, LookupCase>> {};
+
+TEST_P(ProfileLookupTest, GivesTheValueOrTheDefaultAndItsCount) {
+    const LineEnd& end = std::get<0>(GetParam());
+    const LookupCase& c = std::get<1>(GetParam());
+    ScopedTempDir dir;
+    std::string path = dir.File("a.ini");
+    ASSERT_TRUE(WriteBytes(path, FileEndedIn(end.bytes)));
+    char buffer[32] = "untouched";
+    EXPECT_EQ(platform::GetPrivateProfileString(c.section, c.key, c.default_value, buffer,
+                                                c.capacity, path.c_str()),
+              c.count);
+    EXPECT_STREQ(buffer, c.text);
+    char again[32] = "untouched";
+    EXPECT_EQ(platform::ProfileReader(path.c_str())
+                  .GetString(c.section, c.key, c.default_value, again, c.capacity),
+              c.count);
+    EXPECT_STREQ(again, c.text);
+    EXPECT_EQ(platform::GetPrivateProfileInt("Cirrovan", "Days", 10, path.c_str()), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileLookupTest,
+    ::testing::Combine(
+        ::testing::Values(LineEnd{"CrLf", "\r\n"}, LineEnd{"Lf", "\n"}, LineEnd{"Cr", "\r"}),
+        ::testing::Values(
+            LookupCase{"Found", "Cirrovan", "Icon", "d", 32, "a.txt", 5},
+            LookupCase{"FoundWhateverTheCase", "cIRROVAN", "ICON", "d", 32, "a.txt", 5},
+            LookupCase{"FoundWithoutItsQuotes", "Cirrovan", "XmlTemplate", "d", 32, "t.xml", 5},
+            LookupCase{"FoundInTheLastSection", "Other", "Icon", "d", 32, "o", 1},
+            LookupCase{"FoundAndCut", "Cirrovan", "Icon", "d", 3, "a.", 2},
+            LookupCase{"LineWithoutEqualsIsNoKey", "Cirrovan", "Bare", "d", 32, "d", 1},
+            LookupCase{"KeyOfAnotherSection", "Other", "Days", "default", 32, "default", 7},
+            LookupCase{"DefaultLosesItsTrailingSpaces", "Cirrovan", "None", "default  ", 32,
+                       "default", 7},
+            LookupCase{"DefaultKeepsItsInnerSpaces", "Missing", "Icon", "one two  ", 32, "one two",
+                       7},
+            LookupCase{"DefaultWithoutTrailingSpaces", "Missing", "Icon", "one two", 32, "one two",
+                       7},
+            LookupCase{"DefaultKeepsItsLeadingSpaces", "Cirrovan", "None", "  lead", 32, "  lead",
+                       6},
+            LookupCase{"DefaultKeepsATrailingTab", "Cirrovan", "None", "tab\t", 32, "tab\t", 4},
+            LookupCase{"DefaultLosesTheSpacesAfterATab", "Cirrovan", "None", "a \t  ", 32, "a \t",
+                       3},
+            LookupCase{"DefaultOfSpacesOnly", "Cirrovan", "None", "   ", 32, "", 0},
+            LookupCase{"EmptyDefault", "Cirrovan", "None", "", 32, "", 0},
+            LookupCase{"NullDefault", "Cirrovan", "None", nullptr, 32, "", 0},
+            LookupCase{"DefaultTrimmedThenCut", "Cirrovan", "None", "ab  ", 3, "ab", 2},
+            LookupCase{"DefaultCutAfterTrimming", "Cirrovan", "None", "abc  ", 3, "ab", 2})),
+    [](const ::testing::TestParamInfo<std::tuple<LineEnd, LookupCase>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+TEST(PrivateProfileFile, DefaultOfAMissingFileLosesItsTrailingSpaces) {
+    ScopedTempDir dir;
+    std::string missing = dir.File("missing.ini");
+    char buffer[16] = "untouched";
+    EXPECT_EQ(platform::GetPrivateProfileString("Cirrovan", "Icon", "icon.txt \t ", buffer,
+                                                sizeof buffer, missing.c_str()),
+              10);
+    EXPECT_STREQ(buffer, "icon.txt \t");
+    EXPECT_EQ(platform::ProfileReader(nullptr).GetString("Cirrovan", "Icon", "x  ", buffer,
+                                                         sizeof buffer),
+              1);
+    EXPECT_STREQ(buffer, "x");
+}
+
 TEST(PrivateProfileFile, GetsCutValuesAndDefaults) {
     ScopedTempDir dir;
     std::string path = dir.File("a.ini");
@@ -190,6 +304,17 @@ TEST(PrivateProfileFile, WriteCreatesThenEditsTheFile) {
     ASSERT_TRUE(platform::WritePrivateProfileString("Cirrovan", "Days", "7", path.c_str()));
     ASSERT_TRUE(platform::WritePrivateProfileString("cirrovan", "ICON", "b", path.c_str()));
     EXPECT_EQ(ReadBytes(path), "[Cirrovan]\r\nIcon=b\r\nDays=7\r\n");
+}
+
+TEST(PrivateProfileFile, WriteKeepsTheLoneCrOfAnOldMacFile) {
+    ScopedTempDir dir;
+    std::string path = dir.File("a.ini");
+    ASSERT_TRUE(WriteBytes(path, "[Cirrovan]\rIcon=a\r[Other]\rx=1\r"));
+    ASSERT_TRUE(platform::WritePrivateProfileStrings("Cirrovan", {{"Icon", "b"}, {"Days", "7"}},
+                                                     path.c_str()));
+    ASSERT_TRUE(platform::WritePrivateProfileString("Third", "y", "2", path.c_str()));
+    EXPECT_EQ(ReadBytes(path), "[Cirrovan]\rIcon=b\rDays=7\r[Other]\rx=1\r[Third]\ry=2\r");
+    EXPECT_EQ(platform::GetPrivateProfileInt("Other", "x", 0, path.c_str()), 1);
 }
 
 TEST(PrivateProfileFile, WriteRefusalsAndFailuresLeaveTheFileAlone) {
