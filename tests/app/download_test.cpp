@@ -18,6 +18,7 @@
 #include "platform/profile.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
+#include "tests/support/open_meteo_answers.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/test_servers.h"
 
@@ -290,6 +291,44 @@ TEST_F(DialogDownloadTest, TheOutputFollowsTheTemplateNameInTheForm) {
     EXPECT_EQ(output.rfind("[sun|Anytown, NY|]\r\n<br/>\r\nTen-Day Forecast", 0), 0u) << output;
     EXPECT_FALSE(std::filesystem::exists("weather.xml"));
     EXPECT_EQ(Setting("XmlTemplate"), "other.tpl");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The built-in source through the window: a typed ZIP code, Enter, the memo written.
+TEST_F(DialogDownloadTest, TheOpenMeteoSourceWritesTheMemoOfATypedZipCode) {
+    std::vector<std::string> agents;
+    server_.routes().Get("/v1/forecast", [this, &agents](const httplib::Request& request,
+                                                         httplib::Response& response) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        agents.push_back(request.get_header_value("User-Agent") + " " +
+                         request.get_param_value("latitude") + " " +
+                         request.get_param_value("longitude"));
+        response.set_content(kTenDayAnswer, "application/json");
+    });
+    std::string weatherUrl = "open-meteo+http://" + server_.Address("/v1/forecast?zip=").substr(7);
+    WriteSettings(weatherUrl);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Open()));
+    ModalWatcher boxes;
+    Type(IDC_AREA_CODE, "12345");
+    PressEnter();
+
+    EXPECT_EQ(Status(), kSucceeded);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        EXPECT_EQ(agents, std::vector<std::string>{"Cirrovan/1.01 42.8142 -73.9396"});
+    }
+    std::string memo = ReadBytes("weather.xml");
+    EXPECT_TRUE(
+        memo.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Schenectady, NY</title>"
+                         "\r\n<body><br/>\r\nTen-Day Forecast by Open-Meteo.com Updated "))
+        << memo;
+    EXPECT_NE(memo.find("Now  Dec 22 - Partly Cloudy : 44/33   10 %<br/>\r\n"
+                        "Wednesday  Dec 23 - Rain : 41/35   80 %<br/>\r\n"
+                        "Thursday  Dec 24 - Snow Showers : 30/21   60 %<br/></body>"),
+              std::string::npos)
+        << memo;
+    EXPECT_EQ(Setting("AreaCode"), "12345");
+    EXPECT_EQ(Setting("WeatherUrl"), weatherUrl);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -1,0 +1,221 @@
+// cirrovan-cli on the built-in Open-Meteo source, against a service on 127.0.0.1 that answers
+// with recorded-shape JSON.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tests/support/open_meteo_answers.h"
+#include "tests/support/process.h"
+#include "tests/support/sample_page.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_servers.h"
+
+namespace {
+
+using testing_support::PageServer;
+using testing_support::ProcessResult;
+using testing_support::ReadBytes;
+using testing_support::RunProcess;
+using testing_support::ScopedTempDir;
+using testing_support::WriteBytes;
+
+constexpr char kSucceeded[] = "XML file 'weather.xml' successfully downloaded !\n";
+
+// "Dec 22 5:40 AM" of `when` in New York's winter time, as the page shows the update.
+std::string UpdatedAt(std::time_t when) {
+    std::time_t local = when - 18000;
+    std::tm parts{};
+    gmtime_r(&local, &parts);
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char text[32];
+    std::snprintf(text, sizeof text, "%s %d %d:%02d %s", months[parts.tm_mon], parts.tm_mday,
+                  parts.tm_hour % 12 == 0 ? 12 : parts.tm_hour % 12, parts.tm_min,
+                  parts.tm_hour < 12 ? "AM" : "PM");
+    return text;
+}
+
+// The sample template filled with the answer's forecast for `days` days, updated at `when`.
+std::string ExpectedOutput(int days, std::time_t when) {
+    std::string forecast = TenDayForecast(days);
+    forecast.replace(forecast.find("Dec 22 5:40 AM"), 14, UpdatedAt(when));
+    std::string body = forecast.substr(forecast.find('<'));
+    std::string text;
+    for (char c : body) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return "<forecast>\r\n<icon>sun</icon>\r\n<title>Schenectady, NY</title>\r\n<body>" + text +
+           "</body>\r\n<note>100%</note>\r\n</forecast>\r\n";
+}
+
+class OpenMeteoBatchTest : public ::testing::Test {
+  protected:
+    struct Seen {
+        std::string path;
+        std::multimap<std::string, std::string> params;
+        std::string userAgent;
+    };
+
+    void SetUp() override {
+        ASSERT_FALSE(dir_.path().empty());
+        std::filesystem::create_directory(dir_.File("bin"));
+        program_ = dir_.File("bin/cirrovan-cli");
+        std::filesystem::copy_file(CIRROVAN_CLI_PATH, program_);
+        server_.routes().Get("/v1/forecast",
+                             [this](const httplib::Request& request, httplib::Response& response) {
+                                 std::lock_guard<std::mutex> lock(mutex_);
+                                 seen_.push_back({request.path,
+                                                  {request.params.begin(), request.params.end()},
+                                                  request.get_header_value("User-Agent")});
+                                 response.status = status_;
+                                 response.set_content(answer_, "application/json");
+                             });
+        ASSERT_TRUE(server_.Start());
+        WriteBytes(dir_.File("icon.txt"), "sun");
+        WriteBytes(dir_.File("weather.txt"), kSampleTemplate);
+        UseWeatherUrl("zip=");
+    }
+
+    void UseWeatherUrl(const std::string& query) {
+        settings_ = "[Cirrovan]\r\nWeatherUrl=open-meteo+http://" +
+                    server_.Address("/v1/forecast?").substr(7) + query + "\r\n";
+        WriteBytes(SettingsFile(), settings_);
+    }
+    void Answer(int status, std::string body) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        status_ = status;
+        answer_ = std::move(body);
+    }
+    std::vector<Seen> seen() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return seen_;
+    }
+    std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
+    ProcessResult Run(const std::vector<std::string>& args) {
+        return RunProcess(program_, args, dir_.path());
+    }
+    // Runs a download that should succeed and checks the output file against the forecast of
+    // `days` days, updated at the time of the run.
+    void ExpectDownload(const std::vector<std::string>& args, int days) {
+        std::time_t before = std::time(nullptr);
+        ProcessResult run = Run(args);
+        std::time_t after = std::time(nullptr);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, kSucceeded);
+        std::string output = ReadBytes(dir_.File("weather.xml"));
+        if (output != ExpectedOutput(days, before)) {
+            EXPECT_EQ(output, ExpectedOutput(days, after));  // the minute turned during the run
+        }
+    }
+
+    ScopedTempDir dir_;
+    PageServer server_;
+    std::string program_;
+    std::string settings_;
+    std::mutex mutex_;
+    int status_ = 200;
+    std::string answer_ = kTenDayAnswer;
+    std::vector<Seen> seen_;
+};
+
+TEST_F(OpenMeteoBatchTest, DownloadsTheTenDayForecastOfAZipCode) {
+    ExpectDownload({"--area-code", "12345", "--days", "3"}, 3);
+    EXPECT_EQ(
+        ReadBytes(SettingsFile()),
+        settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
+    ExpectDownload({"--days", "10"}, 10);
+
+    std::vector<Seen> requests = seen();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, "/v1/forecast");
+    EXPECT_EQ(requests[0].userAgent, "Cirrovan/1.01");
+    std::multimap<std::string, std::string> expected = {
+        {"latitude", "42.8142"},
+        {"longitude", "-73.9396"},
+        {"daily",
+         "weather_code,temperature_2m_max,temperature_2m_min,"
+         "precipitation_probability_max"},
+        {"temperature_unit", "fahrenheit"},
+        {"timezone", "auto"},
+        {"forecast_days", "10"},
+    };
+    EXPECT_EQ(requests[0].params, expected);
+}
+
+TEST_F(OpenMeteoBatchTest, WhatTheAddressAsksFor) {
+    const struct {
+        const char* name;
+        const char* query;
+        const char* areaCode;
+        std::multimap<std::string, std::string> params;  // those that differ from the defaults
+    } cases[] = {
+        {"LeadingZero", "zip=", "02462", {{"latitude", "42.3299"}, {"longitude", "-71.2562"}}},
+        {"Coordinates",
+         "latitude=48.8566&longitude=2.3522&place=Paris&zip=",
+         "00000",
+         {{"latitude", "48.8566"}, {"longitude", "2.3522"}}},
+        {"Celsius",
+         "temperature_unit=celsius&zip=",
+         "12345",
+         {{"latitude", "42.8142"}, {"longitude", "-73.9396"}, {"temperature_unit", "celsius"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseWeatherUrl(c.query);
+        std::size_t before = seen().size();
+        ProcessResult run = Run({"--area-code", c.areaCode, "--no-save", "--show-forecast"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::vector<Seen> requests = seen();
+        ASSERT_EQ(requests.size(), before + 1);
+        for (const auto& [name, value] : c.params) {
+            auto found = requests.back().params.find(name);
+            ASSERT_NE(found, requests.back().params.end()) << name;
+            EXPECT_EQ(found->second, value) << name;
+        }
+        EXPECT_EQ(requests.back().params.count("temperature_unit"), 1u);
+        if (std::string(c.name) == "Coordinates") {
+            EXPECT_NE(run.out.find("\nParis<br/>\n"), std::string::npos) << run.out;
+        }
+    }
+}
+
+TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
+    const std::string previous = "previous output";
+    const struct {
+        const char* name;
+        const char* areaCode;
+        int status;
+        std::string answer;
+        const char* message;
+    } cases[] = {
+        {"NotInTheTable", "00000", 200, kTenDayAnswer,
+         "Area code 00000 is not in the ZIP code table; give latitude= and longitude= in "
+         "WeatherUrl"},
+        {"ErrorAnswer", "12345", 400, R"({"error":true,"reason":"Invalid timezone"})",
+         "Open-Meteo: Invalid timezone"},
+        {"BadGateway", "12345", 502, "<html>502 Bad Gateway</html>", "Open-Meteo: HTTP 502"},
+        {"InvalidJson", "12345", 200, "{\"daily\":",
+         "Open-Meteo: the answer is cut short (its "
+         "JSON ends early)"},
+        {"Oversized", "12345", 200, std::string(300 * 1024, ' ') + kTenDayAnswer,
+         "Open-Meteo: the answer is larger than 256 KiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir_.File("weather.xml"), previous);
+        Answer(c.status, c.answer);
+        std::size_t before = seen().size();
+        ProcessResult run = Run({"--area-code", c.areaCode});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string("Download failed: ") + c.message + "\n");
+        EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
+        EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
+        EXPECT_EQ(seen().size(), before + (std::string(c.areaCode) == "00000" ? 0 : 1));
+    }
+}
+
+}  // namespace
