@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/same_run.h"
 #include "buffers/shared_buffers.h"
 #include "conversion/forecast_extractor.h"
 #include "conversion/output_writer.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Median;
+using bench::SecondsPerCall;
 
 // The header of the documented page, up to the table heading: everything before the day list.
 std::string SampleHeader() {
@@ -135,20 +137,6 @@ class Floor {
   private:
     std::string bytes_;
 };
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
-template <typename Calls>
-double SecondsPerCall(int batch, Calls&& calls) {
-    Clock::time_point start = Clock::now();
-    for (int i = 0; i < batch; ++i) calls();
-    return std::chrono::duration<double>(Clock::now() - start).count() / batch;
-}
 
 constexpr int kFloorBatch = 64;
 

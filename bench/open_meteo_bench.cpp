@@ -1,0 +1,84 @@
+// The Open-Meteo source's own work against floors measured in the same run: a ZIP code lookup
+// against one bsearch of an int array as long as the table, and the rendering of the ten-day
+// answer into a page against nlohmann-json parsing the same answer alone. Each benchmark
+// reports its time per call and the median of its ratio to the floor ("x_floor").
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bench/same_run.h"
+#include "tests/support/open_meteo_answers.h"
+#include "web/open_meteo_page.h"
+#include "zipcodes/zip_codes.h"
+
+namespace {
+
+// One round per iteration: `batch` calls of the subject, then `batch` of the floor.
+template <typename Subject, typename Floor>
+void CompareWithFloor(benchmark::State& state, int batch, Subject subject, Floor floor) {
+    std::vector<double> ratios, floors;
+    for (auto _ : state) {
+        double perCall = bench::SecondsPerCall(batch, subject);
+        double floorPerCall = bench::SecondsPerCall(batch, floor);
+        state.SetIterationTime(perCall);
+        floors.push_back(floorPerCall);
+        ratios.push_back(perCall / floorPerCall);
+    }
+    state.counters["floor_us"] = bench::Median(floors) * 1e6;
+    state.counters["x_floor"] = bench::Median(ratios);
+}
+
+int CompareCodes(const void* a, const void* b) {
+    int x = *static_cast<const int*>(a), y = *static_cast<const int*>(b);
+    return (x > y) - (x < y);
+}
+
+void BM_ZipLookup(benchmark::State& state) {
+    auto table = ZipCodeTable();
+    std::vector<int> codes;
+    for (const ZipCode& entry : table) codes.push_back(entry.code);
+    // The same codes for both, spread over the table, a third of them missing.
+    std::vector<int> wanted;
+    unsigned seed = 12345;
+    for (int i = 0; i < 1024; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        int code = codes[(seed >> 8) % codes.size()];
+        wanted.push_back(i % 3 == 0 ? code + 1 : code);
+    }
+    std::size_t next = 0, nextFloor = 0;
+    CompareWithFloor(
+        state, 256, [&] { benchmark::DoNotOptimize(FindZipCode(wanted[next++ % wanted.size()])); },
+        [&] {
+            int code = wanted[nextFloor++ % wanted.size()];
+            benchmark::DoNotOptimize(
+                std::bsearch(&code, codes.data(), codes.size(), sizeof(int), CompareCodes));
+        });
+}
+BENCHMARK(BM_ZipLookup)->UseManualTime()->Iterations(3000)->Unit(benchmark::kNanosecond);
+
+void BM_RenderTenDayAnswer(benchmark::State& state) {
+    std::string page;
+    if (RenderOpenMeteoPage(kTenDayAnswer, "Schenectady, NY", kAnswerTime, &page) != 1) {
+        state.SkipWithError("the answer does not render");
+        return;
+    }
+    CompareWithFloor(
+        state, 16,
+        [&] {
+            RenderOpenMeteoPage(kTenDayAnswer, "Schenectady, NY", kAnswerTime, &page);
+            benchmark::DoNotOptimize(page.data());
+        },
+        [] {
+            auto parsed = nlohmann::json::parse(kTenDayAnswer, nullptr, false);
+            benchmark::DoNotOptimize(parsed.is_discarded());
+        });
+}
+BENCHMARK(BM_RenderTenDayAnswer)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
