@@ -40,10 +40,12 @@ constexpr char kHelp[] =
     "  It is Cirrovan.ini beside the program when that folder holds one or can be written,\n"
     "  else $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini (by default ~/.config/cirrovan/).\n"
     "  Section [Cirrovan], keys Icon, XmlTemplate, AreaCode, Days, and WeatherUrl: the forecast\n"
-    "  address that the area code is appended to, which only the file sets. Give it as an\n"
-    "  HTML-to-text gateway's http:// or https:// address with the forecast page's address\n"
-    "  percent-encoded in its url= argument up to the area code, or as file:///folder/ to read\n"
-    "  pages saved as text and named by area code. See man cirrovan-cli.\n"
+    "  address that the area code is appended to, which only the file sets. By default it is\n"
+    "  open-meteo://api.open-meteo.com/v1/forecast?zip= : the built-in Open-Meteo source, which\n"
+    "  looks the area code up as a US ZIP code (latitude= and longitude= in it name any other\n"
+    "  place). It may also be an HTML-to-text gateway's http:// or https:// address with the\n"
+    "  forecast page's address percent-encoded in its url= argument up to the area code, or\n"
+    "  file:///folder/ to read pages saved as text and named by area code. See man cirrovan-cli.\n"
     "\n"
     "Exit status: 0 downloaded; 1 the download failed; 2 a usage error or a refused entry\n"
     "(nothing fetched, nothing written).\n";
@@ -119,7 +121,7 @@ int ParseOptions(int argc, char** argv, Options* options, std::FILE* out, std::F
             return kExitSuccess;
         }
         if (arg == "--version") {
-            std::fprintf(out, "cirrovan-cli %s\n", kDisplayVersion);
+            std::fprintf(out, "cirrovan-cli %s\n%s", kDisplayVersion, kCredits);
             return kExitSuccess;
         }
         if (arg == "--show-forecast") {

@@ -162,7 +162,9 @@ TEST_F(BatchTest, UsageErrors) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find(SettingsFile()), std::string::npos) << help.out;
     ProcessResult version = Run({"--version"});
-    EXPECT_EQ(version.out, "cirrovan-cli 1.01\n");
+    EXPECT_EQ(version.out,
+              "cirrovan-cli 1.01\nWeather data by Open-Meteo.com (CC BY 4.0).\n"
+              "ZIP codes from GeoNames, geonames.org (CC BY 4.0).\n");
 }
 
 TEST_F(BatchTest, AWeatherUrlWithNoRoomForTheAreaCodeIsRefused) {
