@@ -18,7 +18,7 @@
 #include "platform/profile.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
-#include "tests/support/open_meteo_answers.h"
+#include "tests/support/open_meteo_server.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/test_servers.h"
 
@@ -296,16 +296,9 @@ TEST_F(DialogDownloadTest, TheOutputFollowsTheTemplateNameInTheForm) {
 
 // The built-in source through the window: a typed ZIP code, Enter, the memo written.
 TEST_F(DialogDownloadTest, TheOpenMeteoSourceWritesTheMemoOfATypedZipCode) {
-    std::vector<std::string> agents;
-    server_.routes().Get("/v1/forecast", [this, &agents](const httplib::Request& request,
-                                                         httplib::Response& response) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        agents.push_back(request.get_header_value("User-Agent") + " " +
-                         request.get_param_value("latitude") + " " +
-                         request.get_param_value("longitude"));
-        response.set_content(kTenDayAnswer, "application/json");
-    });
-    std::string weatherUrl = "open-meteo+http://" + server_.Address("/v1/forecast?zip=").substr(7);
+    testing_support::OpenMeteoServer service;
+    ASSERT_TRUE(service.Start());
+    std::string weatherUrl = service.Address("zip=");
     WriteSettings(weatherUrl);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Open()));
     ModalWatcher boxes;
@@ -313,10 +306,10 @@ TEST_F(DialogDownloadTest, TheOpenMeteoSourceWritesTheMemoOfATypedZipCode) {
     PressEnter();
 
     EXPECT_EQ(Status(), kSucceeded);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        EXPECT_EQ(agents, std::vector<std::string>{"Cirrovan/1.01 42.8142 -73.9396"});
-    }
+    auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].userAgent, "Cirrovan/1.01");
+    EXPECT_EQ(requests[0].params, testing_support::OpenMeteoServer::kDefaultParams);
     std::string memo = ReadBytes("weather.xml");
     EXPECT_TRUE(
         memo.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Schenectady, NY</title>"

@@ -4,20 +4,18 @@
 
 #include <ctime>
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "tests/support/open_meteo_answers.h"
+#include "tests/support/open_meteo_server.h"
 #include "tests/support/process.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/test_servers.h"
 
 namespace {
 
-using testing_support::PageServer;
+using testing_support::OpenMeteoServer;
 using testing_support::ProcessResult;
 using testing_support::ReadBytes;
 using testing_support::RunProcess;
@@ -53,45 +51,20 @@ std::string ExpectedOutput(int days, std::time_t when) {
 
 class OpenMeteoBatchTest : public ::testing::Test {
   protected:
-    struct Seen {
-        std::string path;
-        std::multimap<std::string, std::string> params;
-        std::string userAgent;
-    };
-
     void SetUp() override {
         ASSERT_FALSE(dir_.path().empty());
         std::filesystem::create_directory(dir_.File("bin"));
         program_ = dir_.File("bin/cirrovan-cli");
         std::filesystem::copy_file(CIRROVAN_CLI_PATH, program_);
-        server_.routes().Get("/v1/forecast",
-                             [this](const httplib::Request& request, httplib::Response& response) {
-                                 std::lock_guard<std::mutex> lock(mutex_);
-                                 seen_.push_back({request.path,
-                                                  {request.params.begin(), request.params.end()},
-                                                  request.get_header_value("User-Agent")});
-                                 response.status = status_;
-                                 response.set_content(answer_, "application/json");
-                             });
-        ASSERT_TRUE(server_.Start());
+        ASSERT_TRUE(service_.Start());
         WriteBytes(dir_.File("icon.txt"), "sun");
         WriteBytes(dir_.File("weather.txt"), kSampleTemplate);
         UseWeatherUrl("zip=");
     }
 
     void UseWeatherUrl(const std::string& query) {
-        settings_ = "[Cirrovan]\r\nWeatherUrl=open-meteo+http://" +
-                    server_.Address("/v1/forecast?").substr(7) + query + "\r\n";
+        settings_ = "[Cirrovan]\r\nWeatherUrl=" + service_.Address(query) + "\r\n";
         WriteBytes(SettingsFile(), settings_);
-    }
-    void Answer(int status, std::string body) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        status_ = status;
-        answer_ = std::move(body);
-    }
-    std::vector<Seen> seen() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return seen_;
     }
     std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
     ProcessResult Run(const std::vector<std::string>& args) {
@@ -112,13 +85,9 @@ class OpenMeteoBatchTest : public ::testing::Test {
     }
 
     ScopedTempDir dir_;
-    PageServer server_;
+    OpenMeteoServer service_;
     std::string program_;
     std::string settings_;
-    std::mutex mutex_;
-    int status_ = 200;
-    std::string answer_ = kTenDayAnswer;
-    std::vector<Seen> seen_;
 };
 
 TEST_F(OpenMeteoBatchTest, DownloadsTheTenDayForecastOfAZipCode) {
@@ -128,21 +97,11 @@ TEST_F(OpenMeteoBatchTest, DownloadsTheTenDayForecastOfAZipCode) {
         settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
     ExpectDownload({"--days", "10"}, 10);
 
-    std::vector<Seen> requests = seen();
+    auto requests = service_.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].path, "/v1/forecast");
     EXPECT_EQ(requests[0].userAgent, "Cirrovan/1.01");
-    std::multimap<std::string, std::string> expected = {
-        {"latitude", "42.8142"},
-        {"longitude", "-73.9396"},
-        {"daily",
-         "weather_code,temperature_2m_max,temperature_2m_min,"
-         "precipitation_probability_max"},
-        {"temperature_unit", "fahrenheit"},
-        {"timezone", "auto"},
-        {"forecast_days", "10"},
-    };
-    EXPECT_EQ(requests[0].params, expected);
+    EXPECT_EQ(requests[0].params, OpenMeteoServer::kDefaultParams);
 }
 
 TEST_F(OpenMeteoBatchTest, WhatTheAddressAsksFor) {
@@ -165,10 +124,10 @@ TEST_F(OpenMeteoBatchTest, WhatTheAddressAsksFor) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UseWeatherUrl(c.query);
-        std::size_t before = seen().size();
+        std::size_t before = service_.requests().size();
         ProcessResult run = Run({"--area-code", c.areaCode, "--no-save", "--show-forecast"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        std::vector<Seen> requests = seen();
+        auto requests = service_.requests();
         ASSERT_EQ(requests.size(), before + 1);
         for (const auto& [name, value] : c.params) {
             auto found = requests.back().params.find(name);
@@ -206,15 +165,16 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(dir_.File("weather.xml"), previous);
-        Answer(c.status, c.answer);
-        std::size_t before = seen().size();
+        service_.Answer(c.status, c.answer);
+        std::size_t before = service_.requests().size();
         ProcessResult run = Run({"--area-code", c.areaCode});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, std::string("Download failed: ") + c.message + "\n");
         EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
         EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
-        EXPECT_EQ(seen().size(), before + (std::string(c.areaCode) == "00000" ? 0 : 1));
+        EXPECT_EQ(service_.requests().size(),
+                  before + (std::string(c.areaCode) == "00000" ? 0 : 1));
     }
 }
 

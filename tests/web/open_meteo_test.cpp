@@ -2,12 +2,13 @@
 // the fetch against servers on 127.0.0.1.
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "buffers/shared_buffers.h"
 #include "tests/support/open_meteo_answers.h"
+#include "tests/support/open_meteo_server.h"
 #include "tests/support/test_servers.h"
 #include "web/forecast_source.h"
 #include "web/open_meteo_address.h"
@@ -17,7 +18,7 @@
 namespace {
 
 using testing_support::NetworkTest;
-using testing_support::PageServer;
+using testing_support::OpenMeteoServer;
 using testing_support::RawServer;
 
 constexpr char kDaily[] =
@@ -207,72 +208,32 @@ TEST(RenderOpenMeteoPage, AnswersThatAreNoForecastFail) {
 // The service over plain http on 127.0.0.1, answering what the test gives it.
 class OpenMeteoFetchTest : public NetworkTest {
   protected:
-    struct Seen {
-        std::string path;
-        std::multimap<std::string, std::string> params;
-        std::string userAgent;
-    };
-
     void SetUp() override {
         NetworkTest::SetUp();
-        server_.routes().Get("/v1/forecast",
-                             [this](const httplib::Request& request, httplib::Response& response) {
-                                 std::lock_guard<std::mutex> lock(mutex_);
-                                 seen_.push_back({request.path,
-                                                  {request.params.begin(), request.params.end()},
-                                                  request.get_header_value("User-Agent")});
-                                 response.status = status_;
-                                 response.set_content(answer_, type_);
-                             });
-        ASSERT_TRUE(server_.Start());
+        ASSERT_TRUE(service_.Start());
         page_ = std::make_unique<ScopedPageText>();
     }
-    void Answer(int status, std::string body, std::string type = "application/json") {
-        std::lock_guard<std::mutex> lock(mutex_);
-        status_ = status;
-        answer_ = std::move(body);
-        type_ = std::move(type);
-    }
-    std::string Address(const std::string& query) {
-        return "open-meteo+http://" + server_.Address("/v1/forecast?").substr(7) + query;
-    }
-    std::vector<Seen> seen() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return seen_;
+    int Fetch(const std::string& query) {
+        return FetchForecastPage(service_.Address(query).c_str());
     }
 
-    PageServer server_;
+    OpenMeteoServer service_;
     std::unique_ptr<ScopedPageText> page_;
-    std::mutex mutex_;
-    int status_ = 200;
-    std::string answer_ = kTenDayAnswer;
-    std::string type_ = "application/json";
-    std::vector<Seen> seen_;
 };
 
 TEST_F(OpenMeteoFetchTest, AsksForTheTenDayForecastOfTheTablesPlace) {
-    ASSERT_EQ(FetchForecastPage(Address("zip=12345").c_str()), 1) << ErrorText;
+    ASSERT_EQ(Fetch("zip=12345"), 1) << ErrorText;
     std::string page(PageText, static_cast<std::size_t>(PageLength));
     EXPECT_TRUE(
         page.starts_with("   [1]Home   [2]Local Forecast   [3]Maps   [4]Help\n\n"
                          "   Schenectady, NY\n   Ten-Day Forecast by Open-Meteo.com\n"));
     EXPECT_EQ(PageText[PageLength], '\0');
 
-    std::vector<Seen> requests = seen();
+    auto requests = service_.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/v1/forecast");
     EXPECT_EQ(requests[0].userAgent, "Cirrovan/1.01");
-    std::multimap<std::string, std::string> expected = {
-        {"latitude", "42.8142"},
-        {"longitude", "-73.9396"},
-        {"daily",
-         "weather_code,temperature_2m_max,temperature_2m_min,"
-         "precipitation_probability_max"},
-        {"temperature_unit", "fahrenheit"},
-        {"timezone", "auto"},
-        {"forecast_days", "10"},
-    };
-    EXPECT_EQ(requests[0].params, expected);
+    EXPECT_EQ(requests[0].params, OpenMeteoServer::kDefaultParams);
 }
 
 TEST_F(OpenMeteoFetchTest, FailuresSayWhyAndLeaveNoPage) {
@@ -298,21 +259,22 @@ TEST_F(OpenMeteoFetchTest, FailuresSayWhyAndLeaveNoPage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Answer(c.status, c.body);
-        EXPECT_EQ(FetchForecastPage(Address("zip=12345").c_str()), 0);
+        service_.Answer(c.status, c.body);
+        EXPECT_EQ(Fetch("zip=12345"), 0);
         EXPECT_STREQ(ErrorText, c.message);
     }
     // An answer of exactly the limit is still read.
-    Answer(200, std::string(kOpenMeteoAnswerLimit - kTenDayAnswer.size(), ' ') + kTenDayAnswer);
-    EXPECT_EQ(FetchForecastPage(Address("zip=12345").c_str()), 1) << ErrorText;
+    service_.Answer(200,
+                    std::string(kOpenMeteoAnswerLimit - kTenDayAnswer.size(), ' ') + kTenDayAnswer);
+    EXPECT_EQ(Fetch("zip=12345"), 1) << ErrorText;
 }
 
 TEST_F(OpenMeteoFetchTest, ACodeNotInTheTableSendsNoRequest) {
-    EXPECT_EQ(FetchForecastPage(Address("zip=00000").c_str()), 0);
+    EXPECT_EQ(Fetch("zip=00000"), 0);
     EXPECT_STREQ(ErrorText,
                  "Area code 00000 is not in the ZIP code table; give latitude= and longitude= in "
                  "WeatherUrl");
-    EXPECT_TRUE(seen().empty());
+    EXPECT_TRUE(service_.requests().empty());
 }
 
 TEST_F(OpenMeteoFetchTest, AStalledServerEndsAtTheStallLimit) {

@@ -1,0 +1,44 @@
+#include "tests/support/open_meteo_server.h"
+
+#include "tests/support/open_meteo_answers.h"
+
+namespace testing_support {
+
+const std::multimap<std::string, std::string> OpenMeteoServer::kDefaultParams = {
+    {"latitude", "42.8142"},
+    {"longitude", "-73.9396"},
+    {"daily", "weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_max"},
+    {"temperature_unit", "fahrenheit"},
+    {"timezone", "auto"},
+    {"forecast_days", "10"},
+};
+
+OpenMeteoServer::OpenMeteoServer() : answer_(kTenDayAnswer) {
+    server_.routes().Get("/v1/forecast",
+                         [this](const httplib::Request& request, httplib::Response& response) {
+                             std::lock_guard<std::mutex> lock(mutex_);
+                             requests_.push_back({request.path,
+                                                  {request.params.begin(), request.params.end()},
+                                                  request.get_header_value("User-Agent")});
+                             response.status = status_;
+                             response.set_content(answer_, "application/json");
+                         });
+}
+
+void OpenMeteoServer::Answer(int status, std::string body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    status_ = status;
+    answer_ = std::move(body);
+}
+
+std::string OpenMeteoServer::Address(const std::string& query) const {
+    std::string http = server_.Address("/v1/forecast?");  // "http://127.0.0.1:PORT/..."
+    return "open-meteo+" + http + query;
+}
+
+std::vector<OpenMeteoServer::Request> OpenMeteoServer::requests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+}  // namespace testing_support

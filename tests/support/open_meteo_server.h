@@ -1,0 +1,43 @@
+// A stand-in for the Open-Meteo forecast service on 127.0.0.1: it answers /v1/forecast with
+// what the test gives it (by default the ten-day answer) and writes down each request.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_servers.h"
+
+namespace testing_support {
+
+class OpenMeteoServer {
+  public:
+    struct Request {
+        std::string path;
+        std::multimap<std::string, std::string> params;
+        std::string userAgent;
+    };
+
+    OpenMeteoServer();
+    // Starts serving; false when no port could be had.
+    bool Start() { return server_.Start(); }
+    // The answer to the requests from now on.
+    void Answer(int status, std::string body);
+    // The source's address of this server: "open-meteo+http://127.0.0.1:PORT/v1/forecast?" and
+    // `query`.
+    std::string Address(const std::string& query) const;
+    std::vector<Request> requests();
+
+    // The parameters of every request made with the default address for 12345.
+    static const std::multimap<std::string, std::string> kDefaultParams;
+
+  private:
+    PageServer server_;
+    std::mutex mutex_;
+    int status_ = 200;
+    std::string answer_;
+    std::vector<Request> requests_;
+};
+
+}  // namespace testing_support
