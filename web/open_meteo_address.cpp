@@ -1,5 +1,6 @@
 #include "web/open_meteo_address.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
