@@ -3,7 +3,8 @@
 
 // Fetches `address` (used as it stands) and places the first bytes of the response body, at
 // most kPageLimit of them, at the start of PageText, which must be allocated; PageLength gets
-// their count and a terminator follows them. The response status is not examined.
-// Returns 1 when the body was read, 0 when a step failed, with "<step>: <code>" in ErrorText
-// (libcurl's code in lower-case hex). A close that fails replaces the message but not the result.
+// their count and a terminator follows them. The response status is not examined, only kept in
+// PageStatus. Returns 1 when the body was read, 0 when a step failed, with "<step>: <code>" in
+// ErrorText (libcurl's code in lower-case hex) and the reason in plain words in ErrorDetail. A
+// close that fails replaces the message but not the result.
 int FetchPage(const char* address);
