@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QPointer>
 
 #include "platform/framework/dialog.h"
@@ -74,6 +75,14 @@ void ModalWatcher::Look() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        // The caption in a title font (bold, at the least), beside a window icon and two or
+        // three title bar buttons.
+        QFont title = box->font();
+        title.setBold(true);
+        QFontMetrics metrics(title);
+        int needed = metrics.horizontalAdvance(box->windowTitle()) + 4 * metrics.height();
+        EXPECT_GE(box->width(), needed)
+            << "the box of '" << box->text().toStdString() << "' is too narrow for its caption";
         QList<QAbstractButton*> buttons = box->buttons();
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         boxes.push_back({box->windowTitle().toLocal8Bit().toStdString(),
