@@ -12,8 +12,11 @@
 #include "platform/module.h"
 
 // Under LeakSanitizer: fontconfig, which Qt asks for the fonts, loses track of part of its
-// configuration as it loads it. Nothing of ours is behind that.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// configuration as it loads it; on an X server, libdbus (which Qt's desktop integration starts)
+// keeps a buffer it never frees. Nothing of ours is behind either.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 
 namespace testing_support {
 
