@@ -1,10 +1,12 @@
 #include "app/main_dialog.h"
 
 #include <QPainter>
+#include <QTextDocument>
 
 #include "app/about_dialog.h"
 #include "app/minimized_icon.h"
 #include "download/download_command.h"
+#include "platform/data_exchange.h"
 #include "platform/framework/win_app.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
@@ -38,11 +40,17 @@ CMainDialog::CMainDialog(QWidget* parent)
 
 CMainDialog::~CMainDialog() = default;
 
-bool CMainDialog::DoDataExchange(CDataExchange* pDX) { return ExchangeMainForm(pDX, *this); }
+bool CMainDialog::DoDataExchange(CDataExchange* pDX) {
+    bool passed = ExchangeMainForm(pDX, *this);
+    if (!pDX->m_bSaveAndValidate) ShowStatusTip();
+    return passed;
+}
 
 bool CMainDialog::OnInitDialog() {
     LoadSettings();
     LoadFormFromSettings(*this);
+    // Its text changes with each download; what it is stays.
+    if (QWidget* status = GetDlgItem(IDC_STATUS)) status->setAccessibleName("Status");
     CDialog::OnInitDialog();
     setWindowIcon(m_appIcon);
     return true;
@@ -71,6 +79,16 @@ void CMainDialog::paintEvent(QPaintEvent* event) {
     painter.eraseRect(rect());
     IconPosition at = MinimizedIconPosition(width(), height(), kSystemIconSize, kSystemIconSize);
     painter.drawPixmap(at.x, at.y, m_appIcon.pixmap(kSystemIconSize));
+}
+
+void CMainDialog::ShowStatusTip() {
+    QWidget* status = GetDlgItem(IDC_STATUS);
+    if (status == nullptr) return;
+    QString tip = QString::fromLocal8Bit(m_status);
+    if (!m_statusDetail.empty()) tip += "\n" + QString::fromLocal8Bit(m_statusDetail);
+    // A name or a page may hold what looks like markup: the tip is plain text, wrapped.
+    status->setToolTip(tip.isEmpty() ? QString() : Qt::convertFromPlainText(tip));
+    status->setAccessibleDescription(tip);
 }
 
 void CMainDialog::OnDownload() {

@@ -22,5 +22,8 @@ class CMainDialog : public CDialog, public MainForm {
     void OnAbout();
 
   private:
+    // The status line's tooltip: its whole text, and the reason of a failure below it.
+    void ShowStatusTip();
+
     QIcon m_appIcon;
 };

@@ -5,9 +5,11 @@
 
 char* PageText = nullptr;
 int PageLength = 0;
+long PageStatus = 0;
 
 char ForecastText[kForecastTextSize];
 char ErrorText[kErrorTextSize];
+char ErrorDetail[kErrorDetailSize];
 char ForecastAddress[kForecastAddressSize];
 char IconText[kInputTextSize];
 char TemplateText[kInputTextSize];
@@ -16,5 +18,13 @@ void FormatErrorText(const char* format, ...) {
     va_list args;
     va_start(args, format);
     std::vsnprintf(ErrorText, sizeof ErrorText, format, args);
+    va_end(args);
+    ErrorDetail[0] = '\0';
+}
+
+void FormatErrorDetail(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(ErrorDetail, sizeof ErrorDetail, format, args);
     va_end(args);
 }

@@ -8,6 +8,7 @@ inline constexpr int kPageLimit = 32000;              // page bytes a fetch may 
 inline constexpr int kPageTextSize = kPageLimit + 1;  // and one for a terminator
 inline constexpr int kForecastTextSize = 1024;
 inline constexpr int kErrorTextSize = 200;
+inline constexpr int kErrorDetailSize = 512;
 inline constexpr int kForecastAddressSize = 1024;
 inline constexpr int kInputTextCapacity = 1024;  // characters read of an input file
 inline constexpr int kInputTextSize = kInputTextCapacity + 1;
@@ -20,6 +21,10 @@ extern char* PageText;
 // How many bytes the fetch placed at the start of PageText; nothing after them is page text.
 // Written by the page fetcher; read by the extractor.
 extern int PageLength;
+// The HTTP status of the answer whose body is in PageText (0 for a file, which has none).
+// Written by the page fetcher; read by the conversion run, which names a status other than 200
+// when the page then fails the extractor.
+extern long PageStatus;
 
 // The forecast: written by the extractor; read by the writer and the Download command
 // (download/), which shows it and hands it to its callers.
@@ -27,6 +32,11 @@ extern char ForecastText[kForecastTextSize];
 // The failed stage's message: written only through FormatErrorText, by whichever stage fails
 // (fetcher, extractor, writer); read by the Download command for its status line.
 extern char ErrorText[kErrorTextSize];
+// Why the failed stage failed, in plain words beside its message (libcurl's account of a
+// failed exchange, the system's of a failed file): emptied by FormatErrorText, then written
+// through FormatErrorDetail by the stage that wrote the message (fetcher, extractor, writer) or
+// by the conversion run; read by the Download command, which shows it beside the status.
+extern char ErrorDetail[kErrorDetailSize];
 // The address of the forecast page: written by the Download command (WeatherUrl and the area
 // code); read by the conversion run, which hands it to the fetch.
 extern char ForecastAddress[kForecastAddressSize];
@@ -34,8 +44,12 @@ extern char ForecastAddress[kForecastAddressSize];
 extern char IconText[kInputTextSize];
 extern char TemplateText[kInputTextSize];
 
-// Formats a failure message into ErrorText, cut short when it would not fit.
+// Formats a failure message into ErrorText, cut short when it would not fit, and empties
+// ErrorDetail: the reason of an earlier failure is not this one's.
 void FormatErrorText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Formats the reason of the failure just reported into ErrorDetail, cut short when it would
+// not fit.
+void FormatErrorDetail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Allocates PageText, cleared, for as long as it lives (one conversion run), then releases it.
 class ScopedPageText {
@@ -43,11 +57,13 @@ class ScopedPageText {
     ScopedPageText() {
         PageText = new char[kPageTextSize]();
         PageLength = 0;
+        PageStatus = 0;
     }
     ~ScopedPageText() {
         delete[] PageText;
         PageText = nullptr;
         PageLength = 0;
+        PageStatus = 0;
     }
     ScopedPageText(const ScopedPageText&) = delete;
     ScopedPageText& operator=(const ScopedPageText&) = delete;

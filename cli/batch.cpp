@@ -181,6 +181,8 @@ int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err) {
             return kExitSuccess;
         case DownloadOutcome::kFailed:
             std::fprintf(err, "%s\n", form.m_status.c_str());
+            if (!form.m_statusDetail.empty())
+                std::fprintf(err, "%s\n", form.m_statusDetail.c_str());
             return kExitDownloadFailed;
         case DownloadOutcome::kStoppedInExchange:
         case DownloadOutcome::kRefused:

@@ -5,10 +5,22 @@
 #include "conversion/output_writer.h"
 #include "web/forecast_source.h"
 
+namespace {
+
+constexpr long kHttpOk = 200;
+
+}  // namespace
+
 int RunConversion(const char* outputPath) {
     // Cleared on allocation, so nothing of an earlier run's page can be met in this one.
     ScopedPageText page;
     if (FetchForecastPage(ForecastAddress) != 1) return 0;
-    if (ExtractForecast() != 1) return 0;
+    if (ExtractForecast() != 1) {
+        // An error page (the gateway's, the server's) is the likeliest page without the tags.
+        if (PageStatus != 0 && PageStatus != kHttpOk) {
+            FormatErrorDetail("the server answered HTTP %ld: not a forecast page", PageStatus);
+        }
+        return 0;
+    }
     return WriteOutputFile(outputPath) == 1 ? 1 : 0;
 }

@@ -61,6 +61,14 @@ class Output {
 
 int Fail(const char* tag) {
     FormatErrorText(kFormatMessage, tag);
+    if (PageLength == 0) {
+        FormatErrorDetail("the page was empty");
+    } else {
+        FormatErrorDetail(
+            "the page (%d bytes) is not a forecast page in the layout this "
+            "program reads",
+            PageLength);
+    }
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "conversion/output_writer.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -18,7 +19,9 @@ int ReadInputFile(const char* path, char* buffer, int capacity) {
     int length = 0;
     if (platform::ReadTextFile(path, text.get(), capacity, &length) !=
         platform::TextReadResult::kOk) {
+        int reason = errno;
         FormatErrorText("Enable to read file '%s'", path);
+        FormatErrorDetail("%s", std::strerror(reason));
         return 0;
     }
     std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
@@ -69,7 +72,9 @@ int WriteOutputFile(const char* outputPath) {
     FillOutputText(TemplateText, IconText, ForecastText, PageText, kPageTextSize);
 
     if (!platform::WriteTextFile(outputPath, PageText)) {
+        int reason = errno;
         FormatErrorText("Enable to write file '%s'", outputPath);
+        FormatErrorDetail("%s", std::strerror(reason));
         return 0;
     }
     return 1;

@@ -95,12 +95,14 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     CopyInto(TemplateFileName, form.m_templateFileName);
 
     form.m_status = "Download in progress, please wait ...";
+    form.m_statusDetail.clear();
     host.UpdateData(false);
     host.ShowStatusNow();
 
     DownloadOutcome outcome;
     if (RunConversion(outputPath.c_str()) == 1) {
         form.m_status = "XML file '" + outputPath + "' successfully downloaded !";
+        form.m_statusDetail.clear();
         if (form.m_displayXml) host.MessageBox(ForecastText, "Weather Info Downloaded");
         if (forecast != nullptr) *forecast = ForecastText;
         CopyInto(AreaCode, form.m_areaCode);
@@ -108,6 +110,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
         outcome = DownloadOutcome::kSucceeded;
     } else {
         form.m_status = std::string("Download failed: ") + ErrorText;
+        form.m_statusDetail = ErrorDetail;
         outcome = DownloadOutcome::kFailed;
     }
     host.UpdateData(false);

@@ -18,6 +18,9 @@ struct MainForm {
     std::string m_areaCode;
     int m_displayXml = 0;
     std::string m_status;
+    // Why the last run failed, in plain words, shown beside the status (a tooltip, a second
+    // line); empty when there is nothing to add. Not a control's: no exchange touches it.
+    std::string m_statusDetail;
 };
 
 // The dialog's data exchange, in its order. Returns false at the first failed check.

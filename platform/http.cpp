@@ -16,6 +16,7 @@ struct HttpSession {
     std::string agent;
     HttpLimits limits;
     HttpRequest* request = nullptr;  // the request that is open in this session, if any
+    std::string failure;             // the words for the last step that failed in it
 };
 
 using Clock = std::chrono::steady_clock;
@@ -37,6 +38,8 @@ struct HttpRequest {
     char* buffer = nullptr;      // while reading: where the body goes
     std::size_t size = 0;
     std::size_t count = 0;
+    std::string ownWords;               // ours for a failure found here, not by libcurl
+    char errorBuffer[CURL_ERROR_SIZE];  // libcurl's own account of a failure
 };
 
 namespace {
@@ -112,6 +115,25 @@ std::size_t OnBody(char* data, std::size_t, std::size_t length, void* user) {
     return length;
 }
 
+// "60 seconds", "300 ms".
+std::string DurationText(long ms) {
+    if (ms % 1000 != 0) return std::to_string(ms) + " ms";
+    return std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds");
+}
+
+// Keeps the words for a failed step in the session, where the caller asks for them: the
+// request itself may be gone by then.
+void RecordFailure(HttpRequest* request, CURLcode code) {
+    if (request->session == nullptr) return;
+    if (!request->ownWords.empty()) {
+        request->session->failure = request->ownWords;
+    } else if (request->errorBuffer[0] != '\0') {
+        request->session->failure = request->errorBuffer;
+    } else {
+        request->session->failure = curl_easy_strerror(code);
+    }
+}
+
 // Drives the transfer until `enough` holds or the transfer has ended. Returns the code of a
 // failure of the multi interface, or CURLE_OPERATION_TIMEDOUT when no byte came for the stall
 // limit, else CURLE_OK; the transfer's own result is in `done` and `result`.
@@ -138,7 +160,14 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
         // A server that sends a byte just before each stall limit is stopped by the deadline.
         auto until = std::min(request->lastByte + stall, request->deadline);
         auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-        if (left.count() <= 0) return CURLE_OPERATION_TIMEDOUT;
+        if (left.count() <= 0) {
+            const HttpLimits& limits = request->session->limits;
+            request->ownWords =
+                Clock::now() >= request->deadline
+                    ? "the exchange took longer than " + DurationText(limits.totalMs)
+                    : "the server sent nothing for " + DurationText(limits.stallMs);
+            return CURLE_OPERATION_TIMEDOUT;
+        }
         // libcurl shortens the wait to its own next time-out (the connect limit).
         int wait = static_cast<int>(std::min<long long>(left.count(), 1000));
         code = curl_multi_poll(multi, nullptr, 0, wait, nullptr);
@@ -171,6 +200,7 @@ CURLcode SetOptions(HttpRequest* request, const char* address) {
     set(CURLOPT_HEADERDATA, request);
     set(CURLOPT_WRITEFUNCTION, OnBody);
     set(CURLOPT_WRITEDATA, request);
+    set(CURLOPT_ERRORBUFFER, request->errorBuffer);
     // Proxies: libcurl's own reading of http_proxy, https_proxy and no_proxy, left on.
     return code;
 }
@@ -185,19 +215,21 @@ int HttpOpenSession(const char* agent, HttpSession** session) {
     *session = nullptr;
     CURLM* multi = curl_multi_init();
     if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
-    *session = new HttpSession{multi, agent, limits_in_force, nullptr};
+    *session = new HttpSession{multi, agent, limits_in_force, nullptr, {}};
     return CURLE_OK;
 }
 
 int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
                     HttpRequest** request) {
     *request = nullptr;
+    if (session != nullptr) session->failure.clear();
     if (session == nullptr || session->request != nullptr || bodyLimit < 0) {
         return CURLE_BAD_FUNCTION_ARGUMENT;
     }
     CURL* easy = curl_easy_init();
     if (easy == nullptr) return CURLE_OUT_OF_MEMORY;
     auto* opened = new HttpRequest;
+    opened->errorBuffer[0] = '\0';
     opened->easy = easy;
     opened->session = session;
     opened->bodyLimit = static_cast<std::size_t>(bodyLimit);
@@ -215,8 +247,12 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
     if (code == CURLE_OK && opened->done && !opened->headersDone) {
         code = opened->result != CURLE_OK || opened->headers.empty() ? opened->result
                                                                      : CURLE_PARTIAL_FILE;
+        if (code == CURLE_PARTIAL_FILE && opened->result == CURLE_OK) {
+            opened->ownWords = "the server closed the connection in the middle of the headers";
+        }
     }
     if (code != CURLE_OK) {
+        RecordFailure(opened, code);
         HttpCloseRequest(opened);
         return code;
     }
@@ -242,6 +278,7 @@ int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count) {
         return CURLE_BAD_FUNCTION_ARGUMENT;
     }
     request->read = true;
+    request->session->failure.clear();
     request->buffer = buffer;
     request->size = std::min(static_cast<std::size_t>(size), request->bodyLimit);
     request->count = std::min(request->early.size(), request->size);
@@ -253,7 +290,13 @@ int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count) {
     }
     request->buffer = nullptr;
     *count = static_cast<int>(request->count);
+    if (code != CURLE_OK) RecordFailure(request, code);
     return code;
+}
+
+std::string HttpFailureText(const HttpSession* session, int code) {
+    if (session != nullptr && !session->failure.empty()) return session->failure;
+    return curl_easy_strerror(static_cast<CURLcode>(code));
 }
 
 int HttpCloseSession(HttpSession* session) {

@@ -53,6 +53,12 @@ int HttpQueryStatusCode(const HttpRequest* request, long* status);
 // success.
 int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count);
 
+// Plain words for the failure `code` of the last step that failed in `session` (opening an
+// address or reading a body): libcurl's own account of it ("Could not resolve host: x"), or
+// ours when a time limit ended it, else libcurl's text for the code. With a null session (one
+// that could not be opened, or after a close), libcurl's text for the code.
+std::string HttpFailureText(const HttpSession* session, int code);
+
 // Closing the session first is allowed; the request is then closed on its own afterwards.
 int HttpCloseSession(HttpSession* session);
 int HttpCloseRequest(HttpRequest* request);

@@ -20,8 +20,7 @@ int FetchOpenMeteoPage(const char* address) {
     constexpr int kRead = kOpenMeteoAnswerLimit + 1;
     std::unique_ptr<char[]> answer(new char[kRead]);
     int count = 0;
-    long status = 0;
-    if (!FetchBody(request.url.c_str(), kUserAgent, answer.get(), kRead, &count, &status)) {
+    if (!FetchBody(request.url.c_str(), kUserAgent, answer.get(), kRead, &count, &PageStatus)) {
         return 0;
     }
     if (count > kOpenMeteoAnswerLimit) {
@@ -30,12 +29,12 @@ int FetchOpenMeteoPage(const char* address) {
         return 0;
     }
     std::string_view body(answer.get(), static_cast<std::size_t>(count));
-    if (status != 200) {
+    if (PageStatus != 200) {
         std::string reason;
         if (OpenMeteoErrorReason(body, &reason)) {
             FormatErrorText("Open-Meteo: %s", reason.c_str());
         } else {
-            FormatErrorText("Open-Meteo: HTTP %ld", status);
+            FormatErrorText("Open-Meteo: HTTP %ld", PageStatus);
         }
         return 0;
     }

@@ -9,7 +9,11 @@ namespace {
 
 constexpr char kAgent[] = "PagepullApp";
 
-void ReportStep(const char* step, int code) { FormatErrorText("%s: %x", step, code); }
+// The message keeps its old form; the words beside it say what happened.
+void ReportStep(const char* step, int code, const platform::HttpSession* session) {
+    FormatErrorText("%s: %x", step, code);
+    FormatErrorDetail("%s", platform::HttpFailureText(session, code).c_str());
+}
 
 }  // namespace
 
@@ -20,7 +24,7 @@ int FetchBody(const char* address, const char* agent, char* buffer, int limit, i
     platform::HttpSession* session = nullptr;
     int code = platform::HttpOpenSession(agent, &session);
     if (code != 0) {
-        ReportStep("InternetOpen Error", code);
+        ReportStep("InternetOpen Error", code, nullptr);
         return 0;
     }
 
@@ -28,30 +32,32 @@ int FetchBody(const char* address, const char* agent, char* buffer, int limit, i
     platform::HttpRequest* request = nullptr;
     std::string headers;  // asked for as the client always did; nothing in them is used
     if ((code = platform::HttpOpenAddress(session, address, limit, &request)) != 0) {
-        ReportStep("InternetOpenUrl Error", code);
+        ReportStep("InternetOpenUrl Error", code, session);
     } else if ((code = platform::HttpQueryRawHeaders(request, &headers)) != 0) {
-        ReportStep("HttpQueryInfo", code);
+        ReportStep("HttpQueryInfo", code, nullptr);
     } else {
-        platform::HttpQueryStatusCode(request, status);
+        platform::HttpQueryStatusCode(request, status);  // a missing status stays 0
         code = platform::HttpReadBody(request, buffer, limit, count);
         if (code != 0) {
-            ReportStep("InternetReadFile Error", code);
+            ReportStep("InternetReadFile Error", code, session);
         } else {
             result = 1;
         }
     }
 
-    if ((code = platform::HttpCloseSession(session)) != 0) ReportStep("CloseHandle Error", code);
+    if ((code = platform::HttpCloseSession(session)) != 0) {
+        ReportStep("CloseHandle Error", code, nullptr);
+    }
     if (request != nullptr && (code = platform::HttpCloseRequest(request)) != 0) {
-        ReportStep("CloseHandle Error", code);
+        ReportStep("CloseHandle Error", code, nullptr);
     }
     return result;
 }
 
 int FetchPage(const char* address) {
     int count = 0;
-    long status = 0;
-    int result = FetchBody(address, kAgent, PageText, kPageLimit, &count, &status);
+    // Only for the words of a page that then fails the extractor.
+    int result = FetchBody(address, kAgent, PageText, kPageLimit, &count, &PageStatus);
     PageLength = count;
     PageText[count] = '\0';
     return result;

@@ -4,14 +4,15 @@
 // Fetches `address` (used as it stands) naming `agent` as the user agent, and places the first
 // bytes of the response body, at most `limit` of them, at the start of `buffer`; `*count` gets
 // their number (also when the read failed) and `*status` the final response's status code (0 for
-// a file). Returns 1 when the body was read, 0 when a step failed, with "<step>: <code>" in
-// ErrorText (libcurl's code in lower-case hex). A close that fails replaces the message but not
-// the result.
+// a file, or when no response came). Returns 1 when the body was read, 0 when a step failed,
+// with "<step>: <code>" in ErrorText (libcurl's code in lower-case hex) and the reason in plain
+// words in ErrorDetail. A close that fails replaces the message but not the result.
 int FetchBody(const char* address, const char* agent, char* buffer, int limit, int* count,
               long* status);
 
 // Fetches `address` as the gateway's client does and places the first bytes of the response
 // body, at most kPageLimit of them, at the start of PageText, which must be allocated;
 // PageLength gets their count and a terminator follows them. The response status is not
-// examined. Returns 1 when the body was read, 0 with the failed step's message in ErrorText.
+// examined, only kept in PageStatus. Returns 1 when the body was read, 0 with the failed step's
+// message in ErrorText and its reason in ErrorDetail.
 int FetchPage(const char* address);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -157,16 +158,19 @@ struct FailureCase {
     bool serverDown;
     bool templateMissing;
     std::string status;
+    std::string reason;  // the second line of the status line's tooltip
 };
 
 TEST_F(DialogDownloadTest, AFailedRunSaysWhyInTheStatusLineAndSavesNothing) {
     Serve("22222", "   Anytown, NY\n   Ten-Day Forecast\n");
     const FailureCase cases[] = {
-        {"no server", "12345", true, false, "Download failed: InternetOpenUrl Error: 7"},
+        {"no server", "12345", true, false, "Download failed: InternetOpenUrl Error: 7",
+         "Failed to connect to 127.0.0.1 port "},
         {"no header tag", "22222", false, false,
-         "Download failed: HTML weather file format unexpected (tag ']Help' not found)"},
+         "Download failed: HTML weather file format unexpected (tag ']Help' not found)",
+         "the page (35 bytes) is not a forecast page in the layout this program reads"},
         {"no template file", "12345", false, true,
-         "Download failed: Enable to read file 'weather.txt'"},
+         "Download failed: Enable to read file 'weather.txt'", "No such file or directory"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +182,11 @@ TEST_F(DialogDownloadTest, AFailedRunSaysWhyInTheStatusLineAndSavesNothing) {
         Type(IDC_AREA_CODE, c.areaCode);
         PressEnter();
         EXPECT_EQ(Status(), c.status);
+        // The tooltip: the status, then why (libcurl's words name the port, and the time).
+        QString tip = StatusLine()->accessibleDescription();
+        EXPECT_EQ(tip.left(static_cast<int>(c.status.size() + 1 + c.reason.size())).toStdString(),
+                  c.status + "\n" + c.reason);
+        EXPECT_EQ(StatusLine()->toolTip(), Qt::convertFromPlainText(tip));
         EXPECT_TRUE(boxes.boxes.empty());
         EXPECT_FALSE(std::filesystem::exists("weather.xml"));
         EXPECT_TRUE(SettingsUntouched());

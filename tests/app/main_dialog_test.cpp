@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QUrl>
 #include <memory>
 
@@ -309,6 +311,99 @@ TEST_F(MainDialogTest, AboutOpensModallyOverTheMainDialog) {
     EXPECT_TRUE(watcher.boxes.empty());
 }
 
+TEST_F(MainDialogTest, TheFocusOnTheDefaultButtonCanBeSeen) {
+    CMainDialog& dialog = Open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QPushButton* download = Button(IDC_DOWNLOAD);
+    // By the keyboard, as a user reaches it: from the template field, then back.
+    Edit(IDC_TEMPLATE_FILE)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), download);
+    QImage focused = download->grab().toImage();
+    QTest::keyClick(download, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), Edit(IDC_TEMPLATE_FILE));
+    EXPECT_TRUE(download->isDefault());
+    EXPECT_NE(download->grab().toImage(), focused);
+}
+
+TEST_F(MainDialogTest, ALongNameLeavesTheLastWordsOfTheStatusInView) {
+    CMainDialog& dialog = Open();
+    auto* status = qobject_cast<QLabel*>(dialog.GetDlgItem(IDC_STATUS));
+    // 50 characters and no break point, as in "successfully downloaded !".
+    const std::string name = "MyForecastTemplateForTheRexOrganiserVersion001.xml";
+    const std::string start = "XML file '" + name + "'";
+    auto draw = [&](const std::string& text) {
+        dialog.m_status = text;
+        dialog.UpdateData(false);
+        return status->grab().toImage();
+    };
+    QImage without = draw(start);
+    QImage with = draw(start + " successfully downloaded !");
+    // The words kept exactly, whole in the tooltip too.
+    EXPECT_EQ(status->text().toStdString(), dialog.m_status);
+    EXPECT_EQ(status->toolTip(), Qt::convertFromPlainText(QString::fromStdString(dialog.m_status)));
+
+    // The last words change the picture, and they are drawn whole: what they change ends
+    // above the edge where the text area cuts its lines off.
+    ASSERT_EQ(with.size(), without.size());
+    int bottom = -1;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) bottom = y;
+        }
+    }
+    ASSERT_GE(bottom, 0) << "the last words are not drawn";
+    EXPECT_LT(bottom, status->contentsRect().bottom());
+
+    // After a failure the tooltip also says why.
+    dialog.m_status = "Download failed: InternetOpenUrl Error: 7";
+    dialog.m_statusDetail = "Failed to connect to 127.0.0.1 port 8080";
+    dialog.UpdateData(false);
+    EXPECT_EQ(status->toolTip(),
+              Qt::convertFromPlainText("Download failed: InternetOpenUrl Error: 7\n"
+                                       "Failed to connect to 127.0.0.1 port 8080"));
+}
+
+TEST_F(MainDialogTest, ANameLongerThanItsFieldShowsItsStart) {
+    const std::string name = "start-" + std::string(44, 'n');
+    WriteSettings("Icon=" + name + "\r\n");
+    CMainDialog& dialog = Open();
+    QLineEdit* icon = Edit(IDC_ICON_FILE);
+    ASSERT_GT(icon->fontMetrics().horizontalAdvance(icon->text()), icon->width());
+    auto startInView = [&] {
+        icon->grab();  // the field scrolls as it paints
+        return icon->cursorPosition() == 0 &&
+               icon->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < icon->width() / 4;
+    };
+    EXPECT_TRUE(startInView());
+    // Written again, as after a download.
+    icon->end(false);
+    icon->grab();
+    dialog.UpdateData(false);
+    EXPECT_TRUE(startInView());
+}
+
+TEST_F(MainDialogTest, ScreenReadersNameEveryFieldAfterItsLabel) {
+    Open();
+    auto name = [&](int id) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(dialog_->GetDlgItem(id));
+        return accessible != nullptr ? accessible->text(QAccessible::Name) : QString("<none>");
+    };
+    const std::pair<int, const char*> names[] = {
+        {IDC_AREA_CODE, "Area code"},
+        {IDC_FORECAST_DAYS, "Forecast days (1..10)"},
+        {IDC_ICON_FILE, "Icon Filename"},
+        {IDC_TEMPLATE_FILE, "XML Template Filename"},
+        {IDC_STATUS, "Status"},
+        {IDC_DOWNLOAD, "Download"},
+        {IDC_ABOUT, "About"},
+        {IDCANCEL, "Exit"},
+    };
+    for (const auto& [id, expected] : names) EXPECT_EQ(name(id), expected) << id;
+}
+
 // Stands in for the desktop's viewer of files.
 class FileViewer : public QObject {
     Q_OBJECT
@@ -352,10 +447,16 @@ TEST_F(MainDialogTest, F1OpensTheHelpFileBesideTheExecutableOrSaysItCannot) {
 TEST_F(MainDialogTest, StartUpRunsTheMainDialogAndEndsWhenItCloses) {
     ModalWatcher watcher;
     bool wasMainWindow = false;
-    watcher.onDialog = [&](QWidget* modal) {
-        wasMainWindow = modal == app_.m_pMainWnd && modal->windowTitle() == "Cirrovan for REX 6000";
-        QTest::keyClick(modal, Qt::Key_Escape);
-    };
+    // The main window runs its own loop without being modal to anything: it has no owner.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* main = app_.m_pMainWnd;
+        if (main == nullptr || !main->isVisible()) return;
+        wasMainWindow = main->windowTitle() == "Cirrovan for REX 6000" && !main->isModal() &&
+                        QApplication::activeModalWidget() == nullptr;
+        QTest::keyClick(main, Qt::Key_Escape);
+    });
+    poll.start(5);
     EXPECT_FALSE(app_.InitInstance());
     EXPECT_TRUE(wasMainWindow);
     EXPECT_EQ(app_.m_pMainWnd, nullptr);

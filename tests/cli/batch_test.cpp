@@ -1,14 +1,19 @@
 // cirrovan-cli as a user runs it: a copy of the program in its own folder, beside its settings
 // file, against a forecast server on 127.0.0.1.
+#include "cli/batch.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/module.h"
 #include "tests/support/process.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
@@ -22,6 +27,11 @@ using testing_support::ReadBytes;
 using testing_support::RunProcess;
 using testing_support::ScopedTempDir;
 using testing_support::WriteBytes;
+
+// libcurl says how long a connection took; that is no part of what a test can expect.
+std::string WithoutTimings(const std::string& text) {
+    return std::regex_replace(text, std::regex(" after [0-9]+ ms"), " after N ms");
+}
 
 struct SeenRequest {
     std::string method;
@@ -184,14 +194,69 @@ TEST_F(BatchTest, AFailedRunLeavesSettingsAndOutputAlone) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              "Download failed: HTML weather file format unexpected (tag ']Help' not found)\n");
+              "Download failed: HTML weather file format unexpected (tag ']Help' not found)\n"
+              "the server answered HTTP 500: not a forecast page\n");
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "previous output");
     EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
+}
 
-    WriteBytes(SettingsFile(), "[Cirrovan]\r\nWeatherUrl=http://127.0.0.1:1/\r\n");
-    run = Run({"--area-code", "12345"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err.rfind("Download failed: InternetOpenUrl Error: ", 0), 0u) << run.err;
+// The message keeps its old form; the line after it says in plain words what went wrong.
+TEST_F(BatchTest, AFailedRunSaysWhyOnASecondLine) {
+    const std::string port = std::to_string(testing_support::ClosedPort());
+    // A label longer than 63 characters is refused by the resolver itself: no query leaves the
+    // machine, as one for any other name that does not resolve would.
+    const std::string unresolvable = std::string(64, 'x') + ".invalid";
+    Serve("/tendayprint/00000", "<html>Not here</html>", 200);
+    Serve("/tendayprint/99999", "", 200);
+    struct {
+        const char* name;
+        std::string weatherUrl;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"refused",
+         "http://127.0.0.1:" + port + "/",
+         {"--area-code", "12345"},
+         "Download failed: InternetOpenUrl Error: 7\n"
+         "Failed to connect to 127.0.0.1 port " +
+             port + " after N ms: Couldn't connect to server\n"},
+        {"unresolvable",
+         "http://" + unresolvable + "/",
+         {"--area-code", "12345"},
+         "Download failed: InternetOpenUrl Error: 6\nCould not resolve host: " + unresolvable +
+             "\n"},
+        {"not found",
+         server_.Address("/tendayprint/"),
+         {"--area-code", "40404"},
+         "Download failed: HTML weather file format unexpected (tag ']Help' not found)\n"
+         "the server answered HTTP 404: not a forecast page\n"},
+        {"another page",
+         server_.Address("/tendayprint/"),
+         {"--area-code", "00000"},
+         "Download failed: HTML weather file format unexpected (tag ']Help' not found)\n"
+         "the page (21 bytes) is not a forecast page in the layout this program reads\n"},
+        {"empty page",
+         server_.Address("/tendayprint/"),
+         {"--area-code", "99999"},
+         "Download failed: HTML weather file format unexpected (tag ']Help' not found)\n"
+         "the page was empty\n"},
+        {"missing file",
+         "file://" + dir_.File("pages/"),
+         {"--area-code", "12345"},
+         "Download failed: InternetOpenUrl Error: 25\n"
+         "Couldn't open file " +
+             dir_.File("pages/12345") + "\n"},
+        {"missing icon",
+         server_.Address("/tendayprint/"),
+         {"--area-code", "12345", "--icon", "none.txt"},
+         "Download failed: Enable to read file 'none.txt'\nNo such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(SettingsFile(), "[Cirrovan]\r\nWeatherUrl=" + c.weatherUrl + "\r\n");
+        ProcessResult run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(WithoutTimings(run.err), c.err) << c.name;
+    }
 }
 
 TEST_F(BatchTest, AFullDiskLosesNeitherTheOutputNorTheSettings) {
@@ -200,7 +265,7 @@ TEST_F(BatchTest, AFullDiskLosesNeitherTheOutputNorTheSettings) {
     WriteBytes(dir_.File("weather.xml"), previous);
     ProcessResult run = Run({"--area-code", "12345", "--days", "3"}, 200);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Download failed: Enable to write file 'weather.xml'\n");
+    EXPECT_EQ(run.err, "Download failed: Enable to write file 'weather.xml'\nFile too large\n");
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
     EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
@@ -214,6 +279,65 @@ TEST_F(BatchTest, AFullDiskLosesNeitherTheOutputNorTheSettings) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "sun");
     EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
+
+    // A disk that is full: the output goes to /dev/full, which refuses every byte.
+    std::filesystem::create_symlink("/dev/full", dir_.File("full.xml"));
+    WriteBytes(dir_.File("full.txt"), "%s");
+    run = Run({"--area-code", "12345", "--template", "full.txt"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "Download failed: Enable to write file 'full.xml'\nNo space left on device\n");
+    EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
+}
+
+// In this process, where the network limits can be short: a server that never answers.
+class BatchInProcessTest : public testing_support::NetworkTest {
+  protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        std::filesystem::create_directory(dir_.File("bin"));
+        platform::SetModuleFileNameForTesting(dir_.File("bin/cirrovan-cli").c_str());
+    }
+    void TearDown() override {
+        platform::SetModuleFileNameForTesting(nullptr);
+        NetworkTest::TearDown();
+    }
+
+    // Runs the batch program with `args`; its standard error is returned in `err`.
+    int Run(std::vector<std::string> args, std::string* err) {
+        std::vector<char*> argv = {const_cast<char*>("cirrovan-cli")};
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::FILE* out = std::tmpfile();
+        std::FILE* errors = std::tmpfile();
+        int code = RunBatch(static_cast<int>(argv.size() - 1), argv.data(), out, errors);
+        err->clear();
+        std::rewind(errors);
+        for (int c; (c = std::fgetc(errors)) != EOF;) err->push_back(static_cast<char>(c));
+        std::fclose(out);
+        std::fclose(errors);
+        return code;
+    }
+
+    ScopedTempDir dir_;
+};
+
+TEST_F(BatchInProcessTest, ATimeOutSaysHowLongTheServerKeptSilent) {
+    testing_support::RawServer silent([](int socket, const std::atomic<bool>& stopping) {
+        testing_support::RawServer::WaitForClose(socket, stopping);
+    });
+    ASSERT_TRUE(silent.ok());
+    WriteBytes(dir_.File("bin/Cirrovan.ini"),
+               "[Cirrovan]\r\nWeatherUrl=" + silent.Address("/") + "\r\n");
+    WriteBytes(dir_.File("icon.txt"), "sun");
+    WriteBytes(dir_.File("weather.txt"), "%s");
+    std::string err;
+    EXPECT_EQ(Run({"--area-code", "12345", "--icon", dir_.File("icon.txt"), "--template",
+                   dir_.File("weather.txt")},
+                  &err),
+              kExitDownloadFailed);
+    EXPECT_EQ(err,
+              "Download failed: InternetOpenUrl Error: 1c\nthe server sent nothing for 300 ms\n");
 }
 
 TEST_F(BatchTest, TheOutputFollowsTheTemplateName) {

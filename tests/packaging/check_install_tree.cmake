@@ -1,6 +1,7 @@
 # Installs the build in BUILD_DIR under PREFIX and checks that a desktop finds what it needs:
-# the programs, the manual page, and, with the window, a desktop entry whose Exec and Icon name
-# installed files, the metainfo, and the icon at each size it is named for.
+# the programs, the manual page, the user units of the daily download (the service running the
+# installed cirrovan-cli, the timer at 06:00), and, with the window, a desktop entry whose Exec
+# and Icon name installed files, the metainfo, and the icon at each size it is named for.
 # Arguments: BUILD_DIR, PREFIX, WITH_WINDOW (1 or 0), APP_ID.
 
 set(failures)
@@ -16,7 +17,9 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed:\n${output}")
 endif()
 
-set(expected bin/cirrovan-cli share/man/man1/cirrovan-cli.1.gz)
+set(units lib/systemd/user)
+set(expected bin/cirrovan-cli share/man/man1/cirrovan-cli.1.gz ${units}/cirrovan-download.service
+    ${units}/cirrovan-download.timer)
 if(WITH_WINDOW)
     list(APPEND expected bin/cirrovan share/applications/${APP_ID}.desktop
          share/metainfo/${APP_ID}.metainfo.xml)
@@ -35,6 +38,23 @@ execute_process(COMMAND ${PREFIX}/bin/cirrovan-cli --version
 if(NOT result EQUAL 0 OR NOT output MATCHES "^cirrovan-cli [0-9]")
     fail("the installed cirrovan-cli --version gave ${result}: ${output}")
 endif()
+
+# The service runs the program this tree installed, from the home folder; the timer starts it
+# each morning, catches up on a missed run and spreads the users over a few minutes.
+macro(expect_line file line)
+    if(EXISTS ${PREFIX}/${file})
+        file(STRINGS ${PREFIX}/${file} found REGEX "^${line}$")
+        if(NOT found)
+            fail("${file} has no line ${line}")
+        endif()
+    endif()
+endmacro()
+expect_line(${units}/cirrovan-download.service "ExecStart=${PREFIX}/bin/cirrovan-cli --no-save")
+expect_line(${units}/cirrovan-download.service "WorkingDirectory=%h")
+expect_line(${units}/cirrovan-download.timer "OnCalendar=\\*-\\*-\\* 06:00:00")
+expect_line(${units}/cirrovan-download.timer "Persistent=true")
+expect_line(${units}/cirrovan-download.timer "RandomizedDelaySec=[0-9]+min")
+expect_line(${units}/cirrovan-download.timer "WantedBy=timers.target")
 
 if(WITH_WINDOW)
     # A PNG's width and height are the two big-endian words after its signature and the

@@ -5,14 +5,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QPointer>
 
 #include "platform/framework/dialog.h"
 #include "platform/module.h"
 
 // Under LeakSanitizer: fontconfig, which Qt asks for the fonts, loses track of part of its
-// configuration as it loads it. Nothing of ours is behind that.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// configuration as it loads it; on an X server, libdbus (which Qt's desktop integration starts)
+// keeps a buffer it never frees. Nothing of ours is behind either.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 
 namespace testing_support {
 
@@ -74,6 +78,14 @@ void ModalWatcher::Look() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        // The caption in a title font (bold, at the least), beside a window icon and two or
+        // three title bar buttons.
+        QFont title = box->font();
+        title.setBold(true);
+        QFontMetrics metrics(title);
+        int needed = metrics.horizontalAdvance(box->windowTitle()) + 4 * metrics.height();
+        EXPECT_GE(box->width(), needed)
+            << "the box of '" << box->text().toStdString() << "' is too narrow for its caption";
         QList<QAbstractButton*> buttons = box->buttons();
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         boxes.push_back({box->windowTitle().toLocal8Bit().toStdString(),

@@ -46,7 +46,8 @@ struct ShownBox {
 };
 
 // While it lives, every message box that comes up modal is written down and closed with OK, and
-// any other modal dialog is handed to `onDialog` (which must close it).
+// any other modal dialog is handed to `onDialog` (which must close it). A box narrower than its
+// caption needs, title bar and all, fails the test.
 class ModalWatcher {
   public:
     ModalWatcher();

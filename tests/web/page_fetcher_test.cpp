@@ -120,10 +120,15 @@ TEST_F(FetchPageTest, UnreachableHostFailsOpeningTheAddress) {
     std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/page";
     EXPECT_EQ(FetchPage(refused.c_str()), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 7");
+    EXPECT_EQ(std::string(ErrorDetail).rfind("Failed to connect to 127.0.0.1 port ", 0), 0u)
+        << ErrorDetail;
 
-    // .invalid never resolves; the short connect limit turns a hanging resolver into a failure.
-    EXPECT_EQ(FetchPage("http://forecast.invalid/page"), 0);
+    // A label longer than 63 characters never resolves, and the resolver refuses it without
+    // sending a query off the machine.
+    std::string unresolvable = std::string(64, 'x') + ".invalid";
+    EXPECT_EQ(FetchPage(("http://" + unresolvable + "/page").c_str()), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 6");
+    EXPECT_EQ(ErrorDetail, "Could not resolve host: " + unresolvable);
 }
 
 TEST_F(FetchPageTest, SavedPageReadFromFile) {
@@ -195,6 +200,7 @@ struct FaultCase {
     RawServer::Respond respond;
     int result;
     const char* message;
+    const char* detail;  // the reason in plain words
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -208,64 +214,67 @@ TEST_P(FetchFaultTest, EndsWithTheStepThatFailed) {
     ASSERT_TRUE(server.ok());
     ScopedPageText page;
     std::strcpy(ErrorText, "untouched");
+    std::strcpy(ErrorDetail, "untouched");
     EXPECT_EQ(FetchPage(server.Address("/page").c_str()), GetParam().result);
     EXPECT_STREQ(ErrorText, GetParam().message);
+    EXPECT_STREQ(ErrorDetail, GetParam().detail);
     // The only good ending here is the endless body's, cut at the limit.
     EXPECT_EQ(PageLength == kPageLimit, GetParam().result == 1) << PageLength;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FetchFaultTest,
-    ::testing::Values(FaultCase{"ClosedBeforeAnswering", [](int, const std::atomic<bool>&) {}, 0,
-                                "InternetOpenUrl Error: 34"},
-                      FaultCase{"NeverAnswers", RawServer::WaitForClose, 0,
-                                "InternetOpenUrl Error: 1c"},
-                      FaultCase{"StallsInHeaders",
-                                [](int socket, const std::atomic<bool>& stopping) {
-                                    RawServer::Send(socket,
-                                                    "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n");
-                                    RawServer::WaitForClose(socket, stopping);
-                                },
-                                0, "InternetOpenUrl Error: 1c"},
-                      FaultCase{"StallsAfterHeaders",
-                                [](int socket, const std::atomic<bool>& stopping) {
-                                    RawServer::Send(socket, kPartialHead);
-                                    RawServer::WaitForClose(socket, stopping);
-                                },
-                                0, "InternetReadFile Error: 1c"},
-                      FaultCase{"ClosedInBody",
-                                [](int socket, const std::atomic<bool>&) {
-                                    RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
-                                },
-                                0, "InternetReadFile Error: 12"},
-                      FaultCase{"StallsInBody",
-                                [](int socket, const std::atomic<bool>& stopping) {
-                                    RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
-                                    RawServer::WaitForClose(socket, stopping);
-                                },
-                                0, "InternetReadFile Error: 1c"},
-                      FaultCase{"CutOffInTheHeaders",
-                                [](int socket, const std::atomic<bool>&) {
-                                    RawServer::Send(socket, "HTTP/1.1 200 OK\r\nServer: x\r\n");
-                                },
-                                0, "InternetOpenUrl Error: 12"},
-                      FaultCase{"DripsUntilTheDeadline",
-                                [](int socket, const std::atomic<bool>& stopping) {
-                                    // A byte just inside every stall limit, for ever.
-                                    bool open = RawServer::Send(socket, kPartialHead);
-                                    while (open && !stopping) {
-                                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                                        open = RawServer::Send(socket, "a");
-                                    }
-                                },
-                                0, "InternetReadFile Error: 1c"},
-                      FaultCase{"EndlessBody",
-                                [](int socket, const std::atomic<bool>& stopping) {
-                                    bool open = RawServer::Send(socket, "HTTP/1.1 200 OK\r\n\r\n");
-                                    while (open && !stopping)
-                                        open = RawServer::Send(socket, Digits(4096));
-                                },
-                                1, "untouched"}),
+    ::testing::Values(
+        FaultCase{"ClosedBeforeAnswering", [](int, const std::atomic<bool>&) {}, 0,
+                  "InternetOpenUrl Error: 34", "Empty reply from server"},
+        FaultCase{"NeverAnswers", RawServer::WaitForClose, 0, "InternetOpenUrl Error: 1c",
+                  "the server sent nothing for 300 ms"},
+        FaultCase{"StallsInHeaders",
+                  [](int socket, const std::atomic<bool>& stopping) {
+                      RawServer::Send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n");
+                      RawServer::WaitForClose(socket, stopping);
+                  },
+                  0, "InternetOpenUrl Error: 1c", "the server sent nothing for 300 ms"},
+        FaultCase{"StallsAfterHeaders",
+                  [](int socket, const std::atomic<bool>& stopping) {
+                      RawServer::Send(socket, kPartialHead);
+                      RawServer::WaitForClose(socket, stopping);
+                  },
+                  0, "InternetReadFile Error: 1c", "the server sent nothing for 300 ms"},
+        FaultCase{"ClosedInBody",
+                  [](int socket, const std::atomic<bool>&) {
+                      RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
+                  },
+                  0, "InternetReadFile Error: 12",
+                  "transfer closed with 900 bytes remaining to read"},
+        FaultCase{"StallsInBody",
+                  [](int socket, const std::atomic<bool>& stopping) {
+                      RawServer::Send(socket, kPartialHead + std::string(100, 'a'));
+                      RawServer::WaitForClose(socket, stopping);
+                  },
+                  0, "InternetReadFile Error: 1c", "the server sent nothing for 300 ms"},
+        FaultCase{"CutOffInTheHeaders",
+                  [](int socket, const std::atomic<bool>&) {
+                      RawServer::Send(socket, "HTTP/1.1 200 OK\r\nServer: x\r\n");
+                  },
+                  0, "InternetOpenUrl Error: 12",
+                  "the server closed the connection in the middle of the headers"},
+        FaultCase{"DripsUntilTheDeadline",
+                  [](int socket, const std::atomic<bool>& stopping) {
+                      // A byte just inside every stall limit, for ever.
+                      bool open = RawServer::Send(socket, kPartialHead);
+                      while (open && !stopping) {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                          open = RawServer::Send(socket, "a");
+                      }
+                  },
+                  0, "InternetReadFile Error: 1c", "the exchange took longer than 1500 ms"},
+        FaultCase{"EndlessBody",
+                  [](int socket, const std::atomic<bool>& stopping) {
+                      bool open = RawServer::Send(socket, "HTTP/1.1 200 OK\r\n\r\n");
+                      while (open && !stopping) open = RawServer::Send(socket, Digits(4096));
+                  },
+                  1, "untouched", "untouched"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A reset can overtake the bytes before it, so either step may see it; what matters is a
