@@ -1,10 +1,12 @@
 #include "app/main_dialog.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include "app/about_dialog.h"
 #include "app/minimized_icon.h"
 #include "download/download_command.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/win_app.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
@@ -26,6 +28,7 @@ class DialogDownloadHost : public DownloadHost {
     void ShowStatusNow() override {
         if (QWidget* status = m_dialog.GetDlgItem(IDC_STATUS)) status->repaint();
     }
+    void Warn(const std::string& text) override { AfxMessageBox(text, MB_OK, &m_dialog); }
 
   private:
     CDialog& m_dialog;
@@ -41,7 +44,11 @@ CMainDialog::~CMainDialog() = default;
 bool CMainDialog::DoDataExchange(CDataExchange* pDX) { return ExchangeMainForm(pDX, *this); }
 
 bool CMainDialog::OnInitDialog() {
-    LoadSettings();
+    std::string warning;
+    if (!LoadSettings(&warning)) {
+        // Over the dialog once it shows, so that the user sees which window it is about.
+        QTimer::singleShot(0, this, [this, warning] { AfxMessageBox(warning, MB_OK, this); });
+    }
     LoadFormFromSettings(*this);
     CDialog::OnInitDialog();
     setWindowIcon(m_appIcon);

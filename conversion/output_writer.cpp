@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "buffers/shared_buffers.h"
 #include "platform/textfile.h"
@@ -11,14 +12,31 @@ namespace {
 
 constexpr int kTitleLimit = 256;
 
+// The message of a file that could not be used: the plain one when the system said why (the
+// file is missing, it may not be read), with our own reason added when we refused it.
+void ReportFile(const char* format, const char* path, const platform::FileError& error) {
+    switch (error.problem) {
+        case platform::FileProblem::kForeignLink:
+        case platform::FileProblem::kDanglingLink:
+        case platform::FileProblem::kForeignFile:
+        case platform::FileProblem::kNotRegular:
+        case platform::FileProblem::kTooLarge:
+            FormatErrorText(format, path, (": " + platform::FileErrorText(error)).c_str());
+            break;
+        default:
+            FormatErrorText(format, path, "");
+    }
+}
+
 }  // namespace
 
 int ReadInputFile(const char* path, char* buffer, int capacity) {
     std::unique_ptr<char[]> text(new char[static_cast<std::size_t>(capacity) + 1]);
     int length = 0;
-    if (platform::ReadTextFile(path, text.get(), capacity, &length) !=
+    platform::FileError error;
+    if (platform::ReadTextFile(path, text.get(), capacity, &length, &error) !=
         platform::TextReadResult::kOk) {
-        FormatErrorText("Enable to read file '%s'", path);
+        ReportFile("Enable to read file '%s'%s", path, error);
         return 0;
     }
     std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
@@ -68,8 +86,9 @@ int WriteOutputFile(const char* outputPath) {
 
     FillOutputText(TemplateText, IconText, ForecastText, PageText, kPageTextSize);
 
-    if (!platform::WriteTextFile(outputPath, PageText)) {
-        FormatErrorText("Enable to write file '%s'", outputPath);
+    platform::FileError error;
+    if (!platform::WriteTextFile(outputPath, PageText, &error)) {
+        ReportFile("Enable to write file '%s'%s", outputPath, error);
         return 0;
     }
     return 1;
