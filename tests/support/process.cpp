@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <new>
 
 #include "tests/support/temp_dir.h"
 
@@ -81,6 +82,8 @@ int RunWithFileSizeLimit(long bytes, const std::function<int()>& body, bool kill
 int RunWithMemoryLimit(long bytes, const std::function<int()>& body) {
     return RunInChild(
         [bytes] {
+            // Out of memory, the child ends there, instead of running the rest of the tests.
+            std::set_new_handler([] { _exit(kOutOfMemory); });
 #if defined(__SANITIZE_ADDRESS__)
             (void)bytes;
 #else

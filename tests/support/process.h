@@ -32,7 +32,9 @@ int RunWithFileSizeLimit(long bytes, const std::function<int()>& body, bool kill
 
 // Runs `body` in a child process that may take `bytes` more address space than it holds when it
 // starts, so that memory without bound ends the child instead of the machine. Under
-// AddressSanitizer, whose shadow memory needs the whole address space, there is no limit.
+// AddressSanitizer, whose shadow memory needs the whole address space, there is no limit. A
+// child that runs out of memory exits with kOutOfMemory.
+inline constexpr int kOutOfMemory = 99;
 int RunWithMemoryLimit(long bytes, const std::function<int()>& body);
 
 // The user and group id of "nobody", whom root's tests become to act as another user.
