@@ -144,8 +144,7 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
         while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == request->easy) {
                 request->done = true;
-                request->result =
-                    request->headersTooLong ? kHeadersTooLong : message->data.result;
+                request->result = request->headersTooLong ? kHeadersTooLong : message->data.result;
             }
         }
         if (request->done || enough()) break;

@@ -53,8 +53,7 @@ bool IsForeignInSharedFolder(const struct stat& file, const struct stat& folder)
     return IsSharedFolder(folder) && file.st_uid != geteuid() && file.st_uid != folder.st_uid;
 }
 
-bool FollowLinks(const std::string& path, std::string* target, bool forWriting,
-                 FileError* error) {
+bool FollowLinks(const std::string& path, std::string* target, bool forWriting, FileError* error) {
     *target = path;
     for (int hops = 0; hops < kMostLinks; ++hops) {
         struct stat link;

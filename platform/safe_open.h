@@ -48,8 +48,7 @@ bool IsForeignInSharedFolder(const struct stat& file, const struct stat& folder)
 // is the caller or the folder's owner (else kForeignLink); with `forWriting`, a link there to
 // nothing is refused too (kDanglingLink), since writing would create its target. Elsewhere a
 // dangling link gives the path it points at, which need not exist. False with `*error` set.
-bool FollowLinks(const std::string& path, std::string* target, bool forWriting,
-                 FileError* error);
+bool FollowLinks(const std::string& path, std::string* target, bool forWriting, FileError* error);
 
 // Opens the regular file at `path` for reading, following links by the rules above and never
 // blocking on a FIFO. With a `sizeLimit` of 0 or more, a larger file is refused (kTooLarge).

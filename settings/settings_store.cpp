@@ -41,8 +41,7 @@ void ReadValue(const platform::ProfileReader& file, const char* key, const char*
                char* buffer, int size) {
     int count = file.GetString(kSection, key, defaultValue, buffer, size);
     if (count == size - 1) {
-        buffer[platform::LengthOfWholeCharacters({buffer, static_cast<std::size_t>(count)})] =
-            '\0';
+        buffer[platform::LengthOfWholeCharacters({buffer, static_cast<std::size_t>(count)})] = '\0';
     }
 }
 
@@ -91,8 +90,8 @@ int SaveSettings(std::string* warning) {
         return 1;
     }
     if (warning != nullptr) {
-        *warning = "The settings could not be saved to '" + path +
-                   "': " + platform::FileErrorText(error);
+        *warning =
+            "The settings could not be saved to '" + path + "': " + platform::FileErrorText(error);
     }
     return 0;
 }

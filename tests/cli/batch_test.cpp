@@ -215,8 +215,8 @@ TEST_F(BatchTest, AFullDiskLosesNeitherTheOutputNorTheSettings) {
     run = Run({"--area-code", "12345"}, static_cast<long>(settings_.size()) + 10);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n");
-    EXPECT_EQ(run.err, "The settings could not be saved to '" + SettingsFile() +
-                           "': File too large\n");
+    EXPECT_EQ(run.err,
+              "The settings could not be saved to '" + SettingsFile() + "': File too large\n");
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "sun");
     EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
 }
@@ -250,21 +250,40 @@ struct SpecialCase {
 // run ends within two seconds, with a message that names the file.
 TEST_F(BatchTest, SpecialFilesEndTheRunAtOnce) {
     std::filesystem::create_directory(dir_.File("pages"));
-    const std::string pages =
-        "[Cirrovan]\r\nWeatherUrl=file://" + dir_.File("pages") + "/\r\n";
+    const std::string pages = "[Cirrovan]\r\nWeatherUrl=file://" + dir_.File("pages") + "/\r\n";
     const std::string settingsWarning =
         "The settings could not be read from '" + SettingsFile() +
         "': Not a regular file. The defaults are used, and the file is left as it is.\n";
     const SpecialCase cases[] = {
-        {"settings", "bin/Cirrovan.ini", {}, "", 2,
+        {"settings",
+         "bin/Cirrovan.ini",
+         {},
+         "",
+         2,
          settingsWarning + "Area Code must contain 5 digits\n"},
-        {"icon", "special.txt", {"--area-code", "12345", "--icon", "special.txt"}, "", 1,
+        {"icon",
+         "special.txt",
+         {"--area-code", "12345", "--icon", "special.txt"},
+         "",
+         1,
          "Download failed: Enable to read file 'special.txt': Not a regular file\n"},
-        {"template", "special.txt", {"--area-code", "12345", "--template", "special.txt"}, "", 1,
+        {"template",
+         "special.txt",
+         {"--area-code", "12345", "--template", "special.txt"},
+         "",
+         1,
          "Download failed: Enable to read file 'special.txt': Not a regular file\n"},
-        {"output", "weather.xml", {"--area-code", "12345"}, "", 1,
+        {"output",
+         "weather.xml",
+         {"--area-code", "12345"},
+         "",
+         1,
          "Download failed: Enable to write file 'weather.xml'\n"},
-        {"saved page", "pages/12345", {"--area-code", "12345"}, pages, 1,
+        {"saved page",
+         "pages/12345",
+         {"--area-code", "12345"},
+         pages,
+         1,
          "Download failed: InternetOpenUrl Error: 25\n"},
     };
     for (Special kind : {Special::kFifo, Special::kLinkToZero, Special::kFolder}) {

@@ -157,8 +157,8 @@ TEST(ReplaceFileContents, WhatAnotherUserPlantedInASharedFolder) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's files";
     ScopedTempDir dir;
     chmod(dir.path().c_str(), 0755);
-    std::string shared = dir.File("shared");    // /tmp: root's, sticky, anyone may write
-    std::string theirs = dir.File("theirs");    // the same, but nobody's own
+    std::string shared = dir.File("shared");  // /tmp: root's, sticky, anyone may write
+    std::string theirs = dir.File("theirs");  // the same, but nobody's own
     for (const std::string& folder : {shared, theirs}) {
         ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
         ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
@@ -196,8 +196,8 @@ TEST(ReplaceFileContents, WhatAnotherUserPlantedInASharedFolder) {
         {"so is one of the folder's owner", "theirs/to-secret", FileProblem::kNone, nullptr, 0},
         {"the folder owner's file is replaced, and stays root's", "theirs/own.xml",
          FileProblem::kNone, nullptr, 0},
-        {"outside shared folders a file goes back to its owner", "private.xml",
-         FileProblem::kNone, nullptr, kNobody},
+        {"outside shared folders a file goes back to its owner", "private.xml", FileProblem::kNone,
+         nullptr, kNobody},
     };
     for (const PlantedCase& c : cases) {
         SCOPED_TRACE(c.name);

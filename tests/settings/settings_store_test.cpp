@@ -254,15 +254,13 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWhole) {
     const std::string before = "[Cirrovan]\r\nDays=5\r\n;" + std::string(100000, 'x') + "\r\n";
     WriteIni(before);
     std::string expected = "The settings could not be saved to '" + IniPath() + "': File too large";
-    EXPECT_EQ(testing_support::RunWithFileSizeLimit(4096,
-                                                    [&] {
-                                                        SetValues("a", "b", "12345", 3);
-                                                        std::string warning;
-                                                        return SaveSettings(&warning) == 0 &&
-                                                                       warning == expected
-                                                                   ? 0
-                                                                   : 3;
-                                                    }),
+    EXPECT_EQ(testing_support::RunWithFileSizeLimit(
+                  4096,
+                  [&] {
+                      SetValues("a", "b", "12345", 3);
+                      std::string warning;
+                      return SaveSettings(&warning) == 0 && warning == expected ? 0 : 3;
+                  }),
               0);
     EXPECT_EQ(ReadBytes(IniPath()), before);
     int files = 0;
@@ -279,8 +277,8 @@ TEST_F(SettingsStoreTest, ASaveThatCannotWorkSaysWhy) {
         ASSERT_EQ(chown(dir_.path().c_str(), testing_support::kNobody, 0), 0);
         ASSERT_EQ(chown(IniPath().c_str(), testing_support::kNobody, 0), 0);
     }
-    std::string expected = "The settings could not be saved to '" + IniPath() +
-                           "': Permission denied";
+    std::string expected =
+        "The settings could not be saved to '" + IniPath() + "': Permission denied";
     auto save = [&expected] {
         SetValues("a", "b", "12345", 3);
         std::string warning;

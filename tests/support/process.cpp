@@ -104,8 +104,8 @@ int RunWithMemoryLimit(long bytes, const std::function<int()>& body) {
 int RunAsAnotherUser(const std::function<int()>& body) {
     return RunInChild(
         [] {
-            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 ||
-                                   setuid(kNobody) != 0)) {
+            if (geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
                 _exit(126);
             }
         },

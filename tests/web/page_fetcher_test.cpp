@@ -145,8 +145,8 @@ TEST_F(FetchPageTest, SavedPageReadFromFile) {
     // Only a regular file is a saved page: a FIFO would block the open for ever, a device
     // never end, and a folder is no page.
     ASSERT_EQ(mkfifo(dir_.File("fifo").c_str(), 0600), 0);
-    for (const std::string& address :
-         {"file://" + dir_.File("fifo"), std::string("file:///dev/zero"), "file://" + dir_.path()}) {
+    for (const std::string& address : {"file://" + dir_.File("fifo"),
+                                       std::string("file:///dev/zero"), "file://" + dir_.path()}) {
         EXPECT_EQ(FetchPage(address.c_str()), 0) << address;
         EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 25");
     }
