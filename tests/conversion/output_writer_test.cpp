@@ -198,10 +198,8 @@ TEST_F(WriteOutputFileTest, OutputThatCannotBeWritten) {
 // made the output name a link to a file of root's, or put an output file there for root to fill.
 TEST_F(WriteOutputFileTest, WhatAnotherUserPlantedInASharedFolderIsRefusedByName) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's files";
-    chmod(dir_.path().c_str(), 0755);
-    std::string shared = dir_.File("shared");
-    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
-    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    std::string shared = testing_support::MakeSharedFolder(dir_, "shared");
+    ASSERT_FALSE(shared.empty());
     WriteBytes(dir_.File("secret"), "root's secret");
     chmod(dir_.File("secret").c_str(), 0600);
     SetInputs(shared + "/icon.txt", shared + "/weather.txt");

@@ -156,13 +156,9 @@ TEST(ReplaceFileContents, WhatAnotherUserPlantedInASharedFolder) {
     using testing_support::kNobody;
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's files";
     ScopedTempDir dir;
-    chmod(dir.path().c_str(), 0755);
-    std::string shared = dir.File("shared");  // /tmp: root's, sticky, anyone may write
-    std::string theirs = dir.File("theirs");  // the same, but nobody's own
-    for (const std::string& folder : {shared, theirs}) {
-        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-        ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
-    }
+    std::string shared = testing_support::MakeSharedFolder(dir, "shared");  // /tmp, root's
+    std::string theirs = testing_support::MakeSharedFolder(dir, "theirs");  // the same, nobody's
+    ASSERT_FALSE(shared.empty() || theirs.empty());
     ASSERT_EQ(chown(theirs.c_str(), kNobody, kNobody), 0);
     WriteBytes(dir.File("secret"), "root's secret");
     chmod(dir.File("secret").c_str(), 0600);

@@ -57,10 +57,8 @@ TEST(OpenRegularFile, OnlyARegularFileWithinItsBoundOpensAndNothingBlocks) {
 TEST(OpenRegularFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's link";
     ScopedTempDir dir;
-    chmod(dir.path().c_str(), 0755);
-    std::string shared = dir.File("shared");
-    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
-    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    std::string shared = testing_support::MakeSharedFolder(dir, "shared");
+    ASSERT_FALSE(shared.empty());
     WriteBytes(dir.File("secret"), "root's secret");
     chmod(dir.File("secret").c_str(), 0600);
     ASSERT_EQ(testing_support::RunAsAnotherUser(
