@@ -243,7 +243,7 @@ struct SpecialCase {
     std::vector<std::string> args;
     std::string settings;  // "" for the fixture's
     int exitCode;
-    std::string err;  // for each special file, its name in place of %s
+    std::string err;  // what the program says on stderr
 };
 
 // A FIFO would block the run for ever (the window would never open), a device never end. Each
@@ -286,10 +286,12 @@ TEST_F(BatchTest, SpecialFilesEndTheRunAtOnce) {
          1,
          "Download failed: InternetOpenUrl Error: 25\n"},
     };
-    for (Special kind : {Special::kFifo, Special::kLinkToZero, Special::kFolder}) {
+    const std::pair<Special, const char*> kinds[] = {{Special::kFifo, "a FIFO"},
+                                                     {Special::kLinkToZero, "a link to /dev/zero"},
+                                                     {Special::kFolder, "a folder"}};
+    for (const auto& [kind, kindName] : kinds) {
         for (const SpecialCase& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " as special file " +
-                         std::to_string(static_cast<int>(kind)));
+            SCOPED_TRACE(std::string(c.name) + " as " + kindName);
             WriteBytes(SettingsFile(), c.settings.empty() ? settings_ : c.settings);
             std::string special = dir_.File(c.file);
             std::filesystem::remove(special);
