@@ -283,7 +283,9 @@ struct EndlessCase {
 };
 
 // A server that sends header lines without end, before the body or as trailers after a chunked
-// one, is stopped long before the deadline, in a child that may not take much memory.
+// one, is stopped long before the deadline, in a child that may not take much memory. The server
+// runs in the child too: a fork while another thread allocates could leave the child's
+// allocator locked.
 TEST_F(FetchFaultTest, HeaderLinesWithoutEndStopAtTheirBound) {
     const EndlessCase cases[] = {
         {"headers", "HTTP/1.1 200 OK\r\n", "InternetOpenUrl Error: 38"},
@@ -292,27 +294,24 @@ TEST_F(FetchFaultTest, HeaderLinesWithoutEndStopAtTheirBound) {
     };
     for (const EndlessCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string head = c.head;
-        RawServer server([head](int socket, const std::atomic<bool>& stopping) {
-            std::string lines;
-            for (int i = 0; i < 1000; ++i) lines += "X-Filler: " + Digits(50) + "\r\n";
-            bool open = RawServer::Send(socket, head);
-            while (open && !stopping) open = RawServer::Send(socket, lines);
-        });
-        ASSERT_TRUE(server.ok());
-        std::string address = server.Address("/page");
-        std::string message = c.message;
-        EXPECT_EQ(testing_support::RunWithMemoryLimit(64L << 20,
-                                                      [&] {
-                                                          ScopedPageText page;
-                                                          int result = FetchPage(address.c_str());
-                                                          if (result == 0 && ErrorText == message) {
-                                                              return 0;
-                                                          }
-                                                          std::fprintf(stderr, "%d %s\n", result,
-                                                                       ErrorText);
-                                                          return 1;
-                                                      }),
+        EXPECT_EQ(testing_support::RunWithMemoryLimit(
+                      64L << 20,
+                      [&c] {
+                          std::string head = c.head;
+                          RawServer server([head](int socket, const std::atomic<bool>& stopping) {
+                              std::string lines;
+                              for (int i = 0; i < 1000; ++i)
+                                  lines += "X-Filler: " + Digits(50) + "\r\n";
+                              bool open = RawServer::Send(socket, head);
+                              while (open && !stopping) open = RawServer::Send(socket, lines);
+                          });
+                          if (!server.ok()) return 2;
+                          ScopedPageText page;
+                          int result = FetchPage(server.Address("/page").c_str());
+                          if (result == 0 && std::string(ErrorText) == c.message) return 0;
+                          std::fprintf(stderr, "%d %s\n", result, ErrorText);
+                          return 1;
+                      }),
                   0);
     }
 }
