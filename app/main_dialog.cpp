@@ -2,11 +2,13 @@
 
 #include <QPainter>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "app/about_dialog.h"
 #include "app/minimized_icon.h"
 #include "download/download_command.h"
 #include "platform/data_exchange.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/win_app.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
@@ -28,6 +30,7 @@ class DialogDownloadHost : public DownloadHost {
     void ShowStatusNow() override {
         if (QWidget* status = m_dialog.GetDlgItem(IDC_STATUS)) status->repaint();
     }
+    void Warn(const std::string& text) override { AfxMessageBox(text, MB_OK, &m_dialog); }
 
   private:
     CDialog& m_dialog;
@@ -47,7 +50,11 @@ bool CMainDialog::DoDataExchange(CDataExchange* pDX) {
 }
 
 bool CMainDialog::OnInitDialog() {
-    LoadSettings();
+    std::string warning;
+    if (!LoadSettings(&warning)) {
+        // Over the dialog once it shows, so that the user sees which window it is about.
+        QTimer::singleShot(0, this, [this, warning] { AfxMessageBox(warning, MB_OK, this); });
+    }
     LoadFormFromSettings(*this);
     // Its text changes with each download; what it is stays.
     if (QWidget* status = GetDlgItem(IDC_STATUS)) status->setAccessibleName("Status");

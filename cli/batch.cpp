@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "platform/data_exchange.h"
 #include "platform/http.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "resources/resource_ids.h"
 #include "resources/version_info.h"
 #include "settings/settings_store.h"
@@ -87,6 +90,7 @@ class BatchHost : public DownloadHost {
     void ShowStatusNow() override {
         if (isatty(fileno(err_))) std::fprintf(err_, "%s\n", form_.m_status.c_str());
     }
+    void Warn(const std::string& text) override { std::fprintf(err_, "%s\n", text.c_str()); }
 
   private:
     MainForm& form_;
@@ -98,13 +102,6 @@ struct Options {
     bool showForecast = false;
     bool save = true;
 };
-
-bool IsDigits(const std::string& text) {
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
 
 // Returns -1 when the program goes on, else its exit code.
 int ParseOptions(int argc, char** argv, Options* options, std::FILE* out, std::FILE* err) {
@@ -138,7 +135,7 @@ int ParseOptions(int argc, char** argv, Options* options, std::FILE* out, std::F
                 std::fprintf(err, "cirrovan-cli: %s needs a value\n%s", argv[i], kUsage);
                 return kExitRefused;
             }
-            if (field->second == IDC_AREA_CODE && !IsDigits(value)) {
+            if (field->second == IDC_AREA_CODE && !platform::IsAsciiDigits(value)) {
                 std::fprintf(err, "cirrovan-cli: the area code takes digits only\n");
                 return kExitRefused;
             }
@@ -153,9 +150,7 @@ int ParseOptions(int argc, char** argv, Options* options, std::FILE* out, std::F
     return -1;
 }
 
-}  // namespace
-
-int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
     Options options;
     int exitCode = ParseOptions(argc, argv, &options, out, err);
     if (exitCode >= 0) return exitCode;
@@ -166,7 +161,8 @@ int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err) {
     }
 
     // The form as the dialog shows it when it opens, then the options typed over it.
-    LoadSettings();
+    std::string warning;
+    if (!LoadSettings(&warning)) std::fprintf(err, "%s\n", warning.c_str());
     MainForm form;
     LoadFormFromSettings(form);
     BatchHost host(form, err);
@@ -189,4 +185,20 @@ int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err) {
             break;
     }
     return kExitRefused;
+}
+
+}  // namespace
+
+int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err) {
+    int exitCode = RunCommandLine(argc, argv, out, err);
+    // As the standard tools do: output that was lost (a full disk, a closed pipe) is a failure.
+    int flushed = std::fflush(out) == 0 ? 0 : errno;
+    if (std::ferror(out) == 0) return exitCode;
+    if (flushed != 0) {
+        std::fprintf(err, "cirrovan-cli: write error on standard output: %s\n",
+                     std::strerror(flushed));
+    } else {
+        std::fprintf(err, "cirrovan-cli: write error on standard output\n");
+    }
+    return kExitDownloadFailed;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "buffers/shared_buffers.h"
 #include "platform/textfile.h"
@@ -12,16 +13,25 @@ namespace {
 
 constexpr int kTitleLimit = 256;
 
+// The message keeps its form; beside it goes the reason: the system's, or why we refused the
+// file (another user's link in a shared folder, a FIFO, ...).
+void ReportFile(const char* format, const char* path, const platform::FileError& error) {
+    int reason = errno;
+    FormatErrorText(format, path);
+    FormatErrorDetail("%s", error.problem == platform::FileProblem::kNone
+                                ? std::strerror(reason)
+                                : platform::FileErrorText(error).c_str());
+}
+
 }  // namespace
 
 int ReadInputFile(const char* path, char* buffer, int capacity) {
     std::unique_ptr<char[]> text(new char[static_cast<std::size_t>(capacity) + 1]);
     int length = 0;
-    if (platform::ReadTextFile(path, text.get(), capacity, &length) !=
+    platform::FileError error;
+    if (platform::ReadTextFile(path, text.get(), capacity, &length, &error) !=
         platform::TextReadResult::kOk) {
-        int reason = errno;
-        FormatErrorText("Enable to read file '%s'", path);
-        FormatErrorDetail("%s", std::strerror(reason));
+        ReportFile("Enable to read file '%s'", path, error);
         return 0;
     }
     std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
@@ -71,10 +81,9 @@ int WriteOutputFile(const char* outputPath) {
 
     FillOutputText(TemplateText, IconText, ForecastText, PageText, kPageTextSize);
 
-    if (!platform::WriteTextFile(outputPath, PageText)) {
-        int reason = errno;
-        FormatErrorText("Enable to write file '%s'", outputPath);
-        FormatErrorDetail("%s", std::strerror(reason));
+    platform::FileError error;
+    if (!platform::WriteTextFile(outputPath, PageText, &error)) {
+        ReportFile("Enable to write file '%s'", outputPath, error);
         return 0;
     }
     return 1;

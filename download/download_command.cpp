@@ -49,7 +49,11 @@ std::string CheckDownloadForm(const MainForm& form, std::string* caption) {
     if (form.m_iconFileName.empty() || form.m_templateFileName.empty()) {
         return "Please enter file names";
     }
-    if (form.m_areaCode.size() != kAreaCodeLength) return "Area Code must contain 5 digits";
+    // Five digits, not merely five characters: a value from the settings file never went
+    // through the field's digits-only typing, and it becomes part of the request's address.
+    if (form.m_areaCode.size() != kAreaCodeLength || !platform::IsAsciiDigits(form.m_areaCode)) {
+        return "Area Code must contain 5 digits";
+    }
 
     *caption = kInvalidInformation;
     if (platform::CountCharacters(form.m_templateFileName) < kExtensionLength) {
@@ -100,13 +104,14 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     host.ShowStatusNow();
 
     DownloadOutcome outcome;
+    std::string warning;
     if (RunConversion(outputPath.c_str()) == 1) {
         form.m_status = "XML file '" + outputPath + "' successfully downloaded !";
         form.m_statusDetail.clear();
         if (form.m_displayXml) host.MessageBox(ForecastText, "Weather Info Downloaded");
         if (forecast != nullptr) *forecast = ForecastText;
         CopyInto(AreaCode, form.m_areaCode);
-        if (save) SaveSettings();
+        if (save) SaveSettings(&warning);
         outcome = DownloadOutcome::kSucceeded;
     } else {
         form.m_status = std::string("Download failed: ") + ErrorText;
@@ -114,5 +119,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
         outcome = DownloadOutcome::kFailed;
     }
     host.UpdateData(false);
+    // The download stands; only the entries are not kept for the next time.
+    if (!warning.empty()) host.Warn(warning);
     return outcome;
 }

@@ -18,6 +18,9 @@ class DownloadHost {
     virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
     // The status line has just been written: show it now, before the run blocks.
     virtual void ShowStatusNow() {}
+    // Something went wrong that does not undo the command's result (the settings could not be
+    // saved): tell the user, after the status line shows the result.
+    virtual void Warn(const std::string& text) = 0;
 };
 
 enum class DownloadOutcome {

@@ -1,8 +1,10 @@
 #include "platform/http.h"
 
 #include <curl/curl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string_view>
@@ -25,6 +27,7 @@ struct HttpRequest {
     CURL* easy = nullptr;
     HttpSession* session = nullptr;  // null once either was closed
     std::string headers;             // the header lines of the response in hand
+    bool headersTooLong = false;     // more header text came than kHeaderLimit allows
     bool location = false;           // that response names a place to go on to
     bool headersDone = false;        // the final response's headers are in, or its body began
     bool done = false;               // the transfer has ended, with `result`
@@ -32,7 +35,8 @@ struct HttpRequest {
     std::string early;           // body bytes that came with the headers, before the read
     std::size_t bodyLimit = 0;   // body bytes kept at most
     bool capped = false;         // the transfer was ended at the body limit
-    Clock::time_point lastByte;  // when a byte last arrived (or the step began)
+    Clock::time_point lastByte;  // when a header line or a body piece last arrived (or the step
+                                 // began)
     Clock::time_point deadline;  // when the whole request must be over
     bool read = false;           // the body has been read (once is all there is)
     char* buffer = nullptr;      // while reading: where the body goes
@@ -45,6 +49,12 @@ struct HttpRequest {
 namespace {
 
 HttpLimits limits_in_force;
+
+// The header text kept of one response, trailers after a chunked body included. Real ones are a
+// few KiB; a server that sends header lines without end is stopped here, not at the memory's end.
+constexpr std::size_t kHeaderLimit = 256 * 1024;
+// What libcurl itself answers to response headers beyond its own limit.
+constexpr CURLcode kHeadersTooLong = CURLE_RECV_ERROR;
 
 CURLcode FromMultiCode(CURLMcode code) {
     switch (code) {
@@ -72,6 +82,10 @@ std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* user) {
     if (StartsWithIgnoringAsciiCase(line, "HTTP/")) {
         request->headers.clear();
         request->location = false;
+    }
+    if (request->headers.size() + length > kHeaderLimit) {
+        request->headersTooLong = true;
+        return 0;  // ends the transfer; Drive reports it as kHeadersTooLong
     }
     request->headers.append(line);
     if (StartsWithIgnoringAsciiCase(line, "Location:") &&
@@ -153,7 +167,7 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
         while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == request->easy) {
                 request->done = true;
-                request->result = message->data.result;
+                request->result = request->headersTooLong ? kHeadersTooLong : message->data.result;
             }
         }
         if (request->done || enough()) break;
@@ -174,6 +188,35 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
         if (code != CURLM_OK) return FromMultiCode(code);
     }
     return CURLE_OK;
+}
+
+// libcurl opens the file of a file address with a blocking open and reads it to its end: a FIFO
+// would block the run for ever, a device never end. Only a regular file is a saved page; any
+// other answer is the one libcurl gives for a file it cannot read.
+CURLcode CheckFileAddress(const char* address, std::string* words) {
+    CURLU* url = curl_url();
+    if (url == nullptr) return CURLE_OUT_OF_MEMORY;
+    CURLcode code = CURLE_OK;
+    char* scheme = nullptr;
+    char* path = nullptr;
+    if (curl_url_set(url, CURLUPART_URL, address, 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        EqualsIgnoringAsciiCase(scheme, "file")) {
+        struct stat st;
+        if (curl_url_get(url, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK) {
+            code = CURLE_FILE_COULDNT_READ_FILE;
+        } else if (stat(path, &st) != 0) {
+            code = CURLE_FILE_COULDNT_READ_FILE;
+            *words = std::string("Couldn't open file ") + path + ": " + std::strerror(errno);
+        } else if (!S_ISREG(st.st_mode)) {
+            code = CURLE_FILE_COULDNT_READ_FILE;
+            *words = std::string("Couldn't open file ") + path + ": not a regular file";
+        }
+    }
+    curl_free(path);
+    curl_free(scheme);
+    curl_url_cleanup(url);
+    return code;  // an address libcurl cannot parse fails there, with its own code
 }
 
 CURLcode SetOptions(HttpRequest* request, const char* address) {
@@ -235,7 +278,8 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
     opened->bodyLimit = static_cast<std::size_t>(bodyLimit);
     opened->deadline = Clock::now() + std::chrono::milliseconds(session->limits.totalMs);
 
-    CURLcode code = SetOptions(opened, address);
+    CURLcode code = CheckFileAddress(address, &opened->ownWords);
+    if (code == CURLE_OK) code = SetOptions(opened, address);
     if (code == CURLE_OK) {
         code = FromMultiCode(curl_multi_add_handle(session->multi, easy));
         if (code == CURLE_OK) session->request = opened;

@@ -14,7 +14,10 @@ namespace platform {
 // server that accepts and then says nothing, and follow redirections without end.
 struct HttpLimits {
     long connectTimeoutMs = 60000;  // name resolution and connection together
-    long stallMs = 60000;           // a step that gets no byte this long: OPERATION_TIMEDOUT
+    long stallMs = 60000;           // a step in which no whole header line and no piece of
+                                    // the body arrives this long (stricter than "no byte": a
+                                    // line that trickles in byte by byte counts only once it
+                                    // is whole): OPERATION_TIMEDOUT
     long totalMs = 180000;          // the whole request, from opening to the end of the read,
                                     // however the bytes trickle in: OPERATION_TIMEDOUT
     long maxRedirects = 20;
@@ -34,7 +37,9 @@ int HttpOpenSession(const char* agent, HttpSession** session);
 
 // Sends a GET for `address` (used as it stands; http, https and file addresses) and waits until
 // the final response's headers have arrived, following redirections to http and https
-// addresses only. The status is not examined: an error page is a response like any other. Of
+// addresses only. The status is not examined: an error page is a response like any other. A
+// response whose header lines (trailers included) pass 256 KiB fails with CURLE_RECV_ERROR, here
+// or in the read. A file address must name a regular file (else CURLE_FILE_COULDNT_READ_FILE). Of
 // the body, at most `bodyLimit` bytes are ever kept: a transfer that brings more is ended there,
 // which is no failure (a file's bytes all come at once). On failure nothing is opened and
 // `*request` stays null.

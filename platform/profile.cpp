@@ -1,5 +1,7 @@
 #include "platform/profile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -175,20 +177,32 @@ std::string_view WithoutTrailingSpaces(const char* text) {
     return last == std::string_view::npos ? std::string_view() : view.substr(0, last + 1);
 }
 
-enum class ReadResult { kOk, kMissing, kFailed };
-
-ReadResult ReadWholeFile(const char* path, std::string* bytes) {
+// Reads the whole file at `path` into `*bytes`: true, or false with `*error`. A file that is
+// missing is empty, and `*error` says kMissing.
+bool ReadWholeFile(const char* path, std::string* bytes, FileError* error) {
     bytes->clear();
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+    *error = {};
+    int fd = OpenRegularFile(path, kProfileSizeLimit, error);
+    if (fd < 0) return error->problem == FileProblem::kMissing;
     char chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->append(chunk, n);
-    bool failed = std::ferror(file) != 0;
-    int saved = errno;
-    std::fclose(file);  // closing a file that was only read loses nothing
-    errno = saved;
-    return failed ? ReadResult::kFailed : ReadResult::kOk;
+    ssize_t n;
+    // The size was checked at the open; a file that grows meanwhile is cut off all the same.
+    while ((n = read(fd, chunk, sizeof chunk)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *error = {FileProblem::kSystem, errno, 0};
+            break;
+        }
+        if (bytes->size() + static_cast<std::size_t>(n) > kProfileSizeLimit) {
+            *error = {FileProblem::kTooLarge, 0, kProfileSizeLimit};
+            break;
+        }
+        bytes->append(chunk, static_cast<std::size_t>(n));
+    }
+    close(fd);  // closing a file that was only read loses nothing
+    if (error->problem == FileProblem::kNone) return true;
+    bytes->clear();
+    return false;
 }
 
 }  // namespace
@@ -243,7 +257,11 @@ int ParseProfileInt(std::string_view text, int default_value) {
 }
 
 ProfileReader::ProfileReader(const char* path) {
-    readable_ = path != nullptr && ReadWholeFile(path, &file_) == ReadResult::kOk;
+    if (path == nullptr) {
+        error_ = {FileProblem::kMissing, 0, 0};
+        return;
+    }
+    readable_ = ReadWholeFile(path, &file_, &error_) && error_.problem == FileProblem::kNone;
 }
 
 bool ProfileReader::Find(const char* section, const char* key, std::string* value) const {
@@ -279,23 +297,31 @@ int GetPrivateProfileInt(const char* section, const char* key, int default_value
 }
 
 bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
-                                const char* path) {
+                                const char* path, FileError* error) {
+    FileError unused;
+    if (error == nullptr) error = &unused;
+    *error = {FileProblem::kSystem, EINVAL, 0};
     if (section == nullptr || path == nullptr) {
         errno = EINVAL;
         return false;
     }
     std::string file;
     // A file that is there but cannot be read must not be replaced by one that lacks its lines.
-    if (ReadWholeFile(path, &file) == ReadResult::kFailed) return false;
+    if (!ReadWholeFile(path, &file, error)) {
+        if (error->problem == FileProblem::kSystem) errno = error->error;
+        return false;
+    }
     std::string edited = file;
     for (const ProfileEntry& entry : entries) {
         if (entry.key == nullptr || entry.value == nullptr ||
             !SetProfileValue(&edited, section, entry.key, entry.value)) {
+            *error = {FileProblem::kSystem, EINVAL, 0};
             errno = EINVAL;
             return false;
         }
     }
-    return ReplaceFileContents(path, edited.data(), edited.size());
+    *error = {};
+    return ReplaceFileContents(path, edited.data(), edited.size(), error);
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,

@@ -19,9 +19,12 @@
 //   is written inside double quotes.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "platform/safe_open.h"
 
 namespace platform {
 
@@ -43,7 +46,9 @@ bool SetProfileValue(std::string* file, std::string_view section, std::string_vi
 int ParseProfileInt(std::string_view text, int default_value);
 
 // The file layer. Paths are used as given. A file that is missing or cannot be read counts as
-// empty when reading.
+// empty when reading; so does one that is no regular file or holds more than
+// kProfileSizeLimit bytes (ProfileReader says which it was).
+inline constexpr std::size_t kProfileSizeLimit = 1024 * 1024;
 
 // Copies the value of `key`, or `default_value` (null for empty) when the file, the section or
 // the key is missing, into `buffer`, cut to `capacity` - 1 characters and terminated. As on
@@ -66,6 +71,8 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 class ProfileReader {
   public:
     explicit ProfileReader(const char* path);
+    // Why the file could not be read: kNone when it was, kMissing when there is none.
+    const FileError& error() const { return error_; }
     int GetString(const char* section, const char* key, const char* default_value, char* buffer,
                   int capacity) const;
     int GetInt(const char* section, const char* key, int default_value) const;
@@ -75,6 +82,7 @@ class ProfileReader {
 
     std::string file_;
     bool readable_ = false;
+    FileError error_;
 };
 
 struct ProfileEntry {
@@ -84,8 +92,8 @@ struct ProfileEntry {
 
 // Sets several keys of `section` in that order with one replacement of the file, so that the
 // file holds either all of them or none. Fails as WritePrivateProfileString does, and refuses
-// all of them when one is refused.
+// all of them when one is refused; `*error` (when given) says why.
 bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
-                                const char* path);
+                                const char* path, FileError* error = nullptr);
 
 }  // namespace platform

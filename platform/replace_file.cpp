@@ -1,6 +1,7 @@
 #include "platform/replace_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,27 +13,6 @@
 
 namespace platform {
 namespace {
-
-// Follows symbolic links (up to the kernel's own limit of 40) to the file that really receives
-// the data. A dangling link gives the path the link points at, which the write then creates.
-bool ResolveLinks(const char* path, std::string* target) {
-    *target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        char link[4096];
-        ssize_t n = readlink(target->c_str(), link, sizeof link - 1);
-        if (n < 0) return false;
-        link[n] = '\0';
-        if (link[0] == '/') {
-            *target = link;
-        } else {
-            *target = FolderOf(*target) + link;
-        }
-    }
-    errno = ELOOP;
-    return false;
-}
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -47,14 +27,26 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-bool WriteInPlace(const std::string& path, const char* data, std::size_t size) {
-    int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data, size);
+// Closes `fd`; a failed close fails `ok`, and errno is the first failure's.
+bool CloseAfter(int fd, bool ok) {
     int saved = errno;
     if (close(fd) != 0 && ok) return false;
     errno = saved;
     return ok;
+}
+
+// A pipe without a reader fails at once (ENXIO) rather than waiting for one, and one whose
+// reader stops reading fails (EAGAIN) rather than blocking the run. A regular file is written
+// over and then cut to its new length, so that a failure half-way keeps its old length at least.
+bool WriteInPlace(const std::string& path, const char* data, std::size_t size, bool regular) {
+    int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (regular ? 0 : O_TRUNC | O_NONBLOCK);
+    int fd = open(path.c_str(), flags);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, data, size);
+    if (ok && regular) {
+        ok = ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0;
+    }
+    return CloseAfter(fd, ok);
 }
 
 mode_t NewFileMode() {
@@ -63,46 +55,139 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// An unnamed file in `folder` (O_TMPFILE): it takes a name only once it is whole, so a run
+// killed before that leaves nothing behind. -1 where the file system has no such files.
+int OpenUnnamed(const std::string& folder, mode_t mode) {
+    return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+// Gives the unnamed file `fd` a fresh name made from `pattern` (ending in "XXXXXX"). Fails
+// where /proc is not mounted; the caller then falls back to a named temporary file.
+bool NameUnnamed(int fd, const std::string& pattern, std::string* name) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            return false;
+        }
+        *name = pattern;
+        for (std::size_t i = 0; i < sizeof random; ++i) {
+            (*name)[name->size() - sizeof random + i] = kLetters[random[i] % (sizeof kLetters - 1)];
+        }
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name->c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+struct Replacement {
+    mode_t mode;
+    bool giveBack;  // to the old file's owner
+    uid_t owner;
+    gid_t group;
+};
+
+bool FillTemporary(int fd, const Replacement& how, const char* data, std::size_t size) {
+    if (fchmod(fd, how.mode) != 0) return false;
+    // Only root can give the file back to its owner; for anyone else it is theirs anyway.
+    if (how.giveBack) (void)!fchown(fd, how.owner, how.group);
+    return WriteAll(fd, data, size) && fsync(fd) == 0;
+}
+
+// The rename is in the folder's own data: flushed, the new file survives a power loss.
+void SyncFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)fsync(fd);  // some file systems cannot sync a folder; the file itself is synced
+    close(fd);
+}
+
 }  // namespace
 
-bool ReplaceFileContents(const char* path, const char* data, std::size_t size) {
-    std::string target;
-    if (!ResolveLinks(path, &target)) return false;
+bool ReplaceFileContents(const char* path, const char* data, std::size_t size, FileError* error) {
+    FileError unused;
+    if (error == nullptr) error = &unused;
+    auto failed = [error](FileProblem problem) {
+        *error = {problem, problem == FileProblem::kSystem ? errno : 0, 0};
+        return false;
+    };
+    auto dropping = [&failed, error](const std::string& temp) {
+        failed(FileProblem::kSystem);
+        unlink(temp.c_str());
+        errno = error->error;
+        return false;
+    };
 
-    struct stat st;
-    bool exists = stat(target.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
+    std::string target;
+    if (!FollowLinks(path, &target, true, error)) {
+        if (error->problem == FileProblem::kSystem) errno = error->error;
         return false;
     }
-    if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target, data, size);
-
     std::string folder = FolderOf(target);
-    std::string name = target.substr(folder.size());
-    std::string temp = folder + "." + name + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    std::string folderPath = folder.empty() ? "." : folder;
+    struct stat holder;
+    if (stat(folderPath.c_str(), &holder) != 0) return failed(FileProblem::kSystem);
+    bool shared = IsSharedFolder(holder);
 
-    bool ok = fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) == 0;
-    if (ok && exists && geteuid() == 0) {
-        // Only root can give the file back to its owner; for anyone else it is theirs anyway.
-        (void)!fchown(fd, st.st_uid, st.st_gid);
+    struct stat st;
+    bool exists = lstat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return failed(FileProblem::kSystem);
+    if (exists) {
+        if (S_ISLNK(st.st_mode)) {
+            errno = ELOOP;  // put there since the links were followed
+            return failed(FileProblem::kSystem);
+        }
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return failed(FileProblem::kSystem);
+        }
+        // What fs.protected_regular refuses: in a shared folder, whoever put the file there
+        // would have what we write, with its permissions.
+        if (IsForeignInSharedFolder(st, holder)) return failed(FileProblem::kForeignFile);
+        if (!S_ISREG(st.st_mode)) {
+            return WriteInPlace(target, data, size, false) || failed(FileProblem::kSystem);
+        }
+        // The rename needs only the folder: a file made read-only would be replaced anyway.
+        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            return failed(FileProblem::kSystem);
+        }
     }
-    ok = ok && WriteAll(fd, data, size) && fsync(fd) == 0;
-    int saved = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
+
+    // In a shared folder root keeps the file its own: giving it to the old file's owner would
+    // hand that user what root wrote.
+    Replacement how{exists ? static_cast<mode_t>(st.st_mode & 07777) : NewFileMode(),
+                    exists && !shared && geteuid() == 0, exists ? st.st_uid : 0,
+                    exists ? st.st_gid : 0};
+    std::string pattern = folder + "." + target.substr(folder.size()) + ".XXXXXX";
+    std::string temp;
+
+    int fd = OpenUnnamed(folderPath, how.mode);
+    if (fd >= 0) {
+        bool filled = FillTemporary(fd, how, data, size);
+        bool named = filled && NameUnnamed(fd, pattern, &temp);
+        if (!CloseAfter(fd, filled)) return named ? dropping(temp) : failed(FileProblem::kSystem);
+        if (!named) temp.clear();  // no /proc: a named one, below
     }
-    if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        saved = errno;
+    if (temp.empty()) {
+        temp = pattern;
+        fd = mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) {
+            // A folder that takes no new file, around a file that may be written: written in
+            // place, not whole on a failure, but better than never.
+            if (exists && (errno == EACCES || errno == EPERM)) {
+                return WriteInPlace(target, data, size, true) || failed(FileProblem::kSystem);
+            }
+            return failed(FileProblem::kSystem);
+        }
+        if (!CloseAfter(fd, FillTemporary(fd, how, data, size))) return dropping(temp);
     }
-    if (!ok) {
-        unlink(temp.c_str());
-        errno = saved;
-    }
-    return ok;
+    if (rename(temp.c_str(), target.c_str()) != 0) return dropping(temp);
+    SyncFolder(folderPath);
+    return true;
 }
 
 }  // namespace platform

@@ -1,6 +1,15 @@
 #include "platform/text.h"
 
 namespace platform {
+namespace {
+
+// The bytes of a UTF-8 character that starts with `lead`; 1 for a byte that starts none.
+std::size_t SequenceLength(char lead) {
+    auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+}
+
+}  // namespace
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -17,6 +26,13 @@ bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
            EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
+bool IsAsciiDigits(std::string_view text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
 std::size_t CountCharacters(std::string_view text) {
     std::size_t count = 0;
     int more = 0;  // continuation bytes the character in hand may still take
@@ -28,10 +44,19 @@ std::size_t CountCharacters(std::string_view text) {
         // A stray continuation byte counts as a character of its own, so that no text of
         // n characters is longer than 4n bytes.
         ++count;
-        auto byte = static_cast<unsigned char>(c);
-        more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+        more = static_cast<int>(SequenceLength(c)) - 1;
     }
     return count;
+}
+
+std::size_t LengthOfWholeCharacters(std::string_view text) {
+    std::size_t lead = text.size();
+    for (int back = 0; lead > 0 && back < 4; ++back) {
+        if (!IsUtf8Continuation(text[--lead])) {
+            return SequenceLength(text[lead]) > text.size() - lead ? lead : text.size();
+        }
+    }
+    return text.size();  // no character starts in its last four bytes: nothing to cut
 }
 
 std::size_t StartOfLastCharacters(std::string_view text, std::size_t count) {

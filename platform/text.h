@@ -16,12 +16,19 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // Whether `text` starts with `prefix`, ASCII case ignored.
 bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
 
+// Whether `text` is all ASCII digits (an empty text is).
+bool IsAsciiDigits(std::string_view text);
+
 // Whether byte `c` continues a UTF-8 character rather than starting one.
 inline bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The number of characters of `text`, a UTF-8 text as the desktop and the command line give
 // it; a byte that is no part of a well-formed character counts as one.
 std::size_t CountCharacters(std::string_view text);
+
+// The length of `text` without a character cut off at its end: a UTF-8 sequence that lacks
+// some of its bytes there is left out, every other byte kept.
+std::size_t LengthOfWholeCharacters(std::string_view text);
 
 // Where the last `count` characters of `text` start: the offset of the `count`-th byte from the
 // end that is no continuation byte, or 0 when the text has fewer characters.

@@ -1,5 +1,8 @@
 #include "platform/textfile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,9 +11,17 @@
 
 namespace platform {
 
-TextReadResult ReadTextFile(const char* path, char* buffer, int capacity, int* length) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return TextReadResult::kCannotOpen;
+TextReadResult ReadTextFile(const char* path, char* buffer, int capacity, int* length,
+                            FileError* error) {
+    FileError unused;
+    int fd = OpenRegularFile(path, -1, error != nullptr ? error : &unused);
+    if (fd < 0) return TextReadResult::kCannotOpen;
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        if (error != nullptr) *error = {FileProblem::kSystem, errno, 0};
+        close(fd);
+        return TextReadResult::kCannotOpen;
+    }
 
     int count = 0;
     while (count < capacity) {
@@ -34,7 +45,7 @@ TextReadResult ReadTextFile(const char* path, char* buffer, int capacity, int* l
     return failed ? TextReadResult::kReadError : TextReadResult::kOk;
 }
 
-bool WriteTextFile(const char* path, const char* text) {
+bool WriteTextFile(const char* path, const char* text, FileError* error) {
     std::string bytes;
     std::size_t length = std::strlen(text);
     bytes.reserve(length + length / 8 + 16);
@@ -42,7 +53,7 @@ bool WriteTextFile(const char* path, const char* text) {
         if (*p == '\n') bytes.push_back('\r');
         bytes.push_back(*p);
     }
-    return ReplaceFileContents(path, bytes.data(), bytes.size());
+    return ReplaceFileContents(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace platform

@@ -33,20 +33,45 @@ std::string SettingsFilePath() {
     return config + "/" + kUserFolder + "/" + kFileName;
 }
 
-int LoadSettings() {
+namespace {
+
+// A value read into its buffer is cut at the buffer's size; a UTF-8 character cut there would
+// show as garbage, so it goes whole.
+void ReadValue(const platform::ProfileReader& file, const char* key, const char* defaultValue,
+               char* buffer, int size) {
+    int count = file.GetString(kSection, key, defaultValue, buffer, size);
+    if (count == size - 1) {
+        buffer[platform::LengthOfWholeCharacters({buffer, static_cast<std::size_t>(count)})] = '\0';
+    }
+}
+
+}  // namespace
+
+int LoadSettings(std::string* warning) {
     std::string path = SettingsFilePath();
     platform::ProfileReader file(path.c_str());  // read once for all five keys
-    file.GetString(kSection, "Icon", "icon.txt", IconFileName, kFileNameSize);
-    file.GetString(kSection, "XmlTemplate", "weather.txt", TemplateFileName, kFileNameSize);
-    file.GetString(kSection, "AreaCode", "", AreaCode, kAreaCodeSize);
+    ReadValue(file, "Icon", "icon.txt", IconFileName, kFileNameSize);
+    ReadValue(file, "XmlTemplate", "weather.txt", TemplateFileName, kFileNameSize);
+    ReadValue(file, "AreaCode", "", AreaCode, kAreaCodeSize);
     // Only the low byte counts, as in the byte the dialog edits; 0 stays for the dialog to refuse.
     auto days = static_cast<unsigned char>(file.GetInt(kSection, "Days", kDefaultDays) & 0xFF);
     ForecastDays = days > kMostDays ? kMostDays : days;
-    file.GetString(kSection, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl, kWeatherUrlSize);
-    return 1;
+    ReadValue(file, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl, kWeatherUrlSize);
+
+    platform::FileProblem problem = file.error().problem;
+    if (problem == platform::FileProblem::kNone || problem == platform::FileProblem::kMissing) {
+        return 1;
+    }
+    // The defaults stand in, but the user must not take them for the settings that were lost.
+    if (warning != nullptr) {
+        *warning = "The settings could not be read from '" + path +
+                   "': " + platform::FileErrorText(file.error()) +
+                   ". The defaults are used, and the file is left as it is.";
+    }
+    return 0;
 }
 
-int SaveSettings() {
+int SaveSettings(std::string* warning) {
     std::string path = SettingsFilePath();
     const char* file = path.c_str();
     std::string folder = platform::FolderOf(path);
@@ -54,12 +79,19 @@ int SaveSettings() {
     char days[4];  // 0 to 255
     std::snprintf(days, sizeof days, "%i", static_cast<int>(ForecastDays));
     // One replacement of the file for all four keys: it holds the new values or the old ones,
-    // never a mixture. A failure goes unreported and the values in memory stay as they are.
-    platform::WritePrivateProfileStrings(kSection,
-                                         {{"Icon", IconFileName},
-                                          {"XmlTemplate", TemplateFileName},
-                                          {"AreaCode", AreaCode},
-                                          {"Days", days}},
-                                         file);
-    return 1;
+    // never a mixture. The values in memory stay as they are whatever happens.
+    platform::FileError error;
+    if (platform::WritePrivateProfileStrings(kSection,
+                                             {{"Icon", IconFileName},
+                                              {"XmlTemplate", TemplateFileName},
+                                              {"AreaCode", AreaCode},
+                                              {"Days", days}},
+                                             file, &error)) {
+        return 1;
+    }
+    if (warning != nullptr) {
+        *warning =
+            "The settings could not be saved to '" + path + "': " + platform::FileErrorText(error);
+    }
+    return 0;
 }

@@ -13,10 +13,13 @@ inline constexpr char kDefaultWeatherUrl[] = "open-meteo://api.open-meteo.com/v1
 // $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini (~/.config/cirrovan/ by default).
 std::string SettingsFilePath();
 
-// Fills the settings values from the file, each missing one from its default. Always 1.
-int LoadSettings();
+// Fills the settings values from the file, each missing one from its default; a value cut to
+// its buffer keeps whole characters. Returns 1 when the file was read or there is none; 0 when
+// it is there but could not be read (not a regular file, larger than kProfileSizeLimit, a
+// refused link, a read error): every value is then its default and `*warning` says so.
+int LoadSettings(std::string* warning = nullptr);
 
 // Writes Icon, XmlTemplate, AreaCode and Days to the file; WeatherUrl is left as the user set it.
-// The four are written together: a failed save leaves the file whole as it was, unreported.
-// Always 1.
-int SaveSettings();
+// The four are written together: a failed save leaves the file whole as it was. Returns 1, or 0
+// with "The settings could not be saved to '%s': <reason>" in `*warning`.
+int SaveSettings(std::string* warning = nullptr);

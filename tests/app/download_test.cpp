@@ -1,6 +1,7 @@
 // Download in the main dialog, end to end: typed into the fields, run with Enter against a
 // forecast server on 127.0.0.1, seen in the status line, the output file and the settings file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextDocument>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -264,6 +266,35 @@ TEST_F(DialogDownloadTest, DisplayXmlShowsTheForecastBeforeTheSaveAndTheSuccessT
     EXPECT_EQ(box.note, std::string(kInProgress) + "|3|unsaved");
     EXPECT_EQ(Status(), kSucceeded);
     EXPECT_EQ(Setting("AreaCode"), "12345");
+}
+
+TEST_F(DialogDownloadTest, ASaveThatFailsIsSaidAfterTheStatusLineShowsTheSuccess) {
+    // Room for the output (310 bytes) but not for the settings file, as on a full disk.
+    settings_ += ";" + std::string(2000, '-') + "\r\n";
+    ASSERT_TRUE(WriteBytes(folder_.SettingsPath(), settings_));
+    Open();
+    Type(IDC_AREA_CODE, "12345");
+    ModalWatcher boxes;
+    boxes.noteWhenShown = [this] { return Status(); };
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = {1000, old.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    PressEnter();
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_EQ(ReadBytes("weather.xml"), kSampleOutput);
+    EXPECT_TRUE(SettingsUntouched());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const ShownBox& box = boxes.boxes[0];
+    EXPECT_EQ(box.text, "The settings could not be saved to '" + folder_.SettingsPath() +
+                            "': File too large");
+    EXPECT_EQ(box.caption, "cirrovan");
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.owner, dialog_.get());
+    EXPECT_EQ(box.note, kSucceeded);
+    EXPECT_EQ(Status(), kSucceeded);
 }
 
 TEST_F(DialogDownloadTest, TwoDownloadsInARowTheSecondPageShorter) {

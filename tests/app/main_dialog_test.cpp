@@ -3,6 +3,7 @@
 #include "app/main_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QUrl>
+#include <filesystem>
 #include <memory>
 
 #include "app/forecast_app.h"
@@ -107,6 +109,32 @@ TEST_F(MainDialogTest, OpensWithTheDefaultsWhenThereIsNoSettingsFile) {
     QImage small = QPixmap(FindIconImage(IDR_MAINFRAME, 16)).toImage();
     EXPECT_EQ(dialog.windowIcon().pixmap(16).toImage().convertToFormat(small.format()), small);
     EXPECT_FALSE(std::filesystem::exists(folder_.SettingsPath()));
+}
+
+TEST_F(MainDialogTest, ASettingsFileThatCannotBeReadIsSaidOverTheOpenedDialog) {
+    // A FIFO would keep the window from ever opening; a folder stands for every other reason.
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+        std::filesystem::remove(folder_.SettingsPath());
+        if (fifo) {
+            ASSERT_EQ(mkfifo(folder_.SettingsPath().c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(folder_.SettingsPath());
+        }
+        ModalWatcher boxes;
+        Open();
+        for (int i = 0; i < 200 && boxes.boxes.empty(); ++i) QTest::qWait(5);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        const ShownBox& box = boxes.boxes[0];
+        EXPECT_EQ(box.text, "The settings could not be read from '" + folder_.SettingsPath() +
+                                "': Not a regular file. The defaults are used, and the file is "
+                                "left as it is.");
+        EXPECT_EQ(box.caption, "cirrovan");
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_EQ(box.owner, dialog_.get());
+        EXPECT_EQ(Text(IDC_ICON_FILE), "icon.txt");
+        EXPECT_EQ(Text(IDC_FORECAST_DAYS), "10");
+    }
 }
 
 struct ExchangeCase {

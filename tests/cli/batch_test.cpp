@@ -73,8 +73,9 @@ class BatchTest : public ::testing::Test {
     }
 
     std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
-    ProcessResult Run(const std::vector<std::string>& args, long fileSizeLimit = -1) {
-        return RunProcess(program_, args, dir_.path(), fileSizeLimit);
+    ProcessResult Run(const std::vector<std::string>& args, long fileSizeLimit = -1,
+                      unsigned timeLimitSeconds = 0) {
+        return RunProcess(program_, args, dir_.path(), fileSizeLimit, timeLimitSeconds);
     }
 
     ScopedTempDir dir_;
@@ -245,7 +246,7 @@ TEST_F(BatchTest, AFailedRunSaysWhyOnASecondLine) {
          {"--area-code", "12345"},
          "Download failed: InternetOpenUrl Error: 25\n"
          "Couldn't open file " +
-             dir_.File("pages/12345") + "\n"},
+             dir_.File("pages/12345") + ": No such file or directory\n"},
         {"missing icon",
          server_.Address("/tendayprint/"),
          {"--area-code", "12345", "--icon", "none.txt"},
@@ -272,11 +273,17 @@ TEST_F(BatchTest, AFullDiskLosesNeitherTheOutputNorTheSettings) {
                             std::filesystem::directory_iterator()),
               4);  // bin, icon.txt, weather.txt, weather.xml: no temporary file left behind
 
-    // A small output fits, the saved settings do not: the download succeeds and the old
-    // settings file stays whole.
+    // A small output fits, the saved settings do not: the download succeeds, says so, and says
+    // that the entries were not kept; the old settings file stays whole.
     WriteBytes(dir_.File("weather.txt"), "%s");
+    // Long enough that the limit leaves room for what the program says on stderr.
+    settings_ += ";" + std::string(2000, '-') + "\r\n";
+    WriteBytes(SettingsFile(), settings_);
     run = Run({"--area-code", "12345"}, static_cast<long>(settings_.size()) + 10);
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n");
+    EXPECT_EQ(run.err,
+              "The settings could not be saved to '" + SettingsFile() + "': File too large\n");
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "sun");
     EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
 
@@ -338,6 +345,115 @@ TEST_F(BatchInProcessTest, ATimeOutSaysHowLongTheServerKeptSilent) {
               kExitDownloadFailed);
     EXPECT_EQ(err,
               "Download failed: InternetOpenUrl Error: 1c\nthe server sent nothing for 300 ms\n");
+}
+
+enum class Special { kFifo, kLinkToZero, kFolder };
+
+void MakeSpecial(Special kind, const std::string& path) {
+    switch (kind) {
+        case Special::kFifo:
+            mkfifo(path.c_str(), 0600);
+            break;
+        case Special::kLinkToZero:
+            std::filesystem::create_symlink("/dev/zero", path);
+            break;
+        case Special::kFolder:
+            std::filesystem::create_directory(path);
+            break;
+    }
+}
+
+struct SpecialCase {
+    const char* name;
+    const char* file;  // which file is the special one, in the program's working folder
+    std::vector<std::string> args;
+    std::string settings;  // "" for the fixture's
+    int exitCode;
+    std::string err;  // what the program says on stderr
+};
+
+// A FIFO would block the run for ever (the window would never open), a device never end. Each
+// run ends within two seconds, with a message that names the file.
+TEST_F(BatchTest, SpecialFilesEndTheRunAtOnce) {
+    std::filesystem::create_directory(dir_.File("pages"));
+    const std::string pages = "[Cirrovan]\r\nWeatherUrl=file://" + dir_.File("pages") + "/\r\n";
+    const std::string settingsWarning =
+        "The settings could not be read from '" + SettingsFile() +
+        "': Not a regular file. The defaults are used, and the file is left as it is.\n";
+    const SpecialCase cases[] = {
+        {"settings",
+         "bin/Cirrovan.ini",
+         {},
+         "",
+         2,
+         settingsWarning + "Area Code must contain 5 digits\n"},
+        {"icon",
+         "special.txt",
+         {"--area-code", "12345", "--icon", "special.txt"},
+         "",
+         1,
+         "Download failed: Enable to read file 'special.txt'\nNot a regular file\n"},
+        {"template",
+         "special.txt",
+         {"--area-code", "12345", "--template", "special.txt"},
+         "",
+         1,
+         "Download failed: Enable to read file 'special.txt'\nNot a regular file\n"},
+        {"output",
+         "weather.xml",
+         {"--area-code", "12345"},
+         "",
+         1,
+         "Download failed: Enable to write file 'weather.xml'\n"},
+        {"saved page",
+         "pages/12345",
+         {"--area-code", "12345"},
+         pages,
+         1,
+         "Download failed: InternetOpenUrl Error: 25\n"},
+    };
+    const std::pair<Special, const char*> kinds[] = {{Special::kFifo, "a FIFO"},
+                                                     {Special::kLinkToZero, "a link to /dev/zero"},
+                                                     {Special::kFolder, "a folder"}};
+    for (const auto& [kind, kindName] : kinds) {
+        for (const SpecialCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " as " + kindName);
+            WriteBytes(SettingsFile(), c.settings.empty() ? settings_ : c.settings);
+            std::string special = dir_.File(c.file);
+            std::filesystem::remove(special);
+            MakeSpecial(kind, special);
+            ProcessResult run = Run(c.args, -1, 2);
+            // A device takes what is written to it, as /dev/null does.
+            bool written = kind == Special::kLinkToZero && std::string(c.name) == "output";
+            EXPECT_EQ(run.exitCode, written ? 0 : c.exitCode);
+            if (!written) {
+                // The message and, where it is ours, the reason; the system's reason may vary.
+                EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+            }
+            std::filesystem::remove(special);
+        }
+    }
+}
+
+TEST_F(BatchTest, AnAreaCodeFromTheSettingsMustBeFiveDigits) {
+    for (const char* areaCode : {"../..", "12a45", "1234\xC3"}) {
+        WriteBytes(SettingsFile(), settings_ + "AreaCode=" + areaCode + "\r\n");
+        ProcessResult run = Run({});
+        EXPECT_EQ(run.exitCode, 2) << areaCode;
+        EXPECT_EQ(run.err, "Area Code must contain 5 digits\n");
+    }
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(BatchTest, LostStandardOutputIsAFailure) {
+    for (const char* args : {"--version", "--area-code 12345"}) {
+        ProcessResult run = RunProcess(
+            "/bin/sh", {"-c", "exec \"$0\" " + std::string(args) + " >/dev/full", program_},
+            dir_.path());
+        EXPECT_EQ(run.exitCode, 1) << args;
+        EXPECT_EQ(run.err,
+                  "cirrovan-cli: write error on standard output: No space left on device\n");
+    }
 }
 
 TEST_F(BatchTest, TheOutputFollowsTheTemplateName) {

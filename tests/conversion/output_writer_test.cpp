@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
 
 #include "buffers/shared_buffers.h"
 #include "settings/settings_values.h"
+#include "tests/support/process.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
 
@@ -161,22 +163,69 @@ TEST_F(WriteOutputFileTest, MissingInputFilesLeaveTheOutputAlone) {
     EXPECT_EQ(ReadBytes(output_), "previous");
 }
 
-TEST_F(WriteOutputFileTest, UnreadableInputIsAFailure) {
-    // Opening a folder works, reading it does not.
-    SetInputs(dir_.path(), dir_.File("weather.txt"));
-    EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
-    EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + dir_.path() + "'");
+TEST_F(WriteOutputFileTest, AnInputThatIsNoRegularFileIsRefusedAtOnce) {
+    // A FIFO would block the read until someone wrote into it; a device would never end.
+    ASSERT_EQ(mkfifo(dir_.File("fifo").c_str(), 0600), 0);
+    WriteBytes(dir_.File("weather.txt"), kSampleTemplate);
+    WriteBytes(dir_.File("icon.txt"), "sun");
+    for (const std::string& input : {dir_.path(), dir_.File("fifo"), std::string("/dev/zero")}) {
+        for (bool icon : {true, false}) {
+            SetInputs(icon ? input : dir_.File("icon.txt"),
+                      icon ? dir_.File("weather.txt") : input);
+            EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
+            EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + input + "'");
+            EXPECT_STREQ(ErrorDetail, "Not a regular file");
+        }
+    }
+    EXPECT_EQ(ReadBytes(output_), "<missing>");
 }
 
 TEST_F(WriteOutputFileTest, OutputThatCannotBeWritten) {
     WriteBytes(IconFileName, "sun");
     WriteBytes(TemplateFileName, kSampleTemplate);
-    for (std::string path : {dir_.File("no/such/folder/out.xml"), dir_.path()}) {
+    // A FIFO without a reader fails at once instead of blocking until one comes.
+    ASSERT_EQ(mkfifo(dir_.File("fifo.xml").c_str(), 0600), 0);
+    for (std::string path :
+         {dir_.File("no/such/folder/out.xml"), dir_.path(), dir_.File("fifo.xml")}) {
         EXPECT_EQ(WriteOutputFile(path.c_str()), 0);
         EXPECT_EQ(std::string(ErrorText), "Enable to write file '" + path + "'");
     }
     // The writer got as far as the filled text.
     EXPECT_EQ(std::strlen(PageText), 299u);
+}
+
+// Root runs the program on a template in a folder that anyone may write, where another user
+// made the output name a link to a file of root's, or put an output file there for root to fill.
+TEST_F(WriteOutputFileTest, WhatAnotherUserPlantedInASharedFolderIsRefusedByName) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's files";
+    std::string shared = testing_support::MakeSharedFolder(dir_, "shared");
+    ASSERT_FALSE(shared.empty());
+    WriteBytes(dir_.File("secret"), "root's secret");
+    chmod(dir_.File("secret").c_str(), 0600);
+    SetInputs(shared + "/icon.txt", shared + "/weather.txt");
+    ASSERT_EQ(testing_support::RunAsAnotherUser([&] {
+                  return WriteBytes(shared + "/weather.txt", "%s") &&
+                                 WriteBytes(shared + "/planted.xml", "planted") &&
+                                 symlink("../secret", (shared + "/icon.txt").c_str()) == 0 &&
+                                 symlink("../secret", (shared + "/weather.xml").c_str()) == 0
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(WriteOutputFile((shared + "/weather.xml").c_str()), 0);
+    EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + shared + "/icon.txt'");
+    EXPECT_STREQ(ErrorDetail, "A link that another user made in a folder that anyone may write");
+
+    SetInputs(dir_.File("icon.txt"), shared + "/weather.txt");
+    WriteBytes(IconFileName, "sun");
+    EXPECT_EQ(WriteOutputFile((shared + "/weather.xml").c_str()), 0);
+    EXPECT_EQ(std::string(ErrorText), "Enable to write file '" + shared + "/weather.xml'");
+    EXPECT_STREQ(ErrorDetail, "A link that another user made in a folder that anyone may write");
+    EXPECT_EQ(WriteOutputFile((shared + "/planted.xml").c_str()), 0);
+    EXPECT_EQ(std::string(ErrorText), "Enable to write file '" + shared + "/planted.xml'");
+    EXPECT_STREQ(ErrorDetail, "A file of another user in a folder that anyone may write");
+    EXPECT_EQ(ReadBytes(dir_.File("secret")), "root's secret");
+    EXPECT_EQ(ReadBytes(shared + "/planted.xml"), "planted");
 }
 
 TEST_F(WriteOutputFileTest, ReplacesAnExistingOutputWholly) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -65,6 +66,14 @@ TEST(ReplaceFileContents, ALinkKeepsPointingAtItsReplacedTarget) {
 TEST(ReplaceFileContents, OtherFilesAreWrittenInPlace) {
     EXPECT_TRUE(Replace("/dev/null", "discarded"));
     EXPECT_FALSE(Replace("/dev/full", "no room"));
+
+    // A pipe that nobody reads would block the writer for ever.
+    ScopedTempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    platform::FileError error;
+    EXPECT_FALSE(platform::ReplaceFileContents(dir.File("pipe").c_str(), "x", 1, &error));
+    EXPECT_EQ(error.problem, platform::FileProblem::kSystem);
+    EXPECT_EQ(error.error, ENXIO);
 }
 
 TEST(ReplaceFileContents, FailuresLeaveTheOldFileWhole) {
@@ -82,13 +91,131 @@ TEST(ReplaceFileContents, FailuresLeaveTheOldFileWhole) {
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }
 
-TEST(ReplaceFileContents, ReadOnlyFolderRefuses) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+TEST(ReplaceFileContents, AKilledWriteLeavesNoTemporaryFile) {
     ScopedTempDir dir;
-    WriteBytes(dir.File("out.xml"), "kept");
-    chmod(dir.path().c_str(), 0555);
-    EXPECT_FALSE(Replace(dir.File("out.xml"), "new"));
-    EXPECT_EQ(ReadBytes(dir.File("out.xml")), "kept");
+    std::string path = dir.File("out.xml");
+    WriteBytes(path, "the previous output");
+    // The write that passes the limit kills the process between the temporary file and the
+    // rename, as a power cut or a kill -9 would.
+    EXPECT_EQ(testing_support::RunWithFileSizeLimit(
+                  4096, [&] { return Replace(path, std::string(100000, 'x')) ? 0 : 3; }, true),
+              -1);
+    EXPECT_EQ(ReadBytes(path), "the previous output");
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+struct PermissionCase {
+    const char* name;
+    mode_t folderMode;
+    mode_t fileMode;
+    bool replaced;
+};
+
+// Run as another user when the tests run as root, whom no permission stops.
+TEST(ReplaceFileContents, WhatTheCallerMayWriteDecides) {
+    const PermissionCase cases[] = {
+        {"a read-only file in a writable folder is refused", 0755, 0444, false},
+        {"a read-only file in a read-only folder is refused", 0555, 0444, false},
+        {"a writable file in a read-only folder is written in place", 0555, 0644, true},
+    };
+    for (const PermissionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTempDir dir;
+        std::string path = dir.File("Cirrovan.ini");
+        WriteBytes(path, "kept");
+        chmod(path.c_str(), c.fileMode);
+        chmod(dir.path().c_str(), c.folderMode);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(dir.path().c_str(), testing_support::kNobody, 0), 0);
+            ASSERT_EQ(chown(path.c_str(), testing_support::kNobody, 0), 0);
+        }
+        EXPECT_EQ(testing_support::RunAsAnotherUser([&] {
+                      errno = 0;
+                      bool ok = Replace(path, "new");
+                      return ok ? 0 : errno == EACCES ? 1 : 2;
+                  }),
+                  c.replaced ? 0 : 1);
+        EXPECT_EQ(ReadBytes(path), c.replaced ? "new" : "kept");
+        chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(FilesIn(dir.path()), 1);
+    }
+}
+
+struct PlantedCase {
+    const char* name;
+    const char* path;
+    platform::FileProblem problem;  // kNone: replaced
+    const char* untouched;          // a file that must keep its contents, if any
+    unsigned ownerAfter;
+};
+
+// Root runs the program in a folder that anyone may write (/tmp), where another user has been
+// before: the kernel's protection of such folders, whether switched on or not, is ours too.
+TEST(ReplaceFileContents, WhatAnotherUserPlantedInASharedFolder) {
+    using platform::FileProblem;
+    using testing_support::kNobody;
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's files";
+    ScopedTempDir dir;
+    std::string shared = testing_support::MakeSharedFolder(dir, "shared");  // /tmp, root's
+    std::string theirs = testing_support::MakeSharedFolder(dir, "theirs");  // the same, nobody's
+    ASSERT_FALSE(shared.empty() || theirs.empty());
+    ASSERT_EQ(chown(theirs.c_str(), kNobody, kNobody), 0);
+    WriteBytes(dir.File("secret"), "root's secret");
+    chmod(dir.File("secret").c_str(), 0600);
+    WriteBytes(dir.File("root-target"), "root's");
+    WriteBytes(dir.File("private.xml"), "nobody's, outside the shared folders");
+    ASSERT_EQ(chown(dir.File("private.xml").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(symlink("../root-target", (shared + "/mine").c_str()), 0);
+    ASSERT_EQ(symlink("../made-by-root", (shared + "/mine-to-nothing").c_str()), 0);
+    ASSERT_EQ(testing_support::RunAsAnotherUser([&] {
+                  umask(0);
+                  bool ok = symlink("../secret", (shared + "/to-secret").c_str()) == 0 &&
+                            symlink("../made", (shared + "/to-nothing").c_str()) == 0 &&
+                            symlink("../secret", (theirs + "/to-secret").c_str()) == 0 &&
+                            WriteBytes(shared + "/planted.xml", "planted") &&
+                            chmod((shared + "/planted.xml").c_str(), 0666) == 0 &&
+                            WriteBytes(theirs + "/own.xml", "the folder owner's");
+                  return ok ? 0 : 1;
+              }),
+              0);
+
+    const PlantedCase cases[] = {
+        {"another user's link is not followed", "shared/to-secret", FileProblem::kForeignLink,
+         "secret", 0},
+        {"nor one to nothing, which would create its target", "shared/to-nothing",
+         FileProblem::kForeignLink, nullptr, 0},
+        {"a link to nothing is refused there even when it is ours", "shared/mine-to-nothing",
+         FileProblem::kDanglingLink, nullptr, 0},
+        {"another user's file is not written", "shared/planted.xml", FileProblem::kForeignFile,
+         "shared/planted.xml", 0},
+        {"our own link is followed", "shared/mine", FileProblem::kNone, nullptr, 0},
+        {"so is one of the folder's owner", "theirs/to-secret", FileProblem::kNone, nullptr, 0},
+        {"the folder owner's file is replaced, and stays root's", "theirs/own.xml",
+         FileProblem::kNone, nullptr, 0},
+        {"outside shared folders a file goes back to its owner", "private.xml", FileProblem::kNone,
+         nullptr, kNobody},
+    };
+    for (const PlantedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string before = c.untouched ? ReadBytes(dir.File(c.untouched)) : "";
+        platform::FileError error;
+        std::string path = dir.File(c.path);
+        bool ok = platform::ReplaceFileContents(path.c_str(), "root's output", 13, &error);
+        EXPECT_EQ(ok, c.problem == FileProblem::kNone);
+        EXPECT_EQ(error.problem, c.problem);
+        if (c.untouched) {
+            EXPECT_EQ(ReadBytes(dir.File(c.untouched)), before);
+        }
+        if (ok) {
+            EXPECT_EQ(ReadBytes(path), "root's output");
+            struct stat st;
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, c.ownerAfter);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("made")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("made-by-root")));
+    EXPECT_TRUE(std::filesystem::is_symlink(shared + "/mine"));
 }
 
 }  // namespace

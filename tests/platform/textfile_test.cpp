@@ -58,8 +58,10 @@ TEST(ReadTextFile, ReportsWhatFailed) {
     char buffer[8];
     EXPECT_EQ(platform::ReadTextFile(dir.File("missing").c_str(), buffer, 7, nullptr),
               TextReadResult::kCannotOpen);
-    EXPECT_EQ(platform::ReadTextFile(dir.path().c_str(), buffer, 7, nullptr),
-              TextReadResult::kReadError);
+    platform::FileError error;
+    EXPECT_EQ(platform::ReadTextFile(dir.path().c_str(), buffer, 7, nullptr, &error),
+              TextReadResult::kCannotOpen);
+    EXPECT_EQ(error.problem, platform::FileProblem::kNotRegular);
 }
 
 TEST(WriteTextFile, WritesEachNewlineAsCrLf) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/module.h"
@@ -89,6 +90,66 @@ TEST_F(SettingsStoreTest, LongValuesAreCutToTheirBuffers) {
     EXPECT_EQ(std::string(TemplateFileName), std::string(254, 't'));
     EXPECT_STREQ(AreaCode, "12345");
     EXPECT_EQ(std::string(WeatherUrl), std::string(1023, 'u'));
+}
+
+TEST_F(SettingsStoreTest, ValuesCutToTheirBuffersKeepWholeCharacters) {
+    // "€" is three bytes: cut at 254 or 5 bytes it would leave one or two of them.
+    WriteIni("[Cirrovan]\r\nIcon=" + std::string(252, 'i') + "\xE2\x82\xAC" +
+             "\r\nXmlTemplate=" + std::string(251, 't') + "\xE2\x82\xAC.txt" +
+             "\r\nAreaCode=1234\xC3\xA9\r\nWeatherUrl=" + std::string(1020, 'u') +
+             "\xF0\x9F\x8C\xA7\r\n");
+    EXPECT_EQ(LoadSettings(), 1);
+    EXPECT_EQ(std::string(IconFileName), std::string(252, 'i'));
+    EXPECT_EQ(std::string(TemplateFileName), std::string(251, 't') + "\xE2\x82\xAC");
+    EXPECT_STREQ(AreaCode, "1234");
+    EXPECT_EQ(std::string(WeatherUrl), std::string(1020, 'u'));
+}
+
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::string reason;
+};
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadGivesTheDefaultsWithAWarningAndIsNeverReplaced) {
+    const UnreadableCase cases[] = {
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "Not a regular file"},
+        {"a FIFO, which would block the start for ever",
+         [](const std::string& path) { mkfifo(path.c_str(), 0600); }, "Not a regular file"},
+        {"a link to an endless device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "Not a regular file"},
+        {"a link to nothing",
+         [](const std::string& path) { std::filesystem::create_symlink("gone.ini", path); },
+         "A link to a file that does not exist"},
+        {"a file past the bound",
+         [](const std::string& path) {
+             WriteBytes(path, "[Cirrovan]\r\nAreaCode=12345\r\n;" + std::string(1 << 20, 'x'));
+         },
+         "Larger than 1048576 bytes"},
+    };
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTempDir dir;
+        platform::SetModuleFileNameForTesting(dir.File("cirrovan").c_str());
+        std::string path = dir.File("Cirrovan.ini");
+        c.make(path);
+        std::string warning;
+        EXPECT_EQ(LoadSettings(&warning), 0);
+        EXPECT_EQ(warning, "The settings could not be read from '" + path + "': " + c.reason +
+                               ". The defaults are used, and the file is left as it is.");
+        EXPECT_STREQ(IconFileName, "icon.txt");
+        EXPECT_STREQ(AreaCode, "");
+        EXPECT_EQ(ForecastDays, 10);
+        EXPECT_STREQ(WeatherUrl, kDefaultWeatherUrl);
+
+        SetValues("a", "b", "12345", 3);
+        EXPECT_EQ(SaveSettings(&warning), 0);
+        EXPECT_EQ(warning, "The settings could not be saved to '" + path + "': " + c.reason);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("gone.ini")));
+    }
+    EXPECT_EQ(ReadBytes(IniPath()), "<missing>");  // none was the fixture's own
 }
 
 TEST_F(SettingsStoreTest, FirstSaveWritesAFreshFileThatReadsBack) {
@@ -189,11 +250,14 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWhole) {
     // A file-size limit makes the write run out of room half-way, like a full disk.
     const std::string before = "[Cirrovan]\r\nDays=5\r\n;" + std::string(100000, 'x') + "\r\n";
     WriteIni(before);
-    EXPECT_EQ(testing_support::RunWithFileSizeLimit(4096,
-                                                    [] {
-                                                        SetValues("a", "b", "12345", 3);
-                                                        return SaveSettings() == 1 ? 0 : 3;
-                                                    }),
+    std::string expected = "The settings could not be saved to '" + IniPath() + "': File too large";
+    EXPECT_EQ(testing_support::RunWithFileSizeLimit(
+                  4096,
+                  [&] {
+                      SetValues("a", "b", "12345", 3);
+                      std::string warning;
+                      return SaveSettings(&warning) == 0 && warning == expected ? 0 : 3;
+                  }),
               0);
     EXPECT_EQ(ReadBytes(IniPath()), before);
     int files = 0;
@@ -201,16 +265,33 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(SettingsStoreTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileWhole) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+// Run as another user when the tests run as root, whom no permission stops.
+TEST_F(SettingsStoreTest, ASaveThatCannotWorkSaysWhy) {
     const std::string before = "[Cirrovan]\r\nDays=5\r\n";
     WriteIni(before);
-    chmod(dir_.path().c_str(), 0555);
-    SetValues("a", "b", "12345", 3);
-    SaveSettings();
+    chmod(IniPath().c_str(), 0444);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir_.path().c_str(), testing_support::kNobody, 0), 0);
+        ASSERT_EQ(chown(IniPath().c_str(), testing_support::kNobody, 0), 0);
+    }
+    std::string expected =
+        "The settings could not be saved to '" + IniPath() + "': Permission denied";
+    auto save = [&expected] {
+        SetValues("a", "b", "12345", 3);
+        std::string warning;
+        int result = SaveSettings(&warning);
+        return result == 1 ? 1 : warning == expected ? 0 : 2;
+    };
+    EXPECT_EQ(testing_support::RunAsAnotherUser(save), 0);
     EXPECT_EQ(ReadBytes(IniPath()), before);
+
+    // A folder that takes no new file around a file that may be written: written in place.
+    chmod(IniPath().c_str(), 0644);
+    chmod(dir_.path().c_str(), 0555);
+    EXPECT_EQ(testing_support::RunAsAnotherUser(save), 1);
+    chmod(dir_.path().c_str(), 0755);
     LoadSettings();
-    EXPECT_EQ(ForecastDays, 5);
+    EXPECT_EQ(ForecastDays, 3);
 }
 
 }  // namespace

@@ -1,18 +1,21 @@
 #include "tests/support/process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <new>
 
 #include "tests/support/temp_dir.h"
 
 namespace testing_support {
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd, long fileSizeLimit) {
+                         const std::string& cwd, long fileSizeLimit, unsigned timeLimitSeconds) {
     ScopedTempDir capture;
     std::string outPath = capture.File("out");
     std::string errPath = capture.File("err");
@@ -28,6 +31,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         dup2(out, 1);
         dup2(err, 2);
         if (fileSizeLimit >= 0) LimitFileSize(fileSizeLimit);
+        alarm(timeLimitSeconds);  // kept across exec: a program that hangs is ended by SIGALRM
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -44,23 +48,68 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-void LimitFileSize(long bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);  // ignored, and kept so across exec
-    struct rlimit limit = {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
+namespace {
 
-int RunWithFileSizeLimit(long bytes, const std::function<int()>& body) {
-    pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        LimitFileSize(bytes);
-        _exit(body());
-    }
+int WaitFor(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunInChild(const std::function<void()>& prepare, const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        prepare();
+        _exit(body());
+    }
+    return WaitFor(child);
+}
+
+}  // namespace
+
+void LimitFileSize(long bytes, bool killed) {
+    std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);  // kept so across exec
+    struct rlimit limit = {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+int RunWithFileSizeLimit(long bytes, const std::function<int()>& body, bool killed) {
+    return RunInChild([&] { LimitFileSize(bytes, killed); }, body);
+}
+
+int RunWithMemoryLimit(long bytes, const std::function<int()>& body) {
+    return RunInChild(
+        [bytes] {
+            // Out of memory, the child ends there, instead of running the rest of the tests.
+            std::set_new_handler([] { _exit(kOutOfMemory); });
+#if defined(__SANITIZE_ADDRESS__)
+            (void)bytes;
+#else
+            long pages = 0;
+            if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+                std::fclose(statm);
+            }
+            rlim_t most = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+                          static_cast<rlim_t>(bytes);
+            struct rlimit limit = {most, most};
+            setrlimit(RLIMIT_AS, &limit);
+#endif
+        },
+        body);
+}
+
+int RunAsAnotherUser(const std::function<int()>& body) {
+    return RunInChild(
+        [] {
+            if (geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+                _exit(126);
+            }
+        },
+        body);
 }
 
 }  // namespace testing_support

@@ -15,16 +15,33 @@ struct ProcessResult {
 
 // Runs `program` with `args` in folder `cwd`, standard input from /dev/null, and waits for it.
 // A `fileSizeLimit` of 0 or more caps the size of every file the program writes, so that its
-// writes run out of room as on a full disk.
+// writes run out of room as on a full disk. A program still running after `timeLimitSeconds`
+// (when not 0) is ended, and its exit code is -1.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd, long fileSizeLimit = -1);
+                         const std::string& cwd, long fileSizeLimit = -1,
+                         unsigned timeLimitSeconds = 0);
 
 // Caps the size of every file this process writes from now on, so that its writes run out of
-// room as on a full disk: they fail with EFBIG instead of the process being killed.
-void LimitFileSize(long bytes);
+// room as on a full disk: they fail with EFBIG instead of the process being killed, unless
+// `killed`, when the write that passes the limit kills the process as a power cut would.
+void LimitFileSize(long bytes, bool killed = false);
 
 // Runs `body` in a child process whose files may grow to `bytes` at the most, and returns the
-// child's exit code: what `body` returned, or -1 when it did not exit normally.
-int RunWithFileSizeLimit(long bytes, const std::function<int()>& body);
+// child's exit code: what `body` returned, or -1 when it did not exit normally (as when `killed`).
+int RunWithFileSizeLimit(long bytes, const std::function<int()>& body, bool killed = false);
+
+// Runs `body` in a child process that may take `bytes` more address space than it holds when it
+// starts, so that memory without bound ends the child instead of the machine. Under
+// AddressSanitizer, whose shadow memory needs the whole address space, there is no limit. A
+// child that runs out of memory exits with kOutOfMemory.
+inline constexpr int kOutOfMemory = 99;
+int RunWithMemoryLimit(long bytes, const std::function<int()>& body);
+
+// The user and group id of "nobody", whom root's tests become to act as another user.
+inline constexpr unsigned kNobody = 65534;
+
+// Runs `body` in a child process that is "nobody" when the tests run as root, and the same user
+// otherwise; returns its exit code as above.
+int RunAsAnotherUser(const std::function<int()>& body);
 
 }  // namespace testing_support

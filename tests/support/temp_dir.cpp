@@ -1,5 +1,7 @@
 #include "tests/support/temp_dir.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,16 @@ ScopedTempDir::~ScopedTempDir() {
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::string MakeSharedFolder(const ScopedTempDir& dir, const std::string& name) {
+    std::string folder = dir.File(name);
+    // mkdir takes the umask off the mode; chmod does not.
+    if (chmod(dir.path().c_str(), 0755) != 0 || mkdir(folder.c_str(), 0700) != 0 ||
+        chmod(folder.c_str(), 01777) != 0) {
+        return {};
+    }
+    return folder;
 }
 
 bool WriteBytes(const std::string& path, const std::string& bytes) {

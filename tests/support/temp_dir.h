@@ -21,6 +21,10 @@ class ScopedTempDir {
     std::string path_;
 };
 
+// Opens `dir` for anyone to pass through and makes `name` in it a folder that is sticky and that
+// anyone may write, as /tmp is. Returns its path, or an empty text when it could not be made.
+std::string MakeSharedFolder(const ScopedTempDir& dir, const std::string& name);
+
 // Writes `bytes` to `path` as they stand (no line-end conversion); false on failure.
 bool WriteBytes(const std::string& path, const std::string& bytes);
 // The bytes of the file at `path`, or "<missing>" when it cannot be read.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "buffers/shared_buffers.h"
+#include "tests/support/process.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_servers.h"
@@ -140,13 +142,19 @@ TEST_F(FetchPageTest, SavedPageReadFromFile) {
     EXPECT_EQ(FetchPage(("file://" + dir_.File("none.txt")).c_str()), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 25");
 
-    // A long file gives its first 32000 bytes, and an endless one ends too: nothing past the
-    // limit is read.
+    // A long file gives its first 32000 bytes: nothing past the limit is read.
     ASSERT_TRUE(WriteBytes(dir_.File("long.txt"), Digits(1 << 20)));
     EXPECT_EQ(FetchPage(("file://" + dir_.File("long.txt")).c_str()), 1) << ErrorText;
     EXPECT_EQ(Received(), Digits(kPageLimit));
-    EXPECT_EQ(FetchPage("file:///dev/zero"), 1) << ErrorText;
-    EXPECT_EQ(Received(), std::string(kPageLimit, '\0'));
+
+    // Only a regular file is a saved page: a FIFO would block the open for ever, a device
+    // never end, and a folder is no page.
+    ASSERT_EQ(mkfifo(dir_.File("fifo").c_str(), 0600), 0);
+    for (const std::string& address : {"file://" + dir_.File("fifo"),
+                                       std::string("file:///dev/zero"), "file://" + dir_.path()}) {
+        EXPECT_EQ(FetchPage(address.c_str()), 0) << address;
+        EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 25");
+    }
 }
 
 TEST_F(FetchPageTest, LaterRunsStartAfresh) {
@@ -276,6 +284,46 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   1, "untouched", "untouched"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct EndlessCase {
+    const char* name;
+    const char* head;  // the header lines of the response, which then go on without end
+    const char* message;
+};
+
+// A server that sends header lines without end, before the body or as trailers after a chunked
+// one, is stopped long before the deadline, in a child that may not take much memory. The server
+// runs in the child too: a fork while another thread allocates could leave the child's
+// allocator locked.
+TEST_F(FetchFaultTest, HeaderLinesWithoutEndStopAtTheirBound) {
+    const EndlessCase cases[] = {
+        {"headers", "HTTP/1.1 200 OK\r\n", "InternetOpenUrl Error: 38"},
+        {"trailers", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n",
+         "InternetReadFile Error: 38"},
+    };
+    for (const EndlessCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(testing_support::RunWithMemoryLimit(
+                      64L << 20,
+                      [&c] {
+                          std::string head = c.head;
+                          RawServer server([head](int socket, const std::atomic<bool>& stopping) {
+                              std::string lines;
+                              for (int i = 0; i < 1000; ++i)
+                                  lines += "X-Filler: " + Digits(50) + "\r\n";
+                              bool open = RawServer::Send(socket, head);
+                              while (open && !stopping) open = RawServer::Send(socket, lines);
+                          });
+                          if (!server.ok()) return 2;
+                          ScopedPageText page;
+                          int result = FetchPage(server.Address("/page").c_str());
+                          if (result == 0 && std::string(ErrorText) == c.message) return 0;
+                          std::fprintf(stderr, "%d %s\n", result, ErrorText);
+                          return 1;
+                      }),
+                  0);
+    }
+}
 
 // A reset can overtake the bytes before it, so either step may see it; what matters is a
 // message and no hang.

@@ -1,0 +1,59 @@
+// Files that the user or another user put in place are outside input: a link planted in a folder
+// that anyone may write, a FIFO that blocks the open for ever, a device without end.
+//
+// The kernel protects such folders itself (fs.protected_symlinks, fs.protected_regular) only
+// when those are switched on, and never for links that we resolve ourselves. The rules here are
+// the kernel's, always on: in a sticky folder that anyone may write, a link is followed only
+// when its owner is the caller or the folder's owner, and a file of anyone else is not written.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class FileProblem {
+    kNone,
+    kMissing,       // nothing stands at the path
+    kSystem,        // a call failed; `error` holds its errno
+    kForeignLink,   // a link in a shared folder, made by neither the caller nor its owner
+    kDanglingLink,  // a link to nothing
+    kForeignFile,   // another user's file in a shared folder
+    kNotRegular,    // a FIFO, a device, a folder or a socket where a file must be
+    kTooLarge,      // more bytes than the reader takes
+};
+
+struct FileError {
+    FileProblem problem = FileProblem::kNone;
+    int error = 0;               // the errno of kSystem
+    std::int64_t sizeLimit = 0;  // the bound that kTooLarge passed
+};
+
+// Why a file could not be used, in the words the system uses for its own errors
+// ("Permission denied", "Not a regular file").
+std::string FileErrorText(const FileError& error);
+
+// Whether `folder` is sticky and anyone may write into it, as /tmp is: another user may have
+// put anything there.
+bool IsSharedFolder(const struct stat& folder);
+
+// Whether `file`, found in `folder`, belongs to neither the caller nor the folder's owner in
+// such a folder: the files and links that the kernel's protection does not trust.
+bool IsForeignInSharedFolder(const struct stat& file, const struct stat& folder);
+
+// Follows the symbolic links at `path` itself to the file that is really meant, into `*target`
+// (the path itself when it is no link). A link in a shared folder is followed only when its owner
+// is the caller or the folder's owner (else kForeignLink); with `forWriting`, a link there to
+// nothing is refused too (kDanglingLink), since writing would create its target. Elsewhere a
+// dangling link gives the path it points at, which need not exist. False with `*error` set.
+bool FollowLinks(const std::string& path, std::string* target, bool forWriting, FileError* error);
+
+// Opens the regular file at `path` for reading, following links by the rules above and never
+// blocking on a FIFO. With a `sizeLimit` of 0 or more, a larger file is refused (kTooLarge).
+// Returns the descriptor, or -1 with `*error` set: kMissing when nothing stands at the path, but
+// kDanglingLink when a link stands there.
+int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error);
+
+}  // namespace platform

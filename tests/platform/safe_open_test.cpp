@@ -1,0 +1,74 @@
+#include "platform/safe_open.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using platform::FileProblem;
+using testing_support::ScopedTempDir;
+using testing_support::WriteBytes;
+
+struct OpenCase {
+    const char* name;
+    const char* path;
+    FileProblem problem;
+    const char* text;
+};
+
+TEST(OpenRegularFile, OnlyARegularFileWithinItsBoundOpensAndNothingBlocks) {
+    ScopedTempDir dir;
+    WriteBytes(dir.File("small.ini"), "[Cirrovan]\r\n");
+    WriteBytes(dir.File("large.ini"), std::string(101, 'x'));
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("folder"));
+    std::filesystem::create_symlink("/dev/zero", dir.File("zero"));
+    std::filesystem::create_symlink("small.ini", dir.File("link"));
+    std::filesystem::create_symlink("gone.ini", dir.File("dangling"));
+    const OpenCase cases[] = {
+        {"a file", "small.ini", FileProblem::kNone, "No error"},
+        {"a link to one", "link", FileProblem::kNone, "No error"},
+        {"nothing", "missing.ini", FileProblem::kMissing, "No such file or directory"},
+        {"a link to nothing", "dangling", FileProblem::kDanglingLink,
+         "A link to a file that does not exist"},
+        {"a FIFO that nobody writes", "fifo", FileProblem::kNotRegular, "Not a regular file"},
+        {"a link to an endless device", "zero", FileProblem::kNotRegular, "Not a regular file"},
+        {"a folder", "folder", FileProblem::kNotRegular, "Not a regular file"},
+        {"a file past the bound", "large.ini", FileProblem::kTooLarge, "Larger than 100 bytes"},
+    };
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::FileError error;
+        int fd = platform::OpenRegularFile(dir.File(c.path).c_str(), 100, &error);
+        EXPECT_EQ(fd >= 0, c.problem == FileProblem::kNone);
+        EXPECT_EQ(error.problem, c.problem);
+        EXPECT_EQ(platform::FileErrorText(error), c.text);
+        if (fd >= 0) close(fd);
+    }
+}
+
+TEST(OpenRegularFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's link";
+    ScopedTempDir dir;
+    std::string shared = testing_support::MakeSharedFolder(dir, "shared");
+    ASSERT_FALSE(shared.empty());
+    WriteBytes(dir.File("secret"), "root's secret");
+    chmod(dir.File("secret").c_str(), 0600);
+    ASSERT_EQ(testing_support::RunAsAnotherUser(
+                  [&] { return symlink("../secret", (shared + "/icon.txt").c_str()); }),
+              0);
+    platform::FileError error;
+    EXPECT_EQ(platform::OpenRegularFile((shared + "/icon.txt").c_str(), -1, &error), -1);
+    EXPECT_EQ(error.problem, FileProblem::kForeignLink);
+    EXPECT_EQ(platform::FileErrorText(error),
+              "A link that another user made in a folder that anyone may write");
+}
+
+}  // namespace
