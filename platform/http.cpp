@@ -85,6 +85,9 @@ std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* user) {
     }
     if (request->headers.size() + length > kHeaderLimit) {
         request->headersTooLong = true;
+        // libcurl's own words would blame us ("Failed writing header"); the server is at fault.
+        request->ownWords = "the server sent more than " + std::to_string(kHeaderLimit / 1024) +
+                            " KiB of header lines";
         return 0;  // ends the transfer; Drive reports it as kHeadersTooLong
     }
     request->headers.append(line);

@@ -39,9 +39,22 @@ bool CloseAfter(int fd, bool ok) {
 // reader stops reading fails (EAGAIN) rather than blocking the run. A regular file is written
 // over and then cut to its new length, so that a failure half-way keeps its old length at least.
 bool WriteInPlace(const std::string& path, const char* data, std::size_t size, bool regular) {
-    int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (regular ? 0 : O_TRUNC | O_NONBLOCK);
+    // Opened without blocking in either case: a regular file that someone has since swapped for
+    // a FIFO must not hang the open; it is then refused.
+    int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (regular ? 0 : O_TRUNC);
     int fd = open(path.c_str(), flags);
     if (fd < 0) return false;
+    if (regular) {
+        struct stat st;
+        if (fstat(fd, &st) != 0) return CloseAfter(fd, false);
+        if (!S_ISREG(st.st_mode)) {
+            errno = ENXIO;  // as a FIFO without a reader fails
+            return CloseAfter(fd, false);
+        }
+        if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            return CloseAfter(fd, false);
+        }
+    }
     bool ok = WriteAll(fd, data, size);
     if (ok && regular) {
         ok = ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0;

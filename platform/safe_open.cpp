@@ -21,6 +21,26 @@ std::string FolderOrWorking(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
+// Holds the folders on the way to `path` to the same rule as its last part: a folder that is a
+// link in a shared folder, made by neither the caller nor that folder's owner, is not gone
+// through. Each folder is looked at through those before it, as the kernel resolves them, so
+// its holder is its real parent. False with `*error` set.
+bool FoldersOnTheWayAreTrusted(const std::string& path, FileError* error) {
+    for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        std::string folder = path.substr(0, slash);
+        struct stat link;
+        if (lstat(folder.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) continue;
+        struct stat holder;
+        if (stat(FolderOrWorking(folder).c_str(), &holder) != 0) continue;
+        if (IsForeignInSharedFolder(link, holder)) {
+            *error = {FileProblem::kForeignLink, 0, 0};
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string FileErrorText(const FileError& error) {
@@ -56,6 +76,7 @@ bool IsForeignInSharedFolder(const struct stat& file, const struct stat& folder)
 bool FollowLinks(const std::string& path, std::string* target, bool forWriting, FileError* error) {
     *target = path;
     for (int hops = 0; hops < kMostLinks; ++hops) {
+        if (!FoldersOnTheWayAreTrusted(*target, error)) return false;
         struct stat link;
         if (lstat(target->c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
 

@@ -45,9 +45,10 @@ bool IsForeignInSharedFolder(const struct stat& file, const struct stat& folder)
 
 // Follows the symbolic links at `path` itself to the file that is really meant, into `*target`
 // (the path itself when it is no link). A link in a shared folder is followed only when its owner
-// is the caller or the folder's owner (else kForeignLink); with `forWriting`, a link there to
-// nothing is refused too (kDanglingLink), since writing would create its target. Elsewhere a
-// dangling link gives the path it points at, which need not exist. False with `*error` set.
+// is the caller or the folder's owner (else kForeignLink), and the same holds for a folder on the
+// way that is such a link; with `forWriting`, a link there to nothing is refused too
+// (kDanglingLink), since writing would create its target. Elsewhere a dangling link gives the
+// path it points at, which need not exist. False with `*error` set.
 bool FollowLinks(const std::string& path, std::string* target, bool forWriting, FileError* error);
 
 // Opens the regular file at `path` for reading, following links by the rules above and never

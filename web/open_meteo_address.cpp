@@ -102,6 +102,16 @@ bool IsCoordinate(const std::string& text, double limit) {
     return digits > 0 && std::fabs(std::strtod(text.c_str(), nullptr)) <= limit;
 }
 
+// Whether `text` may stand in the service's address as it is: no blank, control character,
+// non-ASCII byte or "#", any of which would cut the request short or make it malformed.
+bool IsAddressText(std::string_view text) {
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || c == '#') return false;
+    }
+    return true;
+}
+
 std::string FormatE4(std::int32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "%s%d.%04d", value < 0 ? "-" : "", std::abs(value) / 10000,
@@ -131,6 +141,12 @@ int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
     const std::string* latitude = nullptr;
     const std::string* longitude = nullptr;
     const std::string* place = nullptr;
+    if (!IsAddressText(location)) {
+        FormatErrorText(
+            "WeatherUrl: the address holds a blank, '#' or another character that must be "
+            "percent-encoded");
+        return 0;
+    }
     std::vector<const Parameter*> passed;
     for (const Parameter& parameter : given) {
         if (parameter.name == "zip") {
@@ -141,6 +157,12 @@ int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
             longitude = &parameter.value;
         } else if (parameter.name == "place") {
             place = &parameter.value;
+        } else if (!IsAddressText(parameter.name) || !IsAddressText(parameter.value)) {
+            FormatErrorText(
+                "WeatherUrl: the parameter %s holds a blank, '#' or another character that must "
+                "be percent-encoded",
+                parameter.name.c_str());
+            return 0;
         } else {
             passed.push_back(&parameter);
         }

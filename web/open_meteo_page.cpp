@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "buffers/shared_buffers.h"
+#include "platform/text.h"
 #include "web/weather_codes.h"
 
 namespace {
@@ -126,11 +127,24 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
+// The service's reason as a line of the status: control characters (line ends, escape
+// sequences) made blanks, and cut at a whole character so that the message stays readable.
+std::string ReasonLine(const std::string& text) {
+    constexpr std::size_t kMostBytes = 160;
+    std::string line = text.substr(0, kMostBytes);
+    line.resize(platform::LengthOfWholeCharacters(line));
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    return line;
+}
+
 bool ErrorReasonOf(const json& root, std::string* reason) {
     const json* error = Member(root, "error");
     const json* text = Member(root, "reason");
     if (error == nullptr || !error->is_boolean() || !error->get<bool>()) return false;
-    *reason = text != nullptr && text->is_string() ? text->get<std::string>() : "no reason given";
+    *reason = text != nullptr && text->is_string() ? ReasonLine(text->get<std::string>())
+                                                   : "no reason given";
     return true;
 }
 
@@ -183,11 +197,14 @@ int RenderOpenMeteoPage(std::string_view answer, const std::string& title, std::
     }
     long offset = 0;
     if (const json* given = Member(root, "utc_offset_seconds"); given != nullptr) {
-        if (!given->is_number_integer() || std::abs(given->get<long>()) > kMostOffsetSeconds) {
+        // Read as a double, so that no value, however large or signed, overflows on the way.
+        double seconds = given->is_number() ? given->get<double>() : kMostOffsetSeconds + 1.0;
+        if (!(seconds >= -kMostOffsetSeconds && seconds <= kMostOffsetSeconds) ||
+            seconds != std::floor(seconds)) {
             FormatErrorText("%s: the answer's utc_offset_seconds is no time zone offset", kService);
             return 0;
         }
-        offset = given->get<long>();
+        offset = static_cast<long>(seconds);
     }
 
     std::string text = "   [1]Home   [2]Local Forecast   [3]Maps   [4]Help\n\n";

@@ -172,6 +172,7 @@ TEST(ReplaceFileContents, WhatAnotherUserPlantedInASharedFolder) {
                   bool ok = symlink("../secret", (shared + "/to-secret").c_str()) == 0 &&
                             symlink("../made", (shared + "/to-nothing").c_str()) == 0 &&
                             symlink("../secret", (theirs + "/to-secret").c_str()) == 0 &&
+                            symlink("..", (shared + "/up").c_str()) == 0 &&
                             WriteBytes(shared + "/planted.xml", "planted") &&
                             chmod((shared + "/planted.xml").c_str(), 0666) == 0 &&
                             WriteBytes(theirs + "/own.xml", "the folder owner's");
@@ -186,6 +187,8 @@ TEST(ReplaceFileContents, WhatAnotherUserPlantedInASharedFolder) {
          FileProblem::kForeignLink, nullptr, 0},
         {"a link to nothing is refused there even when it is ours", "shared/mine-to-nothing",
          FileProblem::kDanglingLink, nullptr, 0},
+        {"nor is one to a folder on the way", "shared/up/root-target", FileProblem::kForeignLink,
+         "root-target", 0},
         {"another user's file is not written", "shared/planted.xml", FileProblem::kForeignFile,
          "shared/planted.xml", 0},
         {"our own link is followed", "shared/mine", FileProblem::kNone, nullptr, 0},

@@ -64,6 +64,13 @@ TEST(PlanOpenMeteoRequest, ReadsItsOwnParametersAndPassesTheRest) {
         {"CoordinateOutOfRange", "open-meteo://h/f?latitude=91&longitude=2&zip=", nullptr,
          "WeatherUrl: latitude= must be a number from -90 to 90 and longitude= one from -180 to "
          "180"},
+        {"AFragmentWouldCutTheRequestShort", "open-meteo://h/f?daily=weather_code#&zip=12345",
+         nullptr,
+         "WeatherUrl: the parameter daily holds a blank, '#' or another character that must be "
+         "percent-encoded"},
+        {"BlankInTheAddress", "open-meteo://h/my forecast?zip=12345", nullptr,
+         "WeatherUrl: the address holds a blank, '#' or another character that must be "
+         "percent-encoded"},
         {"CoordinateThatIsNoNumber", "open-meteo://h/f?latitude=1%23&longitude=2&zip=", nullptr,
          "WeatherUrl: latitude= must be a number from -90 to 90 and longitude= one from -180 to "
          "180"},
@@ -197,6 +204,12 @@ TEST(RenderOpenMeteoPage, AnswersThatAreNoForecastFail) {
          "percentage"},
         {"NoTimeZoneOffset", replaced("-18000", "1e9"),
          "Open-Meteo: the answer's utc_offset_seconds is no time zone offset"},
+        {"OffsetThatWouldOverflow", replaced("-18000", "-9223372036854775808"),
+         "Open-Meteo: the answer's utc_offset_seconds is no time zone offset"},
+        {"UnsignedOffset", replaced("-18000", "9223372036854775808"),
+         "Open-Meteo: the answer's utc_offset_seconds is no time zone offset"},
+        {"ReasonOnOneLine", R"({"error":true,"reason":"Bad\n\u001b[31mrequest"})",
+         "Open-Meteo: Bad  [31mrequest"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -317,8 +317,12 @@ TEST_F(FetchFaultTest, HeaderLinesWithoutEndStopAtTheirBound) {
                           if (!server.ok()) return 2;
                           ScopedPageText page;
                           int result = FetchPage(server.Address("/page").c_str());
-                          if (result == 0 && std::string(ErrorText) == c.message) return 0;
-                          std::fprintf(stderr, "%d %s\n", result, ErrorText);
+                          if (result == 0 && std::string(ErrorText) == c.message &&
+                              std::string(ErrorDetail) ==
+                                  "the server sent more than 256 KiB of header lines") {
+                              return 0;
+                          }
+                          std::fprintf(stderr, "%d %s / %s\n", result, ErrorText, ErrorDetail);
                           return 1;
                       }),
                   0);
