@@ -16,6 +16,9 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // Whether `text` starts with `prefix`, ASCII case ignored.
 bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
 
+// Whether byte `c` is an ASCII control character (below a blank, or DEL).
+inline bool IsAsciiControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
 // Whether `text` is all ASCII digits (an empty text is).
 bool IsAsciiDigits(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
+#include "platform/text.h"
 #include "zipcodes/zip_codes.h"
 
 namespace {
@@ -80,7 +81,7 @@ std::string DecodeText(std::string_view value) {
             c = static_cast<char>(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
             i += 2;
         }
-        text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+        text += platform::IsAsciiControl(c) ? ' ' : c;
     }
     std::string::size_type first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -106,8 +107,10 @@ bool IsCoordinate(const std::string& text, double limit) {
 // non-ASCII byte or "#", any of which would cut the request short or make it malformed.
 bool IsAddressText(std::string_view text) {
     for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F || c == '#') return false;
+        if (platform::IsAsciiControl(c) || c == ' ' || c == '#' ||
+            static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
     }
     return true;
 }

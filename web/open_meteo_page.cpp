@@ -134,7 +134,7 @@ std::string ReasonLine(const std::string& text) {
     std::string line = text.substr(0, kMostBytes);
     line.resize(platform::LengthOfWholeCharacters(line));
     for (char& c : line) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        if (platform::IsAsciiControl(c)) c = ' ';
     }
     return line;
 }
