@@ -12,7 +12,7 @@
 
 #include "bench/same_run.h"
 #include "tests/support/open_meteo_answers.h"
-#include "web/open_meteo_page.h"
+#include "web/open_meteo_source.h"
 #include "zipcodes/zip_codes.h"
 
 namespace {

@@ -10,6 +10,7 @@ long PageStatus = 0;
 char ForecastText[kForecastTextSize];
 char ErrorText[kErrorTextSize];
 char ErrorDetail[kErrorDetailSize];
+char FetchNote[kErrorDetailSize];
 char ForecastAddress[kForecastAddressSize];
 char IconText[kInputTextSize];
 char TemplateText[kInputTextSize];

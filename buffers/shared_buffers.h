@@ -37,6 +37,10 @@ extern char ErrorText[kErrorTextSize];
 // through FormatErrorDetail by the stage that wrote the message (fetcher, extractor, writer) or
 // by the conversion run; read by the Download command, which shows it beside the status.
 extern char ErrorDetail[kErrorDetailSize];
+// What the fetch has to say of a page that came another way than asked (from the fallback's
+// source, the first having failed): emptied and written by the fetch (web/); read by the
+// Download command, which shows it beside the success.
+extern char FetchNote[kErrorDetailSize];
 // The address of the forecast page: written by the Download command (WeatherUrl and the area
 // code); read by the conversion run, which hands it to the fetch.
 extern char ForecastAddress[kForecastAddressSize];

@@ -8,7 +8,7 @@
 #include "buffers/shared_buffers.h"
 #include "conversion/forecast_extractor.h"
 #include "settings/settings_values.h"
-#include "web/open_meteo_page.h"
+#include "web/open_meteo_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view answer(reinterpret_cast<const char*>(data), size);

@@ -44,6 +44,7 @@ struct HttpRequest {
     std::size_t count = 0;
     std::string ownWords;               // ours for a failure found here, not by libcurl
     char errorBuffer[CURL_ERROR_SIZE];  // libcurl's own account of a failure
+    curl_slist* requestHeaders = nullptr;  // the caller's, for as long as the transfer runs
 };
 
 namespace {
@@ -222,7 +223,8 @@ CURLcode CheckFileAddress(const char* address, std::string* words) {
     return code;  // an address libcurl cannot parse fails there, with its own code
 }
 
-CURLcode SetOptions(HttpRequest* request, const char* address) {
+CURLcode SetOptions(HttpRequest* request, const char* address,
+                    const std::vector<std::string>& requestHeaders) {
     const HttpSession& session = *request->session;
     CURL* easy = request->easy;
     CURLcode code = CURLE_OK;
@@ -247,6 +249,14 @@ CURLcode SetOptions(HttpRequest* request, const char* address) {
     set(CURLOPT_WRITEFUNCTION, OnBody);
     set(CURLOPT_WRITEDATA, request);
     set(CURLOPT_ERRORBUFFER, request->errorBuffer);
+    for (const std::string& line : requestHeaders) {
+        // A line end would start a header of the caller's choosing: such a line is not sent.
+        if (line.find_first_of("\r\n") != std::string::npos) return CURLE_BAD_FUNCTION_ARGUMENT;
+        curl_slist* more = curl_slist_append(request->requestHeaders, line.c_str());
+        if (more == nullptr) return CURLE_OUT_OF_MEMORY;
+        request->requestHeaders = more;
+    }
+    if (request->requestHeaders != nullptr) set(CURLOPT_HTTPHEADER, request->requestHeaders);
     // Proxies: libcurl's own reading of http_proxy, https_proxy and no_proxy, left on.
     return code;
 }
@@ -266,7 +276,7 @@ int HttpOpenSession(const char* agent, HttpSession** session) {
 }
 
 int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
-                    HttpRequest** request) {
+                    HttpRequest** request, const std::vector<std::string>& requestHeaders) {
     *request = nullptr;
     if (session != nullptr) session->failure.clear();
     if (session == nullptr || session->request != nullptr || bodyLimit < 0) {
@@ -282,7 +292,7 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
     opened->deadline = Clock::now() + std::chrono::milliseconds(session->limits.totalMs);
 
     CURLcode code = CheckFileAddress(address, &opened->ownWords);
-    if (code == CURLE_OK) code = SetOptions(opened, address);
+    if (code == CURLE_OK) code = SetOptions(opened, address, requestHeaders);
     if (code == CURLE_OK) {
         code = FromMultiCode(curl_multi_add_handle(session->multi, easy));
         if (code == CURLE_OK) session->request = opened;
@@ -317,6 +327,15 @@ int HttpQueryStatusCode(const HttpRequest* request, long* status) {
     *status = 0;
     if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
     return curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, status);
+}
+
+int HttpQueryContentType(const HttpRequest* request, std::string* type) {
+    type->clear();
+    if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
+    char* value = nullptr;
+    CURLcode code = curl_easy_getinfo(request->easy, CURLINFO_CONTENT_TYPE, &value);
+    if (code == CURLE_OK && value != nullptr) *type = value;
+    return code;
 }
 
 int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count) {
@@ -366,6 +385,7 @@ int HttpCloseRequest(HttpRequest* request) {
         request->session->request = nullptr;
     }
     curl_easy_cleanup(request->easy);
+    curl_slist_free_all(request->requestHeaders);
     delete request;
     return code;
 }

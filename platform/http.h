@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -37,20 +38,25 @@ int HttpOpenSession(const char* agent, HttpSession** session);
 
 // Sends a GET for `address` (used as it stands; http, https and file addresses) and waits until
 // the final response's headers have arrived, following redirections to http and https
-// addresses only. The status is not examined: an error page is a response like any other. A
+// addresses only. `requestHeaders` are sent besides ours, each a whole "Name: value" line
+// without its line end ("Accept: application/geo+json"). The status is not examined: an error page is a response like any other. A
 // response whose header lines (trailers included) pass 256 KiB fails with CURLE_RECV_ERROR, here
 // or in the read. A file address must name a regular file (else CURLE_FILE_COULDNT_READ_FILE). Of
 // the body, at most `bodyLimit` bytes are ever kept: a transfer that brings more is ended there,
 // which is no failure (a file's bytes all come at once). On failure nothing is opened and
 // `*request` stays null.
 int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
-                    HttpRequest** request);
+                    HttpRequest** request, const std::vector<std::string>& requestHeaders = {});
 
 // The final response's header lines as received, each with its CR LF (empty for a file).
 int HttpQueryRawHeaders(const HttpRequest* request, std::string* headers);
 
 // The final response's status code (200, 404, ...); 0 for a file, which has none.
 int HttpQueryStatusCode(const HttpRequest* request, long* status);
+
+// The final response's Content-Type as it was sent ("application/geo+json; charset=utf-8"),
+// empty when it had none.
+int HttpQueryContentType(const HttpRequest* request, std::string* type);
 
 // Reads the body into `buffer` until `size` bytes (at most the request's body limit) have
 // arrived or the body has ended; `*count` gets the number of bytes placed, also on failure. A

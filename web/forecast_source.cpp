@@ -1,9 +1,139 @@
 #include "web/forecast_source.h"
 
-#include "web/open_meteo_address.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "buffers/shared_buffers.h"
+#include "platform/text.h"
+#include "web/built_in_source.h"
+#include "web/forecast_page.h"
 #include "web/open_meteo_source.h"
 #include "web/page_fetcher.h"
+#include "web/source_address.h"
+#include "web/weather_gov_source.h"
 
-int FetchForecastPage(const char* address) {
-    return IsOpenMeteoAddress(address) ? FetchOpenMeteoPage(address) : FetchPage(address);
+namespace {
+
+// The built-in sources, by scheme.
+const BuiltInSource* const kSources[] = {
+    &kOpenMeteoSource,
+    &kWeatherGovSource,
+};
+
+// Each source's part of a message that names both, so that the second always fits.
+constexpr std::size_t kMostReasonBytes = 90;
+
+const BuiltInSource* SourceOf(std::string_view address, SourceAddress* read, bool* found) {
+    *found = false;
+    for (const BuiltInSource* source : kSources) {
+        std::string_view rest, fetchedAs;
+        if (!SplitSourceScheme(address, source->scheme, &rest, &fetchedAs)) continue;
+        *found = true;
+        return ReadSourceAddress(rest, fetchedAs, read) ? source : nullptr;
+    }
+    return nullptr;
+}
+
+// The fallback's source and its plan, for the same place and unit: 1, or 0 with the reason in
+// ErrorText.
+int PlanFallback(const SourceAddress& first, const std::string& address,
+                 const BuiltInSource** source, SourcePlan* plan) {
+    for (const BuiltInSource* candidate : kSources) {
+        std::string_view rest, fetchedAs;
+        if (!SplitSourceScheme(address, candidate->scheme, &rest, &fetchedAs)) continue;
+        bool plain = !rest.empty();
+        for (char c : rest) {
+            plain = plain && !platform::IsAsciiControl(c) && c != ' ' && c != '?' && c != '#' &&
+                    static_cast<unsigned char>(c) < 0x80;
+        }
+        if (!plain) break;
+        SourceAddress read;
+        read.base = std::string(fetchedAs) + std::string(rest);
+        read.place = first.place;
+        read.celsius = first.celsius;
+        *source = candidate;
+        return candidate->plan(read, plan);
+    }
+    FormatErrorText(
+        "WeatherUrl: fallback= names no forecast source without a query, such as %s "
+        "(or none)",
+        kDefaultOpenMeteoFallback);
+    return 0;
+}
+
+// The failure in ErrorText as a part of a longer message: the service named at its start.
+std::string ReasonOf(const BuiltInSource& source, const char* text) {
+    std::string reason = text;
+    if (!reason.starts_with(std::string(source.service) + ": ")) {
+        reason = std::string(source.service) + ": " + reason;
+    }
+    if (reason.size() > kMostReasonBytes) {
+        reason.resize(platform::LengthOfWholeCharacters(reason.substr(0, kMostReasonBytes)));
+    }
+    return reason;
+}
+
+void PlacePage(const Forecast& forecast) {
+    std::string page = RenderForecastPage(forecast);
+    std::memcpy(PageText, page.data(), page.size());
+    PageLength = static_cast<int>(page.size());
+    PageText[PageLength] = '\0';
+}
+
+}  // namespace
+
+int FetchForecastPage(const char* address, std::time_t now) {
+    FetchNote[0] = '\0';
+    bool found = false;
+    SourceAddress read;
+    const BuiltInSource* source = SourceOf(address, &read, &found);
+    if (!found) return FetchPage(address);
+    if (source == nullptr) return 0;
+
+    SourcePlan plan;
+    if (!source->plan(read, &plan)) return 0;
+    // The fallback's address is checked now too: a mistake in it is no reason to ask anything.
+    const BuiltInSource* fallback = nullptr;
+    SourcePlan fallbackPlan;
+    if (!plan.fallback.empty() && !PlanFallback(read, plan.fallback, &fallback, &fallbackPlan)) {
+        return 0;
+    }
+
+    Forecast forecast;
+    SourceOutcome outcome = source->fetch(plan, now, &forecast);
+    if (outcome == SourceOutcome::kForecast) {
+        PlacePage(forecast);
+        return 1;
+    }
+    if (outcome != SourceOutcome::kServiceFailed || fallback == nullptr) return 0;
+
+    // The first source's failure in brief: the service's own message ("HTTP 502"), or the
+    // plain words of a failed step ("Could not resolve host: ...").
+    const std::string prefix = std::string(source->service) + ": ";
+    std::string firstText = ReasonOf(*source, ErrorText);
+    std::string firstDetail = ErrorDetail[0] != '\0' ? prefix + ErrorDetail : firstText;
+    std::string why = std::string_view(ErrorText).starts_with(prefix)
+                          ? std::string(ErrorText + prefix.size())
+                          : std::string(ErrorDetail[0] != '\0' ? ErrorDetail : ErrorText);
+    if (why.size() > kMostReasonBytes) {
+        why.resize(platform::LengthOfWholeCharacters(why.substr(0, kMostReasonBytes)));
+    }
+    std::string note =
+        std::string(source->service) + " failed (" + why + "); the forecast is from " +
+        fallback->service;
+
+    if (fallback->fetch(fallbackPlan, now, &forecast) == SourceOutcome::kForecast) {
+        PlacePage(forecast);
+        std::snprintf(FetchNote, sizeof FetchNote, "%s", note.c_str());
+        return 1;
+    }
+    std::string secondText = ReasonOf(*fallback, ErrorText);
+    std::string secondDetail = ErrorDetail[0] != '\0'
+                                   ? std::string(fallback->service) + ": " + ErrorDetail
+                                   : secondText;
+    FormatErrorText("%s; %s", firstText.c_str(), secondText.c_str());
+    FormatErrorDetail("%s; %s", firstDetail.c_str(), secondDetail.c_str());
+    return 0;
 }

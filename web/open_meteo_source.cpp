@@ -1,48 +1,248 @@
 #include "web/open_meteo_source.h"
 
-#include <cstring>
-#include <ctime>
-#include <memory>
-#include <string>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string_view>
+#include <utility>
 
 #include "buffers/shared_buffers.h"
-#include "resources/version_info.h"
-#include "web/open_meteo_address.h"
-#include "web/open_meteo_page.h"
-#include "web/page_fetcher.h"
+#include "web/forecast_page.h"
+#include "web/service_json.h"
+#include "web/weather_codes.h"
 
-int FetchOpenMeteoPage(const char* address) {
-    OpenMeteoRequest request;
-    if (!PlanOpenMeteoRequest(address, &request)) return 0;
+namespace {
 
-    // One byte more than the limit tells an answer that is too large from one that just fits.
-    constexpr int kRead = kOpenMeteoAnswerLimit + 1;
-    std::unique_ptr<char[]> answer(new char[kRead]);
-    int count = 0;
-    if (!FetchBody(request.url.c_str(), kUserAgent, answer.get(), kRead, &count, &PageStatus)) {
-        return 0;
-    }
-    if (count > kOpenMeteoAnswerLimit) {
-        FormatErrorText("Open-Meteo: the answer is larger than %d KiB",
-                        kOpenMeteoAnswerLimit / 1024);
-        return 0;
-    }
-    std::string_view body(answer.get(), static_cast<std::size_t>(count));
-    if (PageStatus != 200) {
-        std::string reason;
-        if (OpenMeteoErrorReason(body, &reason)) {
-            FormatErrorText("Open-Meteo: %s", reason.c_str());
+using nlohmann::json;
+
+constexpr char kScheme[] = "open-meteo";
+constexpr char kService[] = "Open-Meteo";
+constexpr char kCredit[] = "Ten-Day Forecast by Open-Meteo.com";
+constexpr char kNoFallback[] = "none";
+constexpr long kMostOffsetSeconds = 18 * 3600;
+constexpr double kMostDegrees = 999;
+constexpr long kHttpOk = 200;
+constexpr long kHttpTooManyRequests = 429;
+
+// What we ask for unless the address says otherwise, in this order.
+constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
+    {"daily", "weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_max"},
+    {"temperature_unit", "fahrenheit"},
+    {"timezone", "auto"},
+    {"forecast_days", "10"},
+};
+
+int Plan(const SourceAddress& address, SourcePlan* plan) {
+    std::vector<const SourceParameter*> passed;
+    plan->fallback = kDefaultOpenMeteoFallback;
+    for (const SourceParameter& parameter : address.parameters) {
+        if (parameter.name == "fallback") {
+            plan->fallback =
+                parameter.value == kNoFallback ? "" : DecodePercent(parameter.value, false);
         } else {
-            FormatErrorText("Open-Meteo: HTTP %ld", PageStatus);
+            passed.push_back(&parameter);
         }
+    }
+    std::string url = address.base + "?latitude=" + address.place.latitude +
+                      "&longitude=" + address.place.longitude;
+    for (const auto& [name, value] : kDefaults) {
+        const SourceParameter* own = nullptr;
+        for (const SourceParameter* parameter : passed) {
+            if (parameter->name == name) own = parameter;
+        }
+        url += "&" + std::string(name) + "=" + (own != nullptr ? own->value : std::string(value));
+    }
+    for (const SourceParameter* parameter : passed) {
+        bool isDefault = false;
+        for (const auto& entry : kDefaults) isDefault = isDefault || parameter->name == entry.first;
+        if (isDefault) continue;
+        url += "&" + parameter->name;
+        if (!parameter->value.empty()) url += "=" + parameter->value;
+    }
+    plan->url = std::move(url);
+    plan->title = address.place.title;
+    plan->celsius = address.celsius;
+    return 1;
+}
+
+// A day's value as a whole number, or none for null. False when it is neither null nor a
+// number from `least` to `most`.
+bool ReadValue(const json& value, double least, double most, std::optional<long>* number) {
+    if (value.is_null()) {
+        number->reset();
+        return true;
+    }
+    if (!value.is_number()) return false;
+    double given = value.get<double>();
+    if (!std::isfinite(given) || given < least || given > most) return false;
+    long rounded = std::lround(given);
+    *number = rounded == 0 ? 0 : rounded;  // never "-0"
+    return true;
+}
+
+const char* Describe(const json& code) {
+    if (code.is_null() || !code.is_number()) return kNoWeatherCode;
+    double number = code.get<double>();
+    if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 1000) {
+        return DescribeWeatherCode(-1);
+    }
+    return DescribeWeatherCode(static_cast<int>(number));
+}
+
+// "YYYY-MM-DD" as a date; false when it is none.
+bool ParseDate(const json& value, std::chrono::year_month_day* date) {
+    if (!value.is_string()) return false;
+    const std::string& text = value.get_ref<const std::string&>();
+    int year = 0;
+    unsigned month = 0, day = 0;
+    char tail = 0;
+    if (text.size() != 10 ||
+        std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &year, &month, &day, &tail) != 3) {
+        return false;
+    }
+    *date = std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(month),
+                                        std::chrono::day(day));
+    return date->ok();
+}
+
+bool ErrorReasonOf(const json& root, std::string* reason) {
+    const json* error = JsonMember(root, "error");
+    const std::string* text = JsonString(root, "reason");
+    if (error == nullptr || !error->is_boolean() || !error->get<bool>()) return false;
+    *reason = text != nullptr ? ServiceReasonLine(*text) : "no reason given";
+    return true;
+}
+
+SourceOutcome Fetch(const SourcePlan& plan, std::time_t now, Forecast* forecast) {
+    ServiceAnswer answer;
+    if (!FetchServiceAnswer(kService, plan.url, {}, &answer)) return SourceOutcome::kServiceFailed;
+    if (answer.status != kHttpOk) {
+        std::string reason;
+        if (OpenMeteoErrorReason(answer.body, &reason)) {
+            FormatErrorText("%s: %s", kService, reason.c_str());
+        } else {
+            FormatErrorText("%s: HTTP %ld", kService, answer.status);
+        }
+        // A 400 with its reason is the request's own fault; an overloaded or broken service is
+        // not.
+        bool service = answer.status >= 500 || answer.status == kHttpTooManyRequests;
+        return service ? SourceOutcome::kServiceFailed : SourceOutcome::kFailed;
+    }
+    if (!ReadOpenMeteoForecast(answer.body, plan.title, now, forecast)) {
+        std::string reason;
+        return OpenMeteoErrorReason(answer.body, &reason) ? SourceOutcome::kFailed
+                                                          : SourceOutcome::kServiceFailed;
+    }
+    return SourceOutcome::kForecast;
+}
+
+}  // namespace
+
+const BuiltInSource kOpenMeteoSource = {kScheme, kService, Plan, Fetch};
+
+bool IsOpenMeteoAddress(const char* address) {
+    std::string_view rest, fetchedAs;
+    return SplitSourceScheme(address, kScheme, &rest, &fetchedAs);
+}
+
+int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
+    std::string_view rest, fetchedAs;
+    if (!SplitSourceScheme(address, kScheme, &rest, &fetchedAs)) {
+        FormatErrorText("'%s' is no open-meteo:// address", address);
+        return 0;
+    }
+    SourceAddress read;
+    return ReadSourceAddress(rest, fetchedAs, &read) && Plan(read, request);
+}
+
+int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, std::time_t now,
+                          Forecast* forecast) {
+    json root;
+    if (!ParseServiceJson(kService, answer, &root)) return 0;
+    if (std::string reason; ErrorReasonOf(root, &reason)) {
+        FormatErrorText("%s: %s", kService, reason.c_str());
         return 0;
     }
 
-    std::string page;
-    if (!RenderOpenMeteoPage(body, request.title, std::time(nullptr), &page)) return 0;
-    std::memcpy(PageText, page.data(), page.size());
-    PageLength = static_cast<int>(page.size());
-    PageText[PageLength] = '\0';
+    const json* daily = JsonMember(root, "daily");
+    if (daily == nullptr || !daily->is_object()) {
+        FormatErrorText("%s: the answer holds no daily forecast", kService);
+        return 0;
+    }
+    constexpr const char* kColumns[] = {"time", "weather_code", "temperature_2m_max",
+                                        "temperature_2m_min", "precipitation_probability_max"};
+    const json* columns[5];
+    for (int i = 0; i < 5; ++i) {
+        columns[i] = JsonMember(*daily, kColumns[i]);
+        if (columns[i] == nullptr || !columns[i]->is_array()) {
+            FormatErrorText("%s: the answer holds no daily %s", kService, kColumns[i]);
+            return 0;
+        }
+        if (columns[i]->size() != columns[0]->size()) {
+            FormatErrorText("%s: the daily %s and time differ in length", kService, kColumns[i]);
+            return 0;
+        }
+    }
+    std::size_t days = columns[0]->size();
+    if (days == 0) {
+        FormatErrorText("%s: the answer holds no days", kService);
+        return 0;
+    }
+    long offset = 0;
+    if (const json* given = JsonMember(root, "utc_offset_seconds"); given != nullptr) {
+        // Read as a double, so that no value, however large or signed, overflows on the way.
+        double seconds = given->is_number() ? given->get<double>() : kMostOffsetSeconds + 1.0;
+        if (!(seconds >= -kMostOffsetSeconds && seconds <= kMostOffsetSeconds) ||
+            seconds != std::floor(seconds)) {
+            FormatErrorText("%s: the answer's utc_offset_seconds is no time zone offset", kService);
+            return 0;
+        }
+        offset = static_cast<long>(seconds);
+    }
+
+    Forecast read;
+    read.title = title;
+    read.credit = kCredit;
+    read.updated = now;
+    read.offsetSeconds = offset;
+    // More days than a page holds are not read: a mirror may send thousands.
+    constexpr std::size_t kMostDays = kPageLimit / 32;
+    read.days.reserve(std::min(days, kMostDays));
+    for (std::size_t d = 0; d < days && read.days.size() < kMostDays; ++d) {
+        ForecastDay day;
+        if (!ParseDate((*columns[0])[d], &day.date)) {
+            FormatErrorText("%s: the daily time holds something other than a date", kService);
+            return 0;
+        }
+        if (!ReadValue((*columns[2])[d], -kMostDegrees, kMostDegrees, &day.high) ||
+            !ReadValue((*columns[3])[d], -kMostDegrees, kMostDegrees, &day.low)) {
+            FormatErrorText("%s: the daily temperatures hold something other than degrees",
+                            kService);
+            return 0;
+        }
+        if (!ReadValue((*columns[4])[d], 0, 100, &day.chance)) {
+            FormatErrorText(
+                "%s: the daily precipitation_probability_max holds something other "
+                "than a percentage",
+                kService);
+            return 0;
+        }
+        day.phrase = Describe((*columns[1])[d]);
+        read.days.push_back(std::move(day));
+    }
+    *forecast = std::move(read);
     return 1;
+}
+
+int RenderOpenMeteoPage(std::string_view answer, const std::string& title, std::time_t now,
+                        std::string* page) {
+    Forecast forecast;
+    if (!ReadOpenMeteoForecast(answer, title, now, &forecast)) return 0;
+    *page = RenderForecastPage(forecast);
+    return 1;
+}
+
+bool OpenMeteoErrorReason(std::string_view answer, std::string* reason) {
+    return ErrorReasonOf(json::parse(answer.begin(), answer.end(), nullptr, false), reason);
 }

@@ -17,10 +17,10 @@ void ReportStep(const char* step, int code, const platform::HttpSession* session
 
 }  // namespace
 
-int FetchBody(const char* address, const char* agent, char* buffer, int limit, int* count,
-              long* status) {
-    *count = 0;
-    *status = 0;
+int FetchBody(const char* address, const char* agent,
+              const std::vector<std::string>& requestHeaders, char* buffer, int limit,
+              FetchedBody* fetched) {
+    *fetched = FetchedBody();
     platform::HttpSession* session = nullptr;
     int code = platform::HttpOpenSession(agent, &session);
     if (code != 0) {
@@ -31,13 +31,15 @@ int FetchBody(const char* address, const char* agent, char* buffer, int limit, i
     int result = 0;
     platform::HttpRequest* request = nullptr;
     std::string headers;  // asked for as the client always did; nothing in them is used
-    if ((code = platform::HttpOpenAddress(session, address, limit, &request)) != 0) {
+    if ((code = platform::HttpOpenAddress(session, address, limit, &request,
+                                            requestHeaders)) != 0) {
         ReportStep("InternetOpenUrl Error", code, session);
     } else if ((code = platform::HttpQueryRawHeaders(request, &headers)) != 0) {
         ReportStep("HttpQueryInfo", code, nullptr);
     } else {
-        platform::HttpQueryStatusCode(request, status);  // a missing status stays 0
-        code = platform::HttpReadBody(request, buffer, limit, count);
+        platform::HttpQueryStatusCode(request, &fetched->status);  // a missing one stays 0
+        platform::HttpQueryContentType(request, &fetched->contentType);
+        code = platform::HttpReadBody(request, buffer, limit, &fetched->count);
         if (code != 0) {
             ReportStep("InternetReadFile Error", code, session);
         } else {
@@ -55,10 +57,11 @@ int FetchBody(const char* address, const char* agent, char* buffer, int limit, i
 }
 
 int FetchPage(const char* address) {
-    int count = 0;
-    // Only for the words of a page that then fails the extractor.
-    int result = FetchBody(address, kAgent, PageText, kPageLimit, &count, &PageStatus);
-    PageLength = count;
-    PageText[count] = '\0';
+    FetchedBody fetched;
+    int result = FetchBody(address, kAgent, {}, PageText, kPageLimit, &fetched);
+    // The status only for the words of a page that then fails the extractor.
+    PageStatus = fetched.status;
+    PageLength = fetched.count;
+    PageText[fetched.count] = '\0';
     return result;
 }

@@ -1,14 +1,25 @@
 // The one network exchange of a conversion run: a GET of the forecast address into PageText.
 #pragma once
 
-// Fetches `address` (used as it stands) naming `agent` as the user agent, and places the first
-// bytes of the response body, at most `limit` of them, at the start of `buffer`; `*count` gets
-// their number (also when the read failed) and `*status` the final response's status code (0 for
-// a file, or when no response came). Returns 1 when the body was read, 0 when a step failed,
+#include <string>
+#include <vector>
+
+// What came back of a GET besides the body's bytes.
+struct FetchedBody {
+    int count = 0;            // body bytes placed (also when the read failed)
+    long status = 0;          // the final response's status code (0 for a file, or no response)
+    std::string contentType;  // its Content-Type as sent; empty when it had none
+};
+
+// Fetches `address` (used as it stands) naming `agent` as the user agent and sending
+// `requestHeaders` ("Name: value" lines) besides, and places the first bytes of the response
+// body, at most `limit` of them, at the start of `buffer`; `*fetched` tells how many, and what
+// the response said of itself. Returns 1 when the body was read, 0 when a step failed,
 // with "<step>: <code>" in ErrorText (libcurl's code in lower-case hex) and the reason in plain
 // words in ErrorDetail. A close that fails replaces the message but not the result.
-int FetchBody(const char* address, const char* agent, char* buffer, int limit, int* count,
-              long* status);
+int FetchBody(const char* address, const char* agent,
+              const std::vector<std::string>& requestHeaders, char* buffer, int limit,
+              FetchedBody* fetched);
 
 // Fetches `address` as the gateway's client does and places the first bytes of the response
 // body, at most kPageLimit of them, at the start of PageText, which must be allocated;

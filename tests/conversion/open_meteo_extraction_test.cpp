@@ -8,7 +8,7 @@
 #include "conversion/forecast_extractor.h"
 #include "settings/settings_values.h"
 #include "tests/support/open_meteo_answers.h"
-#include "web/open_meteo_page.h"
+#include "web/open_meteo_source.h"
 
 namespace {
 

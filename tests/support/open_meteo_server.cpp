@@ -1,5 +1,7 @@
 #include "tests/support/open_meteo_server.h"
 
+#include <cstdio>
+
 #include "tests/support/open_meteo_answers.h"
 
 namespace testing_support {
@@ -33,7 +35,21 @@ void OpenMeteoServer::Answer(int status, std::string body) {
 
 std::string OpenMeteoServer::Address(const std::string& query) const {
     std::string http = server_.Address("/v1/forecast?");  // "http://127.0.0.1:PORT/..."
-    return "open-meteo+" + http + query;
+    return "open-meteo+" + http + "fallback=none&" + query;
+}
+
+std::string OpenMeteoServer::AddressFallingBackTo(const std::string& fallback,
+                                                  const std::string& query) const {
+    std::string encoded;
+    for (char c : fallback) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '.' || c == '_' || c == '~';
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+        encoded += plain ? std::string(1, c) : std::string(hex);
+    }
+    std::string http = server_.Address("/v1/forecast?");
+    return "open-meteo+" + http + "fallback=" + encoded + "&" + query;
 }
 
 std::vector<OpenMeteoServer::Request> OpenMeteoServer::requests() {

@@ -24,9 +24,11 @@ class OpenMeteoServer {
     bool Start() { return server_.Start(); }
     // The answer to the requests from now on.
     void Answer(int status, std::string body);
-    // The source's address of this server: "open-meteo+http://127.0.0.1:PORT/v1/forecast?" and
-    // `query`.
+    // The source's address of this server without a fallback, so that a failure asks nobody
+    // else: "open-meteo+http://127.0.0.1:PORT/v1/forecast?fallback=none&" and `query`.
     std::string Address(const std::string& query) const;
+    // The same with `fallback` (a source's address, percent-encoded here) as its fallback.
+    std::string AddressFallingBackTo(const std::string& fallback, const std::string& query) const;
     std::vector<Request> requests();
 
     // The parameters of every request made with the default address for 12345.

@@ -11,8 +11,6 @@
 #include "tests/support/open_meteo_server.h"
 #include "tests/support/test_servers.h"
 #include "web/forecast_source.h"
-#include "web/open_meteo_address.h"
-#include "web/open_meteo_page.h"
 #include "web/open_meteo_source.h"
 
 namespace {
@@ -294,7 +292,8 @@ TEST_F(OpenMeteoFetchTest, AStalledServerEndsAtTheStallLimit) {
     RawServer stalled(RawServer::WaitForClose);
     ASSERT_TRUE(stalled.ok());
     std::string address =
-        "open-meteo+http://127.0.0.1:" + std::to_string(stalled.port()) + "/v1/forecast?zip=12345";
+        "open-meteo+http://127.0.0.1:" + std::to_string(stalled.port()) +
+                          "/v1/forecast?fallback=none&zip=12345";
     EXPECT_EQ(FetchForecastPage(address.c_str()), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 1c");  // libcurl's time-out
 }

@@ -1,12 +1,9 @@
-#include "web/open_meteo_address.h"
+#include "web/source_address.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 #include "buffers/shared_buffers.h"
 #include "platform/text.h"
@@ -14,38 +11,8 @@
 
 namespace {
 
-struct Scheme {
-    std::string_view prefix;
-    std::string_view fetchedAs;
-};
-
-constexpr Scheme kSchemes[] = {
-    {"open-meteo://", "https://"},
-    {"open-meteo+http://", "http://"},
-};
-
-// What we ask for unless the address says otherwise, in this order.
-constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
-    {"daily", "weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_max"},
-    {"temperature_unit", "fahrenheit"},
-    {"timezone", "auto"},
-    {"forecast_days", "10"},
-};
-
-struct Parameter {
-    std::string name;
-    std::string value;
-};
-
-const Scheme* SchemeOf(std::string_view address) {
-    for (const Scheme& scheme : kSchemes) {
-        if (address.starts_with(scheme.prefix)) return &scheme;
-    }
-    return nullptr;
-}
-
-std::vector<Parameter> SplitQuery(std::string_view query) {
-    std::vector<Parameter> parameters;
+std::vector<SourceParameter> SplitQuery(std::string_view query) {
+    std::vector<SourceParameter> parameters;
     while (!query.empty()) {
         std::string_view item = query.substr(0, query.find('&'));
         query.remove_prefix(std::min(query.size(), item.size() + 1));
@@ -68,20 +35,12 @@ int HexDigit(char c) {
     return -1;
 }
 
-// A query value as text: %XX decoded, "+" a space, and control characters, which would break
-// the page's lines, made spaces.
+// A query value as a text of the page: decoded, and control characters, which would break the
+// page's lines, made blanks; no blanks at either end.
 std::string DecodeText(std::string_view value) {
-    std::string text;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        char c = value[i];
-        if (c == '+') {
-            c = ' ';
-        } else if (c == '%' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 &&
-                   HexDigit(value[i + 2]) >= 0) {
-            c = static_cast<char>(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
-            i += 2;
-        }
-        text += platform::IsAsciiControl(c) ? ' ' : c;
+    std::string text = DecodePercent(value, true);
+    for (char& c : text) {
+        if (platform::IsAsciiControl(c)) c = ' ';
     }
     std::string::size_type first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -124,34 +83,55 @@ std::string FormatE4(std::int32_t value) {
 
 }  // namespace
 
-bool IsOpenMeteoAddress(const char* address) { return SchemeOf(address) != nullptr; }
-
-int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
-    std::string_view rest = address;
-    const Scheme* scheme = SchemeOf(rest);
-    if (scheme == nullptr) {
-        FormatErrorText("'%s' is no open-meteo:// address", address);
-        return 0;
+bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::string_view* rest,
+                       std::string_view* fetchedAs) {
+    if (!address.starts_with(scheme)) return false;
+    std::string_view after = address.substr(scheme.size());
+    for (std::string_view way : {std::string_view("://"), std::string_view("+http://")}) {
+        if (after.starts_with(way)) {
+            *rest = after.substr(way.size());
+            *fetchedAs = way == "://" ? "https://" : "http://";
+            return true;
+        }
     }
-    rest.remove_prefix(scheme->prefix.size());
+    return false;
+}
+
+std::string DecodePercent(std::string_view value, bool plusIsBlank) {
+    std::string text;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        char c = value[i];
+        if (c == '+' && plusIsBlank) {
+            c = ' ';
+        } else if (c == '%' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 &&
+                   HexDigit(value[i + 2]) >= 0) {
+            c = static_cast<char>(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
+            i += 2;
+        }
+        text += c;
+    }
+    return text;
+}
+
+int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address) {
     std::string_view::size_type question = rest.find('?');
     std::string_view location = rest.substr(0, question);
-    std::vector<Parameter> given = SplitQuery(
+    std::vector<SourceParameter> given = SplitQuery(
         question == std::string_view::npos ? std::string_view() : rest.substr(question + 1));
-
-    // The source's own parameters; of one given twice, the last counts.
-    const std::string* zip = nullptr;
-    const std::string* latitude = nullptr;
-    const std::string* longitude = nullptr;
-    const std::string* place = nullptr;
     if (!IsAddressText(location)) {
         FormatErrorText(
             "WeatherUrl: the address holds a blank, '#' or another character that must be "
             "percent-encoded");
         return 0;
     }
-    std::vector<const Parameter*> passed;
-    for (const Parameter& parameter : given) {
+
+    const std::string* zip = nullptr;
+    const std::string* latitude = nullptr;
+    const std::string* longitude = nullptr;
+    const std::string* place = nullptr;
+    address->parameters.clear();
+    address->celsius = false;
+    for (const SourceParameter& parameter : given) {
         if (parameter.name == "zip") {
             zip = &parameter.value;
         } else if (parameter.name == "latitude") {
@@ -167,11 +147,14 @@ int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
                 parameter.name.c_str());
             return 0;
         } else {
-            passed.push_back(&parameter);
+            if (parameter.name == "temperature_unit") {
+                address->celsius = parameter.value == "celsius";
+            }
+            address->parameters.push_back(parameter);
         }
     }
 
-    std::string lat, lon;
+    SourcePlace& found = address->place;
     if (latitude != nullptr || longitude != nullptr) {
         if (latitude == nullptr || longitude == nullptr) {
             FormatErrorText(
@@ -185,13 +168,13 @@ int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
                 "-180 to 180");
             return 0;
         }
-        lat = *latitude;
-        lon = *longitude;
-        request->title = lat + ", " + lon;
+        found.latitude = *latitude;
+        found.longitude = *longitude;
+        found.title = found.latitude + ", " + found.longitude;
     } else {
         std::string code = zip != nullptr ? *zip : std::string();
         const ZipCode* entry = nullptr;
-        if (code.size() == 5 && code.find_first_not_of("0123456789") == std::string::npos) {
+        if (code.size() == 5 && platform::IsAsciiDigits(code)) {
             entry = FindZipCode(std::atoi(code.c_str()));
         }
         if (entry == nullptr) {
@@ -201,32 +184,15 @@ int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
                 code.c_str());
             return 0;
         }
-        lat = FormatE4(entry->latitudeE4);
-        lon = FormatE4(entry->longitudeE4);
-        request->title = entry->place;
-        if (entry->state[0] != '\0') request->title += std::string(", ") + entry->state;
+        found.latitude = FormatE4(entry->latitudeE4);
+        found.longitude = FormatE4(entry->longitudeE4);
+        found.title = entry->place;
+        if (entry->state[0] != '\0') found.title += std::string(", ") + entry->state;
     }
     if (place != nullptr) {
         std::string text = DecodeText(*place);
-        if (!text.empty()) request->title = text;
+        if (!text.empty()) found.title = text;
     }
-
-    std::string url = std::string(scheme->fetchedAs) + std::string(location) + "?latitude=" + lat +
-                      "&longitude=" + lon;
-    for (const auto& [name, value] : kDefaults) {
-        const Parameter* own = nullptr;
-        for (const Parameter* parameter : passed) {
-            if (parameter->name == name) own = parameter;
-        }
-        url += "&" + std::string(name) + "=" + (own != nullptr ? own->value : std::string(value));
-    }
-    for (const Parameter* parameter : passed) {
-        bool isDefault = false;
-        for (const auto& entry : kDefaults) isDefault = isDefault || parameter->name == entry.first;
-        if (isDefault) continue;
-        url += "&" + parameter->name;
-        if (!parameter->value.empty()) url += "=" + parameter->value;
-    }
-    request->url = std::move(url);
+    address->base = std::string(fetchedAs) + std::string(location);
     return 1;
 }

@@ -1,0 +1,36 @@
+// What a built-in forecast source is to the table that picks it by its address's scheme: a way
+// from a place to a Forecast through a service's JSON, in two steps, so that an address is
+// refused before anything is asked.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "web/forecast.h"
+#include "web/source_address.h"
+
+enum class SourceOutcome {
+    kForecast,       // the forecast was filled
+    kServiceFailed,  // the service is down or answers nonsense: another source may stand in
+    kFailed,         // the request's own fault, which the user must see (a 400 with its reason)
+};
+
+struct SourcePlan {
+    std::string url;       // the first request's address, with every parameter it takes
+    std::string title;     // the place's title
+    bool celsius = false;  // temperatures in degrees Celsius, not Fahrenheit
+    std::string fallback;  // the address of the source that stands in, without a query; empty
+                           // for none
+};
+
+struct BuiltInSource {
+    // "open-meteo": "open-meteo://HOST/PATH?QUERY" asks the service over https,
+    // "open-meteo+http://HOST[:PORT]/PATH?QUERY" over plain http (a mirror, the tests).
+    const char* scheme;
+    const char* service;  // "Open-Meteo", as its messages and the fallback's name it
+    // The requests for `address`: 1, or 0 with the reason in ErrorText.
+    int (*plan)(const SourceAddress& address, SourcePlan* plan);
+    // Asks the service and fills `forecast`; the times of the answer are compared with `now`.
+    // Anything but kForecast leaves the reason in ErrorText (and ErrorDetail).
+    SourceOutcome (*fetch)(const SourcePlan& plan, std::time_t now, Forecast* forecast);
+};

@@ -1,0 +1,12 @@
+// The page text that the extractor reads, made from a forecast: the layout of the printable
+// ten-day page as the HTML-to-text gateway rendered it. Nothing else knows that layout.
+#pragma once
+
+#include <string>
+
+#include "web/forecast.h"
+
+// The page of `forecast`: its header, then a tag line and a day line for each day, as many as
+// fit within kPageLimit bytes. A missing value shows as "--"; the title's "&", "<" and ">" are
+// written as entities, since the memo is XML.
+std::string RenderForecastPage(const Forecast& forecast);

@@ -1,0 +1,69 @@
+#include "web/service_json.h"
+
+#include "buffers/shared_buffers.h"
+#include "platform/text.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Tells a parse failure at the end of the text (the answer was cut short) from one inside it.
+class ParseErrorPosition : public nlohmann::json_sax<json> {
+  public:
+    std::size_t position = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string&,
+                     const nlohmann::detail::exception&) override {
+        position = at;
+        return false;
+    }
+};
+
+}  // namespace
+
+bool ParseServiceJson(const char* service, std::string_view answer, json* value) {
+    *value = json::parse(answer.begin(), answer.end(), nullptr, false);
+    if (!value->is_discarded()) return true;
+    ParseErrorPosition sax;
+    json::sax_parse(answer.begin(), answer.end(), &sax, nlohmann::detail::input_format_t::json,
+                    false);
+    if (sax.position >= answer.size()) {
+        FormatErrorText("%s: the answer is cut short (its JSON ends early)", service);
+    } else {
+        FormatErrorText("%s: the answer is not valid JSON", service);
+    }
+    return false;
+}
+
+const json* JsonMember(const json& object, const char* name) {
+    if (!object.is_object()) return nullptr;
+    auto found = object.find(name);
+    return found == object.end() ? nullptr : &*found;
+}
+
+const std::string* JsonString(const json& object, const char* name) {
+    const json* member = JsonMember(object, name);
+    return member != nullptr && member->is_string() ? &member->get_ref<const std::string&>()
+                                                    : nullptr;
+}
+
+std::string ServiceReasonLine(const std::string& text) {
+    constexpr std::size_t kMostBytes = 160;
+    std::string line = text.substr(0, kMostBytes);
+    line.resize(platform::LengthOfWholeCharacters(line));
+    for (char& c : line) {
+        if (platform::IsAsciiControl(c)) c = ' ';
+    }
+    return line;
+}

@@ -1,0 +1,20 @@
+// Reading a forecast service's JSON answer without exceptions, for every source.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+// Parses `answer`; false with "<service>: the answer is cut short (its JSON ends early)" or
+// "<service>: the answer is not valid JSON" in ErrorText.
+bool ParseServiceJson(const char* service, std::string_view answer, nlohmann::json* value);
+
+// The member `name` of `object`, or null when `object` is no object or has no such member.
+const nlohmann::json* JsonMember(const nlohmann::json& object, const char* name);
+
+// The string member `name` of `object`, or null when it is missing or no string.
+const std::string* JsonString(const nlohmann::json& object, const char* name);
+
+// A service's own words as a line of the status: control characters (line ends, escape
+// sequences) made blanks, at most 160 bytes, cut at a whole character.
+std::string ServiceReasonLine(const std::string& text);

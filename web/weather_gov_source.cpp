@@ -1,0 +1,516 @@
+#include "web/weather_gov_source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "buffers/shared_buffers.h"
+#include "platform/text.h"
+#include "web/forecast_page.h"
+#include "web/service_answer.h"
+#include "web/service_json.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr char kScheme[] = "weather-gov";
+constexpr char kService[] = "weather.gov";
+constexpr char kCredit[] = "Seven-Day Forecast by weather.gov";
+constexpr char kProblemType[] = "application/problem+json";
+constexpr long kHttpOk = 200;
+constexpr long kHttpTooManyRequests = 429;
+constexpr double kMostDegrees = 999;
+constexpr std::size_t kMostPhrase = 13;
+constexpr std::size_t kMostPeriods = 1000;  // a real answer has 14
+constexpr int kNoon = 12;
+
+const std::vector<std::string> kRequestHeaders = {"Accept: application/geo+json"};
+
+// ---- The address
+
+int Plan(const SourceAddress& address, SourcePlan* plan) {
+    for (const SourceParameter& parameter : address.parameters) {
+        if (parameter.name != "temperature_unit") {
+            FormatErrorText("WeatherUrl: the weather.gov source takes no parameter %s",
+                            parameter.name.c_str());
+            return 0;
+        }
+        if (parameter.value != "celsius" && parameter.value != "fahrenheit") {
+            FormatErrorText("WeatherUrl: temperature_unit= is celsius or fahrenheit for weather.gov");
+            return 0;
+        }
+    }
+    std::string base = address.base;
+    if (!base.ends_with('/')) base += '/';
+    plan->url = base + "points/" + WeatherGovPoint(address.place.latitude) + "," +
+                WeatherGovPoint(address.place.longitude);
+    plan->title = address.place.title;
+    plan->celsius = address.celsius;
+    plan->fallback.clear();
+    return 1;
+}
+
+// Where an address leads: scheme, host and port, in a form that compares.
+struct Origin {
+    std::string scheme;
+    std::string host;
+    long port = 0;
+    bool operator==(const Origin&) const = default;
+};
+
+bool OriginOf(std::string_view url, Origin* origin) {
+    std::string_view::size_type colon = url.find("://");
+    if (colon == std::string_view::npos) return false;
+    origin->scheme.clear();
+    for (char c : url.substr(0, colon)) origin->scheme += platform::AsciiLower(c);
+    if (origin->scheme != "http" && origin->scheme != "https") return false;
+    std::string_view authority = url.substr(colon + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (authority.empty() || authority.find('@') != std::string_view::npos) return false;
+    std::string_view host = authority, port;
+    if (authority.front() == '[') {
+        std::string_view::size_type close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        host = authority.substr(0, close + 1);
+        port = authority.substr(close + 1);
+    } else if (std::string_view::size_type at = authority.find(':');
+               at != std::string_view::npos) {
+        host = authority.substr(0, at);
+        port = authority.substr(at);
+    }
+    if (host.empty()) return false;
+    origin->host.clear();
+    for (char c : host) origin->host += platform::AsciiLower(c);
+    origin->port = origin->scheme == "https" ? 443 : 80;
+    if (!port.empty()) {
+        port.remove_prefix(1);  // ":"
+        if (port.empty() || port.size() > 5 || !platform::IsAsciiDigits(port)) return false;
+        origin->port = std::strtol(std::string(port).c_str(), nullptr, 10);
+    }
+    return true;
+}
+
+// Whether `url` may be asked as it stands: printable ASCII, no blanks.
+bool IsPlainAddress(std::string_view url) {
+    if (url.empty()) return false;
+    for (char c : url) {
+        if (platform::IsAsciiControl(c) || c == ' ' || static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- The answers
+
+// Puts the service's name before a failed step's message ("InternetOpenUrl Error: 7"), keeping
+// its reason.
+void NameTheService() {
+    if (std::string_view(ErrorText).starts_with(std::string(kService) + ": ")) return;
+    std::string message = ErrorText, detail = ErrorDetail;
+    FormatErrorText("%s: %s", kService, message.c_str());
+    FormatErrorDetail("%s", detail.c_str());
+}
+
+SourceOutcome FailureOfStatus(long status) {
+    return status >= 500 || status == kHttpTooManyRequests ? SourceOutcome::kServiceFailed
+                                                           : SourceOutcome::kFailed;
+}
+
+// Asks `url`; kForecast when a 200 answer is in `body`, else the failure with its message:
+// a problem answer's title (its detail beside it), or the status.
+SourceOutcome Ask(const std::string& url, std::string* body) {
+    ServiceAnswer answer;
+    if (!FetchServiceAnswer(kService, url, kRequestHeaders, &answer)) {
+        NameTheService();
+        return SourceOutcome::kServiceFailed;
+    }
+    if (answer.status == kHttpOk) {
+        *body = std::move(answer.body);
+        return SourceOutcome::kForecast;
+    }
+    json problem;
+    const std::string* title = nullptr;
+    if (IsContentType(answer.contentType, kProblemType)) {
+        problem = json::parse(answer.body, nullptr, false);
+        title = JsonString(problem, "title");
+    }
+    if (title != nullptr && !ServiceReasonLine(*title).empty()) {
+        FormatErrorText("%s: %s", kService, ServiceReasonLine(*title).c_str());
+        if (const std::string* detail = JsonString(problem, "detail"); detail != nullptr) {
+            FormatErrorDetail("%s", ServiceReasonLine(*detail).c_str());
+        }
+    } else {
+        FormatErrorText("%s: HTTP %ld", kService, answer.status);
+    }
+    return FailureOfStatus(answer.status);
+}
+
+// A time of the answer, "2025-05-12T06:00:00-05:00" (seconds may have a fraction; "Z" is
+// +00:00), with the local date and hour that it gives.
+struct LocalTime {
+    std::time_t when = 0;
+    long offsetSeconds = 0;
+    std::chrono::year_month_day date;
+    int hour = 0;
+};
+
+bool Digits(std::string_view text, std::size_t at, std::size_t count, int* value) {
+    if (at + count > text.size()) return false;
+    *value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        *value = *value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+bool ParseTime(std::string_view text, LocalTime* time) {
+    int year, month, day, hour, minute, second;
+    if (!Digits(text, 0, 4, &year) || text.size() < 19 || text[4] != '-' ||
+        !Digits(text, 5, 2, &month) || text[7] != '-' || !Digits(text, 8, 2, &day) ||
+        text[10] != 'T' || !Digits(text, 11, 2, &hour) || text[13] != ':' ||
+        !Digits(text, 14, 2, &minute) || text[16] != ':' || !Digits(text, 17, 2, &second)) {
+        return false;
+    }
+    std::size_t at = 19;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        std::size_t digits = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        if (at == digits) return false;
+    }
+    long offset = 0;
+    if (at < text.size() && text[at] == 'Z') {
+        ++at;
+    } else {
+        int offsetHours, offsetMinutes;
+        if (at >= text.size() || (text[at] != '+' && text[at] != '-') ||
+            !Digits(text, at + 1, 2, &offsetHours) || at + 3 >= text.size() ||
+            text[at + 3] != ':' || !Digits(text, at + 4, 2, &offsetMinutes) || offsetHours > 18 ||
+            offsetMinutes > 59) {
+            return false;
+        }
+        offset = (offsetHours * 3600L + offsetMinutes * 60L) * (text[at] == '-' ? -1 : 1);
+        at += 6;
+    }
+    time->date = std::chrono::year_month_day(std::chrono::year(year),
+                                             std::chrono::month(static_cast<unsigned>(month)),
+                                             std::chrono::day(static_cast<unsigned>(day)));
+    if (at != text.size() || !time->date.ok() || hour > 23 || minute > 59 || second > 60) {
+        return false;
+    }
+    long long days = std::chrono::sys_days(time->date).time_since_epoch().count();
+    time->when = static_cast<std::time_t>(days * 86400LL + hour * 3600LL + minute * 60LL +
+                                          second - offset);
+    time->offsetSeconds = offset;
+    time->hour = hour;
+    return true;
+}
+
+bool TimeMember(const json& object, const char* name, LocalTime* time) {
+    const std::string* text = JsonString(object, name);
+    return text != nullptr && ParseTime(*text, time);
+}
+
+struct Period {
+    LocalTime start;
+    LocalTime end;
+    bool daytime = false;
+    std::optional<long> temperature;  // in the unit asked for
+    long chance = 0;
+    std::string phrase;
+};
+
+bool ReadTemperature(const json& period, bool celsius, std::optional<long>* temperature) {
+    const json* value = JsonMember(period, "temperature");
+    if (value == nullptr || value->is_null()) {
+        temperature->reset();
+        return true;
+    }
+    if (!value->is_number()) return false;  // a feature flag makes it an object
+    double degrees = value->get<double>();
+    if (!std::isfinite(degrees) || std::fabs(degrees) > kMostDegrees) return false;
+    const std::string* unit = JsonString(period, "temperatureUnit");
+    if (unit == nullptr || (*unit != "F" && *unit != "C")) return false;
+    if (*unit == "F" && celsius) degrees = (degrees - 32) * 5 / 9;
+    if (*unit == "C" && !celsius) degrees = degrees * 9 / 5 + 32;
+    *temperature = std::lround(degrees);  // halves away from zero
+    return true;
+}
+
+bool ReadChance(const json& period, long* chance) {
+    *chance = 0;  // not given, or null: none expected
+    const json* given = JsonMember(period, "probabilityOfPrecipitation");
+    if (given == nullptr || given->is_null()) return true;
+    const json* value = JsonMember(*given, "value");
+    if (value == nullptr || value->is_null()) return given->is_object();
+    if (!value->is_number()) return false;
+    double percent = value->get<double>();
+    if (!(percent >= 0 && percent <= 100)) return false;
+    *chance = std::lround(percent);
+    return true;
+}
+
+// Reads one period; false with the message in ErrorText.
+bool ReadPeriod(const json& given, bool celsius, Period* period) {
+    if (!TimeMember(given, "startTime", &period->start) ||
+        !TimeMember(given, "endTime", &period->end)) {
+        FormatErrorText("%s: a period's startTime or endTime is no time", kService);
+        return false;
+    }
+    const json* daytime = JsonMember(given, "isDaytime");
+    if (daytime == nullptr || !daytime->is_boolean()) {
+        FormatErrorText("%s: a period's isDaytime is neither true nor false", kService);
+        return false;
+    }
+    period->daytime = daytime->get<bool>();
+    if (!ReadTemperature(given, celsius, &period->temperature)) {
+        FormatErrorText("%s: a period's temperature is no number of degrees F or C", kService);
+        return false;
+    }
+    if (!ReadChance(given, &period->chance)) {
+        FormatErrorText("%s: a period's probabilityOfPrecipitation is no percentage", kService);
+        return false;
+    }
+    const std::string* text = JsonString(given, "shortForecast");
+    period->phrase = WeatherGovPhrase(text != nullptr ? *text : std::string());
+    return true;
+}
+
+// The days of the periods in their order.
+std::vector<ForecastDay> DaysOf(const std::vector<Period>& periods) {
+    std::vector<ForecastDay> days;
+    std::size_t i = 0;
+    if (!periods.empty() && !periods[0].daytime) {
+        // "Overnight" is the end of a night whose evening is gone; "Tonight" is what is left of
+        // today, without its high.
+        const Period& night = periods[0];
+        if (night.start.hour >= kNoon) {
+            days.push_back({night.start.date, night.phrase, std::nullopt, night.temperature,
+                            night.chance});
+        }
+        i = 1;
+    }
+    for (; i < periods.size(); ++i) {
+        const Period& day = periods[i];
+        if (!day.daytime) continue;  // a night without its day
+        ForecastDay entry{day.start.date, day.phrase, day.temperature, std::nullopt, day.chance};
+        if (i + 1 < periods.size() && !periods[i + 1].daytime &&
+            periods[i + 1].start.date == day.start.date) {
+            const Period& night = periods[++i];
+            entry.low = night.temperature;
+            entry.chance = std::max(day.chance, night.chance);
+        }
+        days.push_back(std::move(entry));
+    }
+    return days;
+}
+
+// ---- The phrases
+
+struct PhraseRule {
+    const char* words;   // found as whole words, case aside
+    const char* phrase;  // what the memo says
+};
+
+// The first rule whose words the forecast holds wins: what falls from the sky before the sky.
+constexpr PhraseRule kPhrases[] = {
+    {"Thunderstorms", "T-Storms"},
+    {"Thunderstorm", "T-Storms"},
+    {"T-storms", "T-Storms"},
+    {"Freezing Rain", "Freezing Rain"},
+    {"Freezing Drizzle", "Frzg Drizzle"},
+    {"Sleet", "Sleet"},
+    {"Ice Pellets", "Sleet"},
+    {"Wintry Mix", "Wintry Mix"},
+    {"Blizzard", "Blizzard"},
+    {"Rain And Snow", "Rain And Snow"},
+    {"Snow And Rain", "Rain And Snow"},
+    {"Heavy Snow", "Heavy Snow"},
+    {"Snow Showers", "Snow Showers"},
+    {"Light Snow", "Light Snow"},
+    {"Flurries", "Flurries"},
+    {"Snow", "Snow"},
+    {"Heavy Rain", "Heavy Rain"},
+    {"Rain Showers", "Rain Showers"},
+    {"Showers", "Rain Showers"},
+    {"Light Rain", "Light Rain"},
+    {"Drizzle", "Drizzle"},
+    {"Rain", "Rain"},
+    {"Freezing Fog", "Freezing Fog"},
+    {"Fog", "Fog"},
+    {"Haze", "Haze"},
+    {"Smoke", "Smoke"},
+    {"Dust", "Dust"},
+    {"Mostly Cloudy", "Mostly Cloudy"},
+    {"Partly Sunny", "Partly Sunny"},
+    {"Partly Cloudy", "Partly Cloudy"},
+    {"Mostly Sunny", "Mostly Sunny"},
+    {"Mostly Clear", "Mostly Clear"},
+    {"Cloudy", "Cloudy"},
+    {"Overcast", "Cloudy"},
+    {"Sunny", "Sunny"},
+    {"Clear", "Clear"},
+    {"Windy", "Windy"},
+    {"Breezy", "Breezy"},
+    {"Hot", "Hot"},
+    {"Cold", "Cold"},
+};
+constexpr char kUnknownPhrase[] = "Mixed";
+constexpr char kNoPhrase[] = "--";
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool HoldsWords(std::string_view text, std::string_view words) {
+    for (std::size_t at = 0; at + words.size() <= text.size(); ++at) {
+        if (platform::EqualsIgnoringAsciiCase(text.substr(at, words.size()), words) &&
+            (at == 0 || !IsLetter(text[at - 1])) &&
+            (at + words.size() == text.size() || !IsLetter(text[at + words.size()]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the extractor reads `phrase` back whole from a day line, where it stands twice: it
+// takes the first stretch from the phrase's start that the text after one of its blanks
+// repeats, so no word may begin a repeat of its own ("Rain Rain ...").
+bool ReadsBackWhole(std::string_view phrase) {
+    std::string line = std::string(phrase) + " " + std::string(phrase) + "   ";
+    for (std::size_t i = 0; i < phrase.size(); ++i) {
+        if (phrase[i] != ' ') continue;
+        std::size_t n = i + 1;
+        if (line.compare(i + 1, n, line, 0, n) == 0) return false;
+    }
+    return true;
+}
+
+// A phrase the service used as it stands, when it is short, plain and reads back whole.
+bool IsPlainPhrase(std::string_view text) {
+    if (text.empty() || text.size() > kMostPhrase || text.front() == ' ' || text.back() == ' ' ||
+        text.find("  ") != std::string_view::npos) {
+        return false;
+    }
+    for (char c : text) {
+        if (!IsLetter(c) && c != ' ' && c != '-') return false;
+    }
+    return ReadsBackWhole(text);
+}
+
+SourceOutcome Fetch(const SourcePlan& plan, std::time_t now, Forecast* forecast) {
+    std::string points;
+    if (SourceOutcome outcome = Ask(plan.url, &points); outcome != SourceOutcome::kForecast) {
+        return outcome;
+    }
+    json root;
+    if (!ParseServiceJson(kService, points, &root)) return SourceOutcome::kServiceFailed;
+    const json* properties = JsonMember(root, "properties");
+    const std::string* address = properties != nullptr ? JsonString(*properties, "forecast")
+                                                       : nullptr;
+    if (address == nullptr || !IsPlainAddress(*address)) {
+        FormatErrorText("%s: the point's answer names no forecast address", kService);
+        return SourceOutcome::kServiceFailed;
+    }
+    // The answer says where to go next; it may not send us anywhere but where we asked.
+    Origin asked, named;
+    if (!OriginOf(plan.url, &asked) || !OriginOf(*address, &named) || !(asked == named)) {
+        FormatErrorText("%s: the forecast address is on another server", kService);
+        FormatErrorDetail("the point's answer names %s, which is not on %s://%s:%ld",
+                          ServiceReasonLine(*address).c_str(), asked.scheme.c_str(),
+                          asked.host.c_str(), asked.port);
+        return SourceOutcome::kServiceFailed;
+    }
+    std::string url = *address;
+    if (plan.celsius) url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "units=si";
+    std::string body;
+    if (SourceOutcome outcome = Ask(url, &body); outcome != SourceOutcome::kForecast) {
+        return outcome;
+    }
+    if (!ReadWeatherGovForecast(body, plan.title, plan.celsius, now, forecast)) {
+        return SourceOutcome::kServiceFailed;
+    }
+    return SourceOutcome::kForecast;
+}
+
+}  // namespace
+
+const BuiltInSource kWeatherGovSource = {kScheme, kService, Plan, Fetch};
+
+std::string WeatherGovPoint(const std::string& coordinate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", std::strtod(coordinate.c_str(), nullptr));
+    std::string point = text;
+    point.erase(point.find_last_not_of('0') + 1);
+    if (point.ends_with('.')) point.pop_back();
+    if (point == "-0") point = "0";
+    return point;
+}
+
+std::string WeatherGovPhrase(std::string_view shortForecast) {
+    std::string_view first = shortForecast.substr(0, shortForecast.find(" then "));
+    while (!first.empty() && first.front() == ' ') first.remove_prefix(1);
+    while (!first.empty() && first.back() == ' ') first.remove_suffix(1);
+    if (first.empty()) return kNoPhrase;
+    for (const PhraseRule& rule : kPhrases) {
+        if (HoldsWords(first, rule.words)) return rule.phrase;
+    }
+    return IsPlainPhrase(first) ? std::string(first) : std::string(kUnknownPhrase);
+}
+
+int ReadWeatherGovForecast(std::string_view answer, const std::string& title, bool celsius,
+                           std::time_t now, Forecast* forecast) {
+    json root;
+    if (!ParseServiceJson(kService, answer, &root)) return 0;
+    const json* properties = JsonMember(root, "properties");
+    const json* periods = properties != nullptr ? JsonMember(*properties, "periods") : nullptr;
+    if (periods == nullptr || !periods->is_array() || periods->empty()) {
+        FormatErrorText("%s: the answer holds no forecast periods", kService);
+        return 0;
+    }
+
+    std::vector<Period> current;
+    std::string lastEnd;
+    for (std::size_t p = 0; p < periods->size() && p < kMostPeriods; ++p) {
+        Period period;
+        if (!ReadPeriod((*periods)[p], celsius, &period)) return 0;
+        lastEnd = *JsonString((*periods)[p], "endTime");
+        if (period.end.when > now) current.push_back(std::move(period));
+    }
+    std::vector<ForecastDay> days = DaysOf(current);
+    if (days.empty()) {
+        // Some of the service's caches have served forecasts whose days were all gone.
+        FormatErrorText("%s: the forecast is out of date", kService);
+        FormatErrorDetail("its last period ended at %s", ServiceReasonLine(lastEnd).c_str());
+        return 0;
+    }
+
+    Forecast read;
+    read.title = title;
+    read.credit = kCredit;
+    read.offsetSeconds = current.front().start.offsetSeconds;
+    LocalTime updated;
+    if (TimeMember(*properties, "updateTime", &updated) ||
+        TimeMember(*properties, "generatedAt", &updated)) {
+        read.updated = updated.when;
+    } else {
+        read.updated = now;
+    }
+    read.days = std::move(days);
+    *forecast = std::move(read);
+    return 1;
+}
+
+int RenderWeatherGovPage(std::string_view answer, const std::string& title, bool celsius,
+                         std::time_t now, std::string* page) {
+    Forecast forecast;
+    if (!ReadWeatherGovForecast(answer, title, celsius, now, &forecast)) return 0;
+    *page = RenderForecastPage(forecast);
+    return 1;
+}

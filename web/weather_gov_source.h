@@ -1,0 +1,37 @@
+// The built-in forecast source on the US National Weather Service's API: "weather-gov://HOST/"
+// (over https; HOST is api.weather.gov) or "weather-gov+http://HOST[:PORT]/" (plain http, for a
+// mirror). It reads the query's zip, latitude, longitude and place as every source does, and
+// temperature_unit=celsius or fahrenheit; any other parameter is refused. Two GETs: the point
+// (/points/LAT,LON), then the forecast address that its answer names, which must lie on the
+// same server.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "web/built_in_source.h"
+#include "web/forecast.h"
+
+extern const BuiltInSource kWeatherGovSource;
+
+// A coordinate as the service takes it without redirecting: rounded to at most four decimals,
+// without trailing zeros ("42.8142", "-73.94", "42").
+std::string WeatherGovPoint(const std::string& coordinate);
+
+// The memo's phrase for a period's shortForecast: its part before " then ", in the words of the
+// Open-Meteo phrases where one fits ("Chance Showers And Thunderstorms" is "T-Storms"), at most
+// 13 characters.
+std::string WeatherGovPhrase(std::string_view shortForecast);
+
+// Reads `answer`, the service's forecast for one place, as the forecast for the place `title`
+// in degrees Celsius or Fahrenheit, with the periods that have not ended at `now`: a day for
+// each date with a daytime period, its night's temperature the low. Returns 1, or 0 with the
+// reason in ErrorText when the answer is no JSON, is cut short, holds no periods or periods of
+// another form, or only periods of the past.
+int ReadWeatherGovForecast(std::string_view answer, const std::string& title, bool celsius,
+                           std::time_t now, Forecast* forecast);
+
+// ReadWeatherGovForecast, then the page of what it read (at most kPageLimit bytes).
+int RenderWeatherGovPage(std::string_view answer, const std::string& title, bool celsius,
+                         std::time_t now, std::string* page);
