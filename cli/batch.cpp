@@ -173,6 +173,10 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
     switch (RunDownloadCommand(form, host, options.save, &forecast)) {
         case DownloadOutcome::kSucceeded:
             std::fprintf(out, "%s\n", form.m_status.c_str());
+            // The fallback's word goes where the journal of a daily run sees it.
+            if (!form.m_statusDetail.empty()) {
+                std::fprintf(err, "%s\n", form.m_statusDetail.c_str());
+            }
             if (options.showForecast) std::fprintf(out, "%s\n", forecast.c_str());
             return kExitSuccess;
         case DownloadOutcome::kFailed:

@@ -107,7 +107,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     std::string warning;
     if (RunConversion(outputPath.c_str()) == 1) {
         form.m_status = "XML file '" + outputPath + "' successfully downloaded !";
-        form.m_statusDetail.clear();
+        form.m_statusDetail = FetchNote;  // where the forecast came from, when not as asked
         if (form.m_displayXml) host.MessageBox(ForecastText, "Weather Info Downloaded");
         if (forecast != nullptr) *forecast = ForecastText;
         CopyInto(AreaCode, form.m_areaCode);

@@ -24,6 +24,8 @@
 #include "tests/support/open_meteo_server.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/test_servers.h"
+#include "tests/support/weather_gov_answers.h"
+#include "tests/support/weather_gov_server.h"
 
 namespace {
 
@@ -362,6 +364,30 @@ TEST_F(DialogDownloadTest, TheOpenMeteoSourceWritesTheMemoOfATypedZipCode) {
         << memo;
     EXPECT_EQ(Setting("AreaCode"), "12345");
     EXPECT_EQ(Setting("WeatherUrl"), weatherUrl);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Open-Meteo down: the usual success, and the tooltip says where the forecast came from.
+TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheTooltip) {
+    testing_support::OpenMeteoServer service;
+    testing_support::WeatherGovServer weatherGov;
+    ASSERT_TRUE(service.Start());
+    ASSERT_TRUE(weatherGov.Start());
+    service.Answer(503, "Service Unavailable");
+    weatherGov.AnswerForecast({200, testing_support::GovAnswerOfTheWeekOf(std::time(nullptr))});
+    WriteSettings(service.AddressFallingBackTo(weatherGov.FallbackAddress(), "zip="));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Open()));
+    ModalWatcher boxes;
+    Type(IDC_AREA_CODE, "12345");
+    PressEnter();
+
+    EXPECT_EQ(Status(), kSucceeded);
+    EXPECT_EQ(StatusLine()->toolTip(),
+              Qt::convertFromPlainText(QString(kSucceeded) +
+                                       "\nOpen-Meteo failed (HTTP 503); the forecast is from "
+                                       "weather.gov"));
+    EXPECT_NE(ReadBytes("weather.xml").find("Seven-Day Forecast by weather.gov"),
+              std::string::npos);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

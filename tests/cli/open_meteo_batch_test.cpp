@@ -12,6 +12,8 @@
 #include "tests/support/process.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/weather_gov_answers.h"
+#include "tests/support/weather_gov_server.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ using testing_support::ProcessResult;
 using testing_support::ReadBytes;
 using testing_support::RunProcess;
 using testing_support::ScopedTempDir;
+using testing_support::WeatherGovServer;
 using testing_support::WriteBytes;
 
 constexpr char kSucceeded[] = "XML file 'weather.xml' successfully downloaded !\n";
@@ -176,6 +179,40 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
         EXPECT_EQ(service_.requests().size(),
                   before + (std::string(c.areaCode) == "00000" ? 0 : 1));
     }
+}
+
+// Open-Meteo down, weather.gov up: the memo is weather.gov's, the run a success, and the journal
+// of a daily run says where the forecast came from.
+TEST_F(OpenMeteoBatchTest, AFailedServiceGivesWayToWeatherGov) {
+    WeatherGovServer weatherGov;
+    ASSERT_TRUE(weatherGov.Start());
+    weatherGov.AnswerForecast({200, testing_support::GovAnswerOfTheWeekOf(std::time(nullptr))});
+    settings_ = "[Cirrovan]\r\nWeatherUrl=" +
+                service_.AddressFallingBackTo(weatherGov.FallbackAddress(), "zip=") + "\r\n";
+    WriteBytes(SettingsFile(), settings_);
+    service_.Answer(502, "<html>502 Bad Gateway</html>");
+
+    ProcessResult run = Run({"--area-code", "12345", "--days", "10"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, kSucceeded);
+    EXPECT_EQ(run.err, "Open-Meteo failed (HTTP 502); the forecast is from weather.gov\n");
+    std::string output = ReadBytes(dir_.File("weather.xml"));
+    EXPECT_TRUE(output.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Schenectady, NY"
+                                   "</title>\r\n<body><br/>\r\nSeven-Day Forecast by "
+                                   "weather.gov Updated "))
+        << output;
+    EXPECT_EQ(weatherGov.requests().size(), 2u);
+    EXPECT_NE(ReadBytes(SettingsFile()).find("AreaCode=12345"), std::string::npos);
+
+    // Both down: nothing written, both named.
+    weatherGov.AnswerPoints({503, "<html>nginx</html>", "text/html"});
+    WriteBytes(dir_.File("weather.xml"), "previous");
+    run = Run({"--area-code", "12345"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "Download failed: Open-Meteo: HTTP 502; weather.gov: HTTP 503\n"
+              "Open-Meteo: HTTP 502; weather.gov: HTTP 503\n");
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "previous");
 }
 
 }  // namespace

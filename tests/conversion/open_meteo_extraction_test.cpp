@@ -5,8 +5,7 @@
 #include <string>
 
 #include "buffers/shared_buffers.h"
-#include "conversion/forecast_extractor.h"
-#include "settings/settings_values.h"
+#include "tests/support/extracted_memo.h"
 #include "tests/support/open_meteo_answers.h"
 #include "web/open_meteo_source.h"
 
@@ -16,12 +15,7 @@ namespace {
 std::string Extract(const std::string& answer, int days) {
     std::string page;
     if (RenderOpenMeteoPage(answer, "Schenectady, NY", kAnswerTime, &page) != 1) return ErrorText;
-    ScopedPageText buffer;
-    std::memcpy(PageText, page.data(), page.size());
-    PageLength = static_cast<int>(page.size());
-    ForecastDays = static_cast<unsigned char>(days);
-    if (ExtractForecast() != 1) return ErrorText;
-    return ForecastText;
+    return testing_support::ExtractedMemo(page, days);
 }
 
 TEST(OpenMeteoExtraction, TheMemoOfThreeAndOfTenDays) {

@@ -1,0 +1,160 @@
+// Answers of the National Weather Service's API (api.weather.gov) in the shape of recorded ones:
+// GeoJSON features with their keys in the service's order, a week of fourteen periods in the
+// office's own offset, chances null where the forecast mentions no precipitation.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct GovPeriod {
+    const char* name;
+    const char* start;
+    const char* end;
+    bool daytime;
+    const char* temperature;  // JSON: "72", or "null"
+    const char* unit;         // "F" or "C"
+    const char* chance;       // JSON: "20", or "null"
+    const char* shortForecast;
+};
+
+// 12345 (Schenectady, NY) from Monday 2025-05-12, in New York's summer time (-04:00). Saturday
+// is Armed Forces Day, which the service names so.
+inline const std::vector<GovPeriod> kGovWeek = {
+    {"Today", "2025-05-12T06:00:00-04:00", "2025-05-12T18:00:00-04:00", true, "72", "F", "null",
+     "Sunny"},
+    {"Tonight", "2025-05-12T18:00:00-04:00", "2025-05-13T06:00:00-04:00", false, "50", "F", "null",
+     "Mostly Clear"},
+    {"Tuesday", "2025-05-13T06:00:00-04:00", "2025-05-13T18:00:00-04:00", true, "75", "F", "20",
+     "Slight Chance Rain Showers then Mostly Sunny"},
+    {"Tuesday Night", "2025-05-13T18:00:00-04:00", "2025-05-14T06:00:00-04:00", false, "55", "F",
+     "40", "Chance Showers And Thunderstorms"},
+    {"Wednesday", "2025-05-14T06:00:00-04:00", "2025-05-14T18:00:00-04:00", true, "68", "F", "90",
+     "Patchy Fog"},
+    {"Wednesday Night", "2025-05-14T18:00:00-04:00", "2025-05-15T06:00:00-04:00", false, "49", "F",
+     "null", "Partly Cloudy"},
+    {"Thursday", "2025-05-15T06:00:00-04:00", "2025-05-15T18:00:00-04:00", true, "41", "F", "60",
+     "Rain And Snow Likely"},
+    {"Thursday Night", "2025-05-15T18:00:00-04:00", "2025-05-16T06:00:00-04:00", false, "33", "F",
+     "70", "Light Snow Likely"},
+    {"Friday", "2025-05-16T06:00:00-04:00", "2025-05-16T18:00:00-04:00", true, "58", "F", "null",
+     "Partly Sunny"},
+    {"Friday Night", "2025-05-16T18:00:00-04:00", "2025-05-17T06:00:00-04:00", false, "41", "F",
+     "null", "Mostly Cloudy"},
+    {"Armed Forces Day", "2025-05-17T06:00:00-04:00", "2025-05-17T18:00:00-04:00", true, "66", "F",
+     "0", "Chance Showers And Thunderstorms then Mostly Sunny"},
+    {"Saturday Night", "2025-05-17T18:00:00-04:00", "2025-05-18T06:00:00-04:00", false, "47", "F",
+     "30", "Slight Chance Rain Showers"},
+    {"Sunday", "2025-05-18T06:00:00-04:00", "2025-05-18T18:00:00-04:00", true, "70", "F", "null",
+     "Sunny"},
+    {"Sunday Night", "2025-05-18T18:00:00-04:00", "2025-05-19T06:00:00-04:00", false, "52", "F",
+     "null", "Mostly Clear"},
+};
+
+// The week's forecast text for seven days, updated "May 12 1:41 AM" (05:41 UTC).
+inline constexpr char kGovWeekForecast[] =
+    "Schenectady, NY<br/>\n"
+    "Seven-Day Forecast by weather.gov Updated May 12 1:41 AM<br/>\n"
+    "<br/>\n"
+    "Now  May 12 - Sunny : 72/50   0 %<br/>\n"
+    "Tuesday  May 13 - Rain Showers : 75/55   40 %<br/>\n"
+    "Wednesday  May 14 - Fog : 68/49   90 %<br/>\n"
+    "Thursday  May 15 - Rain And Snow : 41/33   70 %<br/>\n"
+    "Friday  May 16 - Partly Sunny : 58/41   0 %<br/>\n"
+    "Saturday  May 17 - T-Storms : 66/47   30 %<br/>\n"
+    "Sunday  May 18 - Sunny : 70/52   0 %<br/>\n";
+
+// 2025-05-12 06:20:31 -04:00, when the week's answer was generated.
+inline constexpr long long kGovAnswerTime = 1747045231LL;
+
+// The forecast answer of `periods`, made at `updateTime`.
+inline std::string GovForecastAnswer(const std::vector<GovPeriod>& periods,
+                                     const std::string& updateTime = "2025-05-12T05:41:22+00:00") {
+    std::string text =
+        R"({"@context":["https://geojson.org/geojson-ld/geojson-context.jsonld",)"
+        R"({"@version":"1.1","wx":"https://api.weather.gov/ontology#","geo":)"
+        R"("http://www.opengis.net/ont/geosparql#","unit":"http://codes.wmo.int/common/unit/",)"
+        R"("@vocab":"https://api.weather.gov/ontology#"}],"type":"Feature","geometry":)"
+        R"({"type":"Polygon","coordinates":[[[-73.9559,42.8224],[-73.9602,42.8003],)"
+        R"([-73.9301,42.7971],[-73.9258,42.8192],[-73.9559,42.8224]]]},"properties":)"
+        R"({"units":"us","forecastGenerator":"BaselineForecastGenerator",)"
+        R"("generatedAt":"2025-05-12T10:20:31+00:00","updateTime":")" +
+        updateTime +
+        R"(","validTimes":"2025-05-12T04:00:00+00:00/P7DT20H","elevation":)"
+        R"({"unitCode":"wmoUnit:m","value":98.1456},"periods":[)";
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        const GovPeriod& p = periods[i];
+        std::string kind = p.daytime ? "day" : "night";
+        text += std::string(i > 0 ? "," : "") + R"({"number":)" + std::to_string(i + 1) +
+                R"(,"name":")" + p.name + R"(","startTime":")" + p.start + R"(","endTime":")" +
+                p.end + R"(","isDaytime":)" + (p.daytime ? "true" : "false") +
+                R"(,"temperature":)" + p.temperature + R"(,"temperatureUnit":")" + p.unit +
+                R"(","temperatureTrend":"","probabilityOfPrecipitation":)"
+                R"({"unitCode":"wmoUnit:percent","value":)" +
+                p.chance + R"(},"windSpeed":"5 to 10 mph","windDirection":"NW","icon":)"
+                R"("https://api.weather.gov/icons/land/)" +
+                kind + R"(/few?size=medium","shortForecast":")" + p.shortForecast +
+                R"(","detailedForecast":")" + p.shortForecast +
+                R"(. Northwest wind 5 to 10 mph."})";
+    }
+    return text + "]}}";
+}
+
+// The week's answer moved to the week that starts on the day of `now` in New York's summer
+// time, for the whole program, which reads answers as of its own clock.
+inline std::string GovAnswerOfTheWeekOf(std::time_t now) {
+    using namespace std::chrono;
+    const sys_days first = year{2025} / May / 12;
+    const sys_days today = floor<days>(sys_seconds(seconds(now - 4 * 3600)));
+    std::string answer = GovForecastAnswer(kGovWeek);
+    for (int d = 0; d <= 8; ++d) {
+        year_month_day from(first + days(d)), to(today + days(d));
+        char was[16], now_[16];
+        std::snprintf(was, sizeof was, "%04d-%02u-%02uT", int(from.year()), unsigned(from.month()),
+                      unsigned(from.day()));
+        std::snprintf(now_, sizeof now_, "%04d-%02u-%02uT", int(to.year()), unsigned(to.month()),
+                      unsigned(to.day()));
+        for (std::string::size_type at = answer.find(was); at != std::string::npos;
+             at = answer.find(was, at + 1)) {
+            answer.replace(at, 11, now_);
+        }
+    }
+    return answer;
+}
+
+// The point's answer for 12345, naming its forecast at `origin` ("https://api.weather.gov").
+inline std::string GovPointsAnswer(const std::string& origin) {
+    return R"({"@context":["https://geojson.org/geojson-ld/geojson-context.jsonld",)"
+           R"({"@version":"1.1","wx":"https://api.weather.gov/ontology#"}],"id":")" +
+           origin + R"(/points/42.8142,-73.9396","type":"Feature","geometry":)"
+                    R"({"type":"Point","coordinates":[-73.9396,42.8142]},"properties":{"@id":")" +
+           origin + R"(/points/42.8142,-73.9396","@type":"wx:Point","cwa":"ALY",)"
+                    R"("forecastOffice":"https://api.weather.gov/offices/ALY","gridId":"ALY",)"
+                    R"("gridX":56,"gridY":70,"forecast":")" +
+           origin + R"(/gridpoints/ALY/56,70/forecast","forecastHourly":")" + origin +
+           R"(/gridpoints/ALY/56,70/forecast/hourly","forecastGridData":")" + origin +
+           R"(/gridpoints/ALY/56,70","observationStations":")" + origin +
+           R"(/gridpoints/ALY/56,70/stations","relativeLocation":{"type":"Feature","geometry":)"
+           R"({"type":"Point","coordinates":[-73.9396,42.8142]},"properties":{"city":)"
+           R"("Schenectady","state":"NY","distance":{"unitCode":"wmoUnit:m","value":1203.4},)"
+           R"x("bearing":{"unitCode":"wmoUnit:degree_(angle)","value":212}}},"forecastZone":)x"
+           R"("https://api.weather.gov/zones/forecast/NYZ052","county":)"
+           R"("https://api.weather.gov/zones/county/NYC093","fireWeatherZone":)"
+           R"("https://api.weather.gov/zones/fire/NYZ052","timeZone":"America/New_York",)"
+           R"("radarStation":"KENX"}})";
+}
+
+// A problem answer (application/problem+json) as the service sends them.
+inline std::string GovProblem(int status, const std::string& type, const std::string& title,
+                              const std::string& detail) {
+    return R"({"correlationId":"1b2c3d4e","title":")" + title +
+           R"(","type":"https://api.weather.gov/problems/)" + type +
+           R"(","status":)" + std::to_string(status) + R"(,"detail":")" + detail +
+           R"(","instance":"https://api.weather.gov/requests/1b2c3d4e"})";
+}
+
+}  // namespace testing_support

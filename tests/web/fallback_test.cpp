@@ -1,0 +1,204 @@
+// The Open-Meteo source falling back to weather.gov, both stand-ins on 127.0.0.1: when it does
+// (the service failed), when it does not (the request's own fault, no request made, none asked
+// for), and what is said when both fail.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "buffers/shared_buffers.h"
+#include "tests/support/open_meteo_answers.h"
+#include "tests/support/open_meteo_server.h"
+#include "tests/support/test_servers.h"
+#include "tests/support/weather_gov_answers.h"
+#include "tests/support/weather_gov_server.h"
+#include "web/forecast_source.h"
+#include "web/open_meteo_source.h"
+
+namespace {
+
+using testing_support::ClosedPort;
+using testing_support::GovProblem;
+using testing_support::kGovAnswerTime;
+using testing_support::NetworkTest;
+using testing_support::OpenMeteoServer;
+using testing_support::RawServer;
+using testing_support::WeatherGovServer;
+
+constexpr char kGovCredit[] = "   Seven-Day Forecast by weather.gov\n";
+
+class FallbackTest : public NetworkTest {
+  protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        ASSERT_TRUE(openMeteo_.Start());
+        ASSERT_TRUE(weatherGov_.Start());
+        page_ = std::make_unique<ScopedPageText>();
+    }
+    // Open-Meteo at `host` (a "HOST:PORT" of its own), falling back to the weather.gov stand-in.
+    std::string AddressAt(const std::string& host, const std::string& query = "zip=12345") {
+        std::string address = openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(), query);
+        std::string::size_type start = address.find("127.0.0.1");
+        return address.replace(start, address.find('/', start) - start, host);
+    }
+    int Fetch(const std::string& address) {
+        FetchNote[0] = '\0';
+        return FetchForecastPage(address.c_str(), kGovAnswerTime);
+    }
+    std::string Page() const { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
+
+    OpenMeteoServer openMeteo_;
+    WeatherGovServer weatherGov_;
+    std::unique_ptr<ScopedPageText> page_;
+};
+
+TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
+    RawServer stalled(RawServer::WaitForClose);
+    ASSERT_TRUE(stalled.ok());
+    const std::string unresolvable = std::string(64, 'x') + ".invalid";
+    const std::string own = openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(),
+                                                            "zip=12345");
+    const struct {
+        const char* name;
+        std::string address;
+        int status;
+        std::string body;
+        const char* why;  // in the note: "Open-Meteo failed (<why>...)"
+    } cases[] = {
+        {"NoConnection", AddressAt("127.0.0.1:" + std::to_string(ClosedPort())), 200, "",
+         "Failed to connect to 127.0.0.1 port "},
+        {"NoNameResolution", AddressAt(unresolvable), 200, "", "Could not resolve host: "},
+        {"Stalled", AddressAt("127.0.0.1:" + std::to_string(stalled.port())), 200, "",
+         "the server sent nothing for "},
+        {"BadGateway", own, 502, "<html><body>502 Bad Gateway</body></html>", "HTTP 502"},
+        {"Unavailable", own, 503, "Service Unavailable", "HTTP 503"},
+        {"RateLimited", own, 429, R"({"reason":"Too many concurrent requests","error":true})",
+         "Too many concurrent requests"},
+        {"NotJson", own, 200, "<html>Maintenance</html>", "the answer is not valid JSON"},
+        {"CutShort", own, 200, kTenDayAnswer.substr(0, 200),
+         "the answer is cut short (its JSON ends early)"},
+        {"NoDailyForecast", own, 200, R"({"latitude":42.8})",
+         "the answer holds no daily forecast"},
+        {"TooLarge", own, 200, std::string(kOpenMeteoAnswerLimit + 1, ' '),
+         "the answer is larger than 256 KiB"},
+    };
+    std::size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openMeteo_.Answer(c.status, c.body);
+        ASSERT_EQ(Fetch(c.address), 1) << ErrorText;
+        EXPECT_NE(Page().find("   Schenectady, NY\n" + std::string(kGovCredit)), std::string::npos)
+            << Page();
+        std::string note = FetchNote;
+        EXPECT_TRUE(note.starts_with(std::string("Open-Meteo failed (") + c.why)) << note;
+        EXPECT_TRUE(note.ends_with("); the forecast is from weather.gov")) << note;
+        asked += 2;
+        EXPECT_EQ(weatherGov_.requests().size(), asked);
+    }
+    EXPECT_STREQ(FetchNote, "Open-Meteo failed (the answer is larger than 256 KiB); the forecast "
+                            "is from weather.gov");
+}
+
+TEST_F(FallbackTest, TheSamePlaceAndUnitAreAskedOfTheFallback) {
+    openMeteo_.Answer(502, "Bad Gateway");
+    std::string address = openMeteo_.AddressFallingBackTo(
+        weatherGov_.FallbackAddress(),
+        "temperature_unit=celsius&latitude=38.8977&longitude=-77.0366&place=White+House&zip=");
+    ASSERT_EQ(Fetch(address), 1) << ErrorText;
+    EXPECT_NE(Page().find("   White House\n"), std::string::npos) << Page();
+    auto requests = weatherGov_.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, "/points/38.8977,-77.0366");
+    EXPECT_EQ(requests[1].params, (std::multimap<std::string, std::string>{{"units", "si"}}));
+}
+
+TEST_F(FallbackTest, NoFallbackWhereTheFaultIsTheRequestsOwnOrNoneIsWanted) {
+    const std::string withFallback =
+        openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(), "zip=12345");
+    const struct {
+        const char* name;
+        std::string address;
+        int status;
+        std::string body;
+        const char* message;
+        std::size_t openMeteoRequests;  // so far
+    } cases[] = {
+        {"ErrorWithItsReason", withFallback, 400,
+         R"({"error":true,"reason":"Cannot initialize WeatherVariable from invalid String value x"})",
+         "Open-Meteo: Cannot initialize WeatherVariable from invalid String value x", 1},
+        {"NotFound", withFallback, 404, "Not Found", "Open-Meteo: HTTP 404", 2},
+        {"FallbackNone", openMeteo_.Address("zip=12345"), 502, "Bad Gateway",
+         "Open-Meteo: HTTP 502", 3},
+        {"NotInTheTable",
+         openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(), "zip=00000"), 502, "",
+         "Area code 00000 is not in the ZIP code table; give latitude= and longitude= in "
+         "WeatherUrl",
+         3},
+        {"FallbackNoSource",
+         openMeteo_.AddressFallingBackTo("http://gateway.example/?url=", "zip=12345"), 502, "",
+         "WeatherUrl: fallback= names no forecast source without a query, such as "
+         "weather-gov://api.weather.gov/ (or none)",
+         3},
+        {"FallbackWithAQuery",
+         openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress() + "?zip=90210",
+                                         "zip=12345"),
+         502, "",
+         "WeatherUrl: fallback= names no forecast source without a query, such as "
+         "weather-gov://api.weather.gov/ (or none)",
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openMeteo_.Answer(c.status, c.body);
+        EXPECT_EQ(Fetch(c.address), 0);
+        EXPECT_STREQ(ErrorText, c.message);
+        EXPECT_STREQ(FetchNote, "");
+        EXPECT_EQ(openMeteo_.requests().size(), c.openMeteoRequests);
+    }
+    EXPECT_TRUE(weatherGov_.requests().empty());
+}
+
+TEST_F(FallbackTest, BothFailingNamesBoth) {
+    const std::string address =
+        openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(), "zip=12345");
+    openMeteo_.Answer(502, "Bad Gateway");
+    weatherGov_.AnswerForecast(
+        {503,
+         GovProblem(503, "ForecastGridExpired", "Forecast Grid Expired",
+                    "The requested forecast grid was issued 2020-02-11T02:50:40+00:00 and has "
+                    "expired."),
+         "application/problem+json"});
+    EXPECT_EQ(Fetch(address), 0);
+    EXPECT_STREQ(ErrorText, "Open-Meteo: HTTP 502; weather.gov: Forecast Grid Expired");
+    EXPECT_STREQ(ErrorDetail,
+                 "Open-Meteo: HTTP 502; weather.gov: The requested forecast grid was issued "
+                 "2020-02-11T02:50:40+00:00 and has expired.");
+    EXPECT_STREQ(FetchNote, "");
+
+    // Failed steps say so in libcurl's words, and the message still fits with both names.
+    std::string closed = AddressAt("127.0.0.1:" + std::to_string(ClosedPort()));
+    weatherGov_.AnswerPoints({500, std::string(400, 'x'), "text/html"});
+    EXPECT_EQ(Fetch(closed), 0);
+    EXPECT_STREQ(ErrorText, "Open-Meteo: InternetOpenUrl Error: 7; weather.gov: HTTP 500");
+    EXPECT_TRUE(std::string(ErrorDetail).starts_with("Open-Meteo: Failed to connect to 127.0.0.1"))
+        << ErrorDetail;
+    EXPECT_TRUE(std::string(ErrorDetail).ends_with("; weather.gov: HTTP 500")) << ErrorDetail;
+}
+
+TEST(FallbackAddress, TheDefaultIsWeatherGov) {
+    OpenMeteoRequest request;
+    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?zip=12345",
+                                   &request),
+              1);
+    EXPECT_EQ(request.fallback, "weather-gov://api.weather.gov/");
+    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://h/f?fallback=weather-gov%2Bhttp%3A%2F%2F"
+                                   "127.0.0.1%3A8080%2F&zip=12345",
+                                   &request),
+              1);
+    EXPECT_EQ(request.fallback, "weather-gov+http://127.0.0.1:8080/");
+    EXPECT_EQ(request.url.find("fallback"), std::string::npos);  // ours, not the service's
+    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://h/f?fallback=none&zip=12345", &request), 1);
+    EXPECT_EQ(request.fallback, "");
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+// The built-in weather.gov source: the requests an address makes, the forecast an answer gives,
+// and the two requests against a stand-in for the service on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "buffers/shared_buffers.h"
+#include "tests/support/test_servers.h"
+#include "tests/support/weather_gov_answers.h"
+#include "tests/support/weather_gov_server.h"
+#include "web/forecast_source.h"
+#include "web/source_address.h"
+#include "web/weather_gov_source.h"
+
+namespace {
+
+using testing_support::GovForecastAnswer;
+using testing_support::GovPeriod;
+using testing_support::GovProblem;
+using testing_support::kGovAnswerTime;
+using testing_support::kGovWeek;
+using testing_support::NetworkTest;
+using testing_support::WeatherGovServer;
+
+// The plan of `address`, "failed: <message>" when it is refused.
+std::string PlanOf(const std::string& address, SourcePlan* plan) {
+    std::string_view rest, fetchedAs;
+    SourceAddress read;
+    ErrorText[0] = '\0';
+    if (!SplitSourceScheme(address, kWeatherGovSource.scheme, &rest, &fetchedAs)) return "no";
+    if (!ReadSourceAddress(rest, fetchedAs, &read) || !kWeatherGovSource.plan(read, plan)) {
+        return std::string("failed: ") + ErrorText;
+    }
+    return plan->url;
+}
+
+TEST(WeatherGovPlan, AsksForThePointOfThePlace) {
+    const struct {
+        const char* name;
+        const char* address;
+        const char* result;  // the first request, or "failed: " and the message
+        const char* title;
+    } cases[] = {
+        {"ZipFromTheTable", "weather-gov://api.weather.gov/?zip=12345",
+         "https://api.weather.gov/points/42.8142,-73.9396", "Schenectady, NY"},
+        {"NoSlashAfterTheHost", "weather-gov://api.weather.gov?zip=12345",
+         "https://api.weather.gov/points/42.8142,-73.9396", "Schenectady, NY"},
+        {"PlainHttpMirror", "weather-gov+http://127.0.0.1:8080/nws/?zip=12345",
+         "http://127.0.0.1:8080/nws/points/42.8142,-73.9396", "Schenectady, NY"},
+        {"FourDecimalsAtMostNoTrailingZeros",
+         "weather-gov://h/?latitude=38.897700&longitude=-77.036553&place=White+House&zip=",
+         "https://h/points/38.8977,-77.0366", "White House"},
+        {"WholeDegrees", "weather-gov://h/?latitude=40.0&longitude=-75&zip=",
+         "https://h/points/40,-75", "40.0, -75"},
+        {"Celsius", "weather-gov://h/?temperature_unit=celsius&zip=12345",
+         "https://h/points/42.8142,-73.9396", "Schenectady, NY"},
+        {"NotInTheTable", "weather-gov://h/?zip=00000",
+         "failed: Area code 00000 is not in the ZIP code table; give latitude= and longitude= "
+         "in WeatherUrl",
+         nullptr},
+        {"AnotherParameter", "weather-gov://h/?units=si&zip=12345",
+         "failed: WeatherUrl: the weather.gov source takes no parameter units", nullptr},
+        {"FallbackIsOpenMeteosOwn", "weather-gov://h/?fallback=none&zip=12345",
+         "failed: WeatherUrl: the weather.gov source takes no parameter fallback", nullptr},
+        {"AnotherUnit", "weather-gov://h/?temperature_unit=kelvin&zip=12345",
+         "failed: WeatherUrl: temperature_unit= is celsius or fahrenheit for weather.gov",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourcePlan plan;
+        EXPECT_EQ(PlanOf(c.address, &plan), c.result);
+        if (c.title != nullptr) {
+            EXPECT_EQ(plan.title, c.title);
+        }
+        EXPECT_TRUE(plan.fallback.empty());
+    }
+    SourcePlan plan;
+    PlanOf("weather-gov://h/?temperature_unit=celsius&zip=12345", &plan);
+    EXPECT_TRUE(plan.celsius);
+    EXPECT_EQ(WeatherGovPoint("-0.00001"), "0");
+    EXPECT_EQ(WeatherGovPoint("42.81425"), "42.8143");
+}
+
+TEST(WeatherGovPhrase, FitsTheMemoInTheOpenMeteoWords) {
+    const struct {
+        const char* shortForecast;
+        const char* phrase;
+    } cases[] = {
+        {"Sunny", "Sunny"},
+        {"Mostly Clear", "Mostly Clear"},
+        {"Partly Cloudy", "Partly Cloudy"},
+        {"Patchy Fog", "Fog"},
+        {"Chance Rain Showers", "Rain Showers"},
+        {"Slight Chance Showers And Thunderstorms", "T-Storms"},
+        {"Chance Showers And Thunderstorms then Mostly Sunny", "T-Storms"},
+        {"Mostly Sunny then Chance Showers And Thunderstorms", "Mostly Sunny"},
+        {"Rain And Snow Likely", "Rain And Snow"},
+        {"Light Snow Likely", "Light Snow"},
+        {"Heavy Snow", "Heavy Snow"},
+        {"Freezing Drizzle", "Frzg Drizzle"},
+        {"Areas Of Smoke", "Smoke"},
+        {"Hot", "Hot"},
+        {"Shots", "Shots"},  // words are whole: no "Hot" in it
+        {"Frost", "Frost"},  // short and plain: as it stands
+        {"Widespread Frost", "Mixed"},
+        {"Rain Rain", "Rain"},
+        {"Ash Ash", "Mixed"},  // would not read back whole
+        {"<b>", "Mixed"},
+        {"", "--"},
+        {" then Sunny", "--"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WeatherGovPhrase(c.shortForecast), c.phrase) << c.shortForecast;
+    }
+}
+
+// The days of an answer, a line each: "May 12 Sunny 72/50 0".
+std::string DaysOf(const std::string& answer, bool celsius = false,
+                   long long now = kGovAnswerTime) {
+    Forecast forecast;
+    ErrorText[0] = '\0';
+    if (ReadWeatherGovForecast(answer, "Schenectady, NY", celsius, now, &forecast) != 1) {
+        return std::string("failed: ") + ErrorText;
+    }
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    auto value = [](const std::optional<long>& v) {
+        return v.has_value() ? std::to_string(*v) : std::string("--");
+    };
+    std::string text;
+    for (const ForecastDay& day : forecast.days) {
+        text += std::string(months[unsigned(day.date.month()) - 1]) + " " +
+                std::to_string(unsigned(day.date.day())) + " " + day.phrase + " " +
+                value(day.high) + "/" + value(day.low) + " " + value(day.chance) + "\n";
+    }
+    return text;
+}
+
+std::vector<GovPeriod> Week(std::size_t from, std::size_t to) {
+    return {kGovWeek.begin() + from, kGovWeek.begin() + to};
+}
+
+TEST(ReadWeatherGovForecast, ADayForEachDateWithItsNightAsTheLow) {
+    Forecast forecast;
+    ASSERT_EQ(ReadWeatherGovForecast(GovForecastAnswer(kGovWeek), "Schenectady, NY", false,
+                                     kGovAnswerTime, &forecast),
+              1);
+    EXPECT_EQ(forecast.credit, "Seven-Day Forecast by weather.gov");
+    EXPECT_EQ(forecast.updated, 1747028482);  // 2025-05-12T05:41:22+00:00
+    EXPECT_EQ(forecast.offsetSeconds, -4 * 3600);
+
+    const std::string week =
+        "May 12 Sunny 72/50 0\nMay 13 Rain Showers 75/55 40\nMay 14 Fog 68/49 90\n"
+        "May 15 Rain And Snow 41/33 70\nMay 16 Partly Sunny 58/41 0\n"
+        "May 17 T-Storms 66/47 30\nMay 18 Sunny 70/52 0\n";
+    std::vector<GovPeriod> overnight = kGovWeek;
+    overnight.insert(overnight.begin(), {"Overnight", "2025-05-12T00:00:00-04:00",
+                                         "2025-05-12T06:00:00-04:00", false, "48", "F", "null",
+                                         "Patchy Fog"});
+    std::vector<GovPeriod> afternoon = kGovWeek;
+    afternoon[0].name = "This Afternoon";
+    afternoon[0].start = "2025-05-12T14:00:00-04:00";
+    const struct {
+        const char* name;
+        std::vector<GovPeriod> periods;
+        long long now;
+        std::string days;
+    } cases[] = {
+        {"Today", kGovWeek, kGovAnswerTime, week},
+        {"ThisAfternoon", afternoon, kGovAnswerTime, week},
+        {"OvernightIsTheEndOfLastNight", overnight, kGovAnswerTime - 3 * 3600, week},
+        {"TonightIsADayWithoutItsHigh", Week(1, 14), kGovAnswerTime,
+         "May 12 Mostly Clear --/50 0\n" + week.substr(week.find("May 13"))},
+        {"PeriodsOverAreLeftOut", kGovWeek, kGovAnswerTime + 13 * 3600,
+         "May 12 Mostly Clear --/50 0\n" + week.substr(week.find("May 13"))},
+        {"ADayWithoutItsNight", Week(0, 13), kGovAnswerTime,
+         week.substr(0, week.find("May 18")) + "May 18 Sunny 70/-- 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DaysOf(GovForecastAnswer(c.periods), false, c.now), c.days);
+    }
+}
+
+TEST(ReadWeatherGovForecast, DegreesInTheUnitAskedFor) {
+    std::vector<GovPeriod> celsius = Week(0, 2);
+    celsius[0].temperature = "22";
+    celsius[0].unit = "C";
+    celsius[1].temperature = "-3";
+    celsius[1].unit = "C";
+    EXPECT_EQ(DaysOf(GovForecastAnswer(celsius), true), "May 12 Sunny 22/-3 0\n");
+    EXPECT_EQ(DaysOf(GovForecastAnswer(celsius), false), "May 12 Sunny 72/27 0\n");
+    // 72 °F is 22.2 °C, 50 °F 10 °C; 33 °F is 0.56 °C, and -40 is -40 in both.
+    std::vector<GovPeriod> fahrenheit = Week(0, 2);
+    fahrenheit[1].temperature = "33";
+    EXPECT_EQ(DaysOf(GovForecastAnswer(fahrenheit), true), "May 12 Sunny 22/1 0\n");
+    fahrenheit[0].temperature = "-40";
+    fahrenheit[1].temperature = "null";
+    EXPECT_EQ(DaysOf(GovForecastAnswer(fahrenheit), true), "May 12 Sunny -40/-- 0\n");
+}
+
+TEST(ReadWeatherGovForecast, AnswersThatAreNoForecastFail) {
+    auto with = [](const std::string& from, const std::string& to) {
+        std::string answer = GovForecastAnswer(Week(0, 2));
+        answer.replace(answer.find(from), from.size(), to);
+        return answer;
+    };
+    const struct {
+        const char* name;
+        std::string answer;
+        long long now;
+        const char* message;
+    } cases[] = {
+        {"NotJson", "<html><body>Access Denied</body></html>", kGovAnswerTime,
+         "weather.gov: the answer is not valid JSON"},
+        {"CutShort", GovForecastAnswer(kGovWeek).substr(0, 2000), kGovAnswerTime,
+         "weather.gov: the answer is cut short (its JSON ends early)"},
+        {"NoPeriods", with(R"("periods":[)", R"("periods":[],"x":[)"), kGovAnswerTime,
+         "weather.gov: the answer holds no forecast periods"},
+        {"NoProperties", R"({"type":"Feature"})", kGovAnswerTime,
+         "weather.gov: the answer holds no forecast periods"},
+        {"AllOver", GovForecastAnswer(kGovWeek), kGovAnswerTime + 8 * 86400,
+         "weather.gov: the forecast is out of date"},
+        {"OnlyTheEndOfLastNightLeft",
+         GovForecastAnswer({{"Overnight", "2025-05-12T00:00:00-04:00", "2025-05-12T06:00:00-04:00",
+                             false, "48", "F", "null", "Patchy Fog"}}),
+         kGovAnswerTime - 3 * 3600, "weather.gov: the forecast is out of date"},
+        {"TemperatureAsAnObject", with(R"("temperature":72)", R"("temperature":{"value":72})"),
+         kGovAnswerTime, "weather.gov: a period's temperature is no number of degrees F or C"},
+        {"UnitUnknown", with(R"("temperatureUnit":"F")", R"("temperatureUnit":"K")"),
+         kGovAnswerTime, "weather.gov: a period's temperature is no number of degrees F or C"},
+        {"NoTime", with("2025-05-12T18:00:00-04:00", "2025-05-12 18:00"), kGovAnswerTime,
+         "weather.gov: a period's startTime or endTime is no time"},
+        {"NoCalendarDay", with("2025-05-12T06:00:00-04:00", "2025-02-30T06:00:00-04:00"),
+         kGovAnswerTime, "weather.gov: a period's startTime or endTime is no time"},
+        {"ChanceOver100", with(R"("value":null)", R"("value":101)"), kGovAnswerTime,
+         "weather.gov: a period's probabilityOfPrecipitation is no percentage"},
+        {"NoDaytime", with(R"("isDaytime":true)", R"("isDaytime":"yes")"), kGovAnswerTime,
+         "weather.gov: a period's isDaytime is neither true nor false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DaysOf(c.answer, false, c.now), std::string("failed: ") + c.message);
+    }
+}
+
+// The service over plain http on 127.0.0.1.
+class WeatherGovFetchTest : public NetworkTest {
+  protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        ASSERT_TRUE(service_.Start());
+        page_ = std::make_unique<ScopedPageText>();
+    }
+    int Fetch(const std::string& query, long long now = kGovAnswerTime) {
+        return FetchForecastPage(service_.Address(query).c_str(), now);
+    }
+    std::string Page() const { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
+
+    WeatherGovServer service_;
+    std::unique_ptr<ScopedPageText> page_;
+};
+
+TEST_F(WeatherGovFetchTest, AsksThePointThenTheForecastItNames) {
+    ASSERT_EQ(Fetch("zip=12345"), 1) << ErrorText;
+    EXPECT_TRUE(Page().starts_with(
+        "   [1]Home   [2]Local Forecast   [3]Maps   [4]Help\n\n"
+        "   Schenectady, NY\n   Seven-Day Forecast by weather.gov\n"
+        "   Updated May 12 1:41 AM\n\n   Day   Forecast   Hi/Lo   Precip\n"
+        "   [5]Monday\n   May 12 Sunny Sunny   72/50   0 %\n"))
+        << Page();
+    EXPECT_STREQ(FetchNote, "");
+
+    auto requests = service_.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, "/points/42.8142,-73.9396");
+    EXPECT_EQ(requests[1].path, WeatherGovServer::kForecastPath);
+    EXPECT_TRUE(requests[1].params.empty());
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.userAgent, "Cirrovan/1.01");
+        EXPECT_EQ(request.accept, "application/geo+json");
+        EXPECT_EQ(request.featureFlags, "");
+    }
+
+    // Celsius is asked of the forecast, which the answer's own unit then confirms.
+    std::vector<GovPeriod> celsius = Week(0, 2);
+    celsius[0].temperature = "22";
+    celsius[0].unit = "C";
+    celsius[1].temperature = "10";
+    celsius[1].unit = "C";
+    service_.AnswerForecast({200, GovForecastAnswer(celsius)});
+    ASSERT_EQ(Fetch("temperature_unit=celsius&zip=12345"), 1) << ErrorText;
+    EXPECT_NE(Page().find("   May 12 Sunny Sunny   22/10   0 %\n"), std::string::npos) << Page();
+    requests = service_.requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[3].params, (std::multimap<std::string, std::string>{{"units", "si"}}));
+}
+
+TEST_F(WeatherGovFetchTest, FailuresSayWhatTheServiceSaid) {
+    const std::string point = testing_support::GovPointsAnswer(service_.Origin());
+    auto elsewhere = [&point](const std::string& origin) {
+        std::string answer = point;
+        std::string from = "\"forecast\":\"" + point.substr(point.find("\"id\":\"") + 6);
+        from = from.substr(0, from.find("/points"));
+        answer.replace(answer.find(from), from.size(), "\"forecast\":\"" + origin);
+        return answer;
+    };
+    const std::string problem = "application/problem+json";
+    const struct {
+        const char* name;
+        WeatherGovServer::Answer points;
+        WeatherGovServer::Answer forecast;
+        const char* message;
+        const char* detail;
+        std::size_t requests;
+    } cases[] = {
+        {"OutsideTheUs",
+         {404,
+          GovProblem(404, "InvalidPoint", "Data Unavailable For Requested Point",
+                     "Unable to provide data for requested point 42.8142,-73.9396"),
+          problem},
+         {},
+         "weather.gov: Data Unavailable For Requested Point",
+         "Unable to provide data for requested point 42.8142,-73.9396",
+         1},
+        {"GridExpired",
+         {},
+         {503,
+          GovProblem(503, "ForecastGridExpired", "Forecast Grid Expired",
+                     "The requested forecast grid was issued 2020-02-11T02:50:40+00:00 and has "
+                     "expired."),
+          problem},
+         "weather.gov: Forecast Grid Expired",
+         "The requested forecast grid was issued 2020-02-11T02:50:40+00:00 and has expired.",
+         2},
+        {"CdnAccessDenied",
+         {403, "<HTML><HEAD><TITLE>Access Denied</TITLE></HEAD></HTML>", "text/html"},
+         {},
+         "weather.gov: HTTP 403",
+         "",
+         1},
+        {"ProblemWithoutItsType",
+         {500, GovProblem(500, "UnexpectedProblem", "Unexpected Problem", "x"), "text/plain"},
+         {},
+         "weather.gov: HTTP 500",
+         "",
+         1},
+        {"PointNotJson", {200, "<html>nginx</html>", "text/html"}, {}, 
+         "weather.gov: the answer is not valid JSON", "", 1},
+        {"PointWithoutForecast", {200, R"({"properties":{"gridId":"ALY"}})"}, {},
+         "weather.gov: the point's answer names no forecast address", "", 1},
+        {"ForecastElsewhere", {200, elsewhere("https://attacker.example")}, {},
+         "weather.gov: the forecast address is on another server", nullptr, 1},
+        {"ForecastOnAnotherPort", {200, elsewhere("http://127.0.0.1:1")}, {},
+         "weather.gov: the forecast address is on another server", nullptr, 1},
+        {"ForecastCutShort", {}, {200, GovForecastAnswer(kGovWeek).substr(0, 900)},
+         "weather.gov: the answer is cut short (its JSON ends early)", "", 2},
+        {"ForecastTooLarge", {}, {200, std::string(300 * 1024, ' ') + GovForecastAnswer(kGovWeek)},
+         "weather.gov: the answer is larger than 256 KiB", "", 2},
+    };
+    std::size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service_.AnswerPoints(c.points);
+        service_.AnswerForecast(c.forecast.body.empty()
+                                    ? WeatherGovServer::Answer{200, GovForecastAnswer(kGovWeek)}
+                                    : c.forecast);
+        EXPECT_EQ(Fetch("zip=12345"), 0);
+        EXPECT_STREQ(ErrorText, c.message);
+        if (c.detail != nullptr) {
+            EXPECT_STREQ(ErrorDetail, c.detail);
+        }
+        asked += c.requests;
+        EXPECT_EQ(service_.requests().size(), asked);
+    }
+    // A connection refused names the service too, with libcurl's words beside it.
+    std::string closed = "weather-gov+http://127.0.0.1:" +
+                         std::to_string(testing_support::ClosedPort()) + "/?zip=12345";
+    EXPECT_EQ(FetchForecastPage(closed.c_str(), kGovAnswerTime), 0);
+    EXPECT_STREQ(ErrorText, "weather.gov: InternetOpenUrl Error: 7");
+    EXPECT_NE(std::string(ErrorDetail).find("onnect"), std::string::npos) << ErrorDetail;
+}
+
+TEST_F(WeatherGovFetchTest, AStaleAnswerIsOutOfDate) {
+    EXPECT_EQ(Fetch("zip=12345", kGovAnswerTime + 30 * 86400), 0);
+    EXPECT_STREQ(ErrorText, "weather.gov: the forecast is out of date");
+    EXPECT_STREQ(ErrorDetail, "its last period ended at 2025-05-19T06:00:00-04:00");
+}
+
+}  // namespace
