@@ -186,7 +186,7 @@ int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceA
         }
         found.latitude = FormatE4(entry->latitudeE4);
         found.longitude = FormatE4(entry->longitudeE4);
-        found.title = entry->place;
+        found.title = entry->place();
         if (entry->state[0] != '\0') found.title += std::string(", ") + entry->state;
     }
     if (place != nullptr) {

@@ -2,9 +2,10 @@
 
 namespace {
 
+// Texts in place, not pointers: a table the loader need not relocate at each start.
 struct WeatherCode {
     int code;
-    const char* text;
+    char text[14];  // at most 13 characters
 };
 
 // No description may start with a word that it then repeats ("Rain Rain ..."): the extractor

@@ -315,9 +315,10 @@ std::vector<ForecastDay> DaysOf(const std::vector<Period>& periods) {
 
 // ---- The phrases
 
+// Texts in place, not pointers: a table the loader need not relocate at each start.
 struct PhraseRule {
-    const char* words;   // found as whole words, case aside
-    const char* phrase;  // what the memo says
+    char words[20];                // found as whole words, case aside
+    char phrase[kMostPhrase + 1];  // what the memo says
 };
 
 // The first rule whose words the forecast holds wins: what falls from the sky before the sky.

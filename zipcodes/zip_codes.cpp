@@ -4,11 +4,14 @@
 
 namespace {
 
-constexpr ZipCode kZipCodes[] = {
 #include "zipcodes/zip_code_table.inc"
-};
 
 }  // namespace
+
+const char* ZipCode::place() const {
+    // Every offset lies within the block; the guard keeps a damaged entry from reading past it.
+    return placeAt < sizeof kZipPlaceNames ? kZipPlaceNames + placeAt : "";
+}
 
 std::span<const ZipCode> ZipCodeTable() { return kZipCodes; }
 

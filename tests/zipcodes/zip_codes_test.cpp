@@ -21,7 +21,7 @@ TEST(ZipCodes, LookUpByCode) {
     for (const auto& c : cases) {
         const ZipCode* entry = FindZipCode(c.code);
         ASSERT_NE(entry, nullptr) << c.code;
-        EXPECT_STREQ(entry->place, c.place);
+        EXPECT_STREQ(entry->place(), c.place);
         EXPECT_STREQ(entry->state, c.state);
         EXPECT_EQ(entry->latitudeE4, c.latitudeE4);
         EXPECT_EQ(entry->longitudeE4, c.longitudeE4);
@@ -42,7 +42,7 @@ TEST(ZipCodes, TheTableIsSortedAndWhole) {
         ASSERT_TRUE(entry.code > 0 && entry.code <= 99999);
         ASSERT_TRUE(entry.latitudeE4 >= -900000 && entry.latitudeE4 <= 900000) << entry.code;
         ASSERT_TRUE(entry.longitudeE4 >= -1800000 && entry.longitudeE4 <= 1800000) << entry.code;
-        ASSERT_NE(std::string(entry.place), "") << entry.code;
+        ASSERT_NE(std::string(entry.place()), "") << entry.code;
     }
 }
 
