@@ -2,6 +2,7 @@
 // dialog_screenshot MAIN.png [ABOUT.png]. Run it with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/about_dialog.h"
 #include "app/forecast_app.h"
@@ -14,8 +15,10 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication qtApp(argc, argv);
-    // No settings file in /nonexistent: the dialog shows the defaults.
+    // No settings file beside the program in /nonexistent, nor in a configuration folder there:
+    // the dialog shows the defaults, whoever draws it.
     platform::SetModuleFileNameForTesting("/nonexistent/cirrovan");
+    setenv("XDG_CONFIG_HOME", "/nonexistent/config", 1);
     CForecastApp app;
     AfxWinInit(&app, platform::ModuleFileName());
     CMainDialog dialog;
