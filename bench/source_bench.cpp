@@ -1,18 +1,22 @@
-// The Open-Meteo source's own work against floors measured in the same run: a ZIP code lookup
-// against one bsearch of an int array as long as the table, and the rendering of the ten-day
-// answer into a page against nlohmann-json parsing the same answer alone. Each benchmark
-// reports its time per call and the median of its ratio to the floor ("x_floor").
+// The built-in sources' own work against floors measured in the same run: a ZIP code lookup
+// against one bsearch of an int array as long as the table, and the rendering of each source's
+// answer into a page (Open-Meteo's ten days, weather.gov's week) against nlohmann-json parsing
+// the same answer alone. Each benchmark reports its time per call and the median of its ratio
+// to the floor ("x_floor").
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/same_run.h"
 #include "tests/support/open_meteo_answers.h"
+#include "tests/support/weather_gov_answers.h"
 #include "web/open_meteo_source.h"
+#include "web/weather_gov_source.h"
 #include "zipcodes/zip_codes.h"
 
 namespace {
@@ -60,24 +64,43 @@ void BM_ZipLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_ZipLookup)->UseManualTime()->Iterations(3000)->Unit(benchmark::kNanosecond);
 
-void BM_RenderTenDayAnswer(benchmark::State& state) {
+// One round per iteration: `render` of `answer` into a page, against parsing `answer` alone.
+template <typename Render>
+void CompareRenderWithParse(benchmark::State& state, std::string_view answer, Render render) {
     std::string page;
-    if (RenderOpenMeteoPage(kTenDayAnswer, "Schenectady, NY", kAnswerTime, &page) != 1) {
+    if (render(answer, &page) != 1) {
         state.SkipWithError("the answer does not render");
         return;
     }
     CompareWithFloor(
         state, 16,
         [&] {
-            RenderOpenMeteoPage(kTenDayAnswer, "Schenectady, NY", kAnswerTime, &page);
+            render(answer, &page);
             benchmark::DoNotOptimize(page.data());
         },
-        [] {
-            auto parsed = nlohmann::json::parse(kTenDayAnswer, nullptr, false);
+        [&] {
+            auto parsed = nlohmann::json::parse(answer, nullptr, false);
             benchmark::DoNotOptimize(parsed.is_discarded());
         });
 }
+
+void BM_RenderTenDayAnswer(benchmark::State& state) {
+    CompareRenderWithParse(state, kTenDayAnswer, [](std::string_view answer, std::string* page) {
+        return RenderOpenMeteoPage(answer, "Schenectady, NY", kAnswerTime, page);
+    });
+}
 BENCHMARK(BM_RenderTenDayAnswer)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The week of fourteen periods, in degrees Fahrenheit as the service gives them.
+void BM_RenderWeatherGovWeek(benchmark::State& state) {
+    const std::string week = testing_support::GovForecastAnswer(testing_support::kGovWeek);
+    CompareRenderWithParse(state, week, [](std::string_view answer, std::string* page) {
+        return RenderWeatherGovPage(answer, "Schenectady, NY", false,
+                                    static_cast<std::time_t>(testing_support::kGovAnswerTime),
+                                    page);
+    });
+}
+BENCHMARK(BM_RenderWeatherGovWeek)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
