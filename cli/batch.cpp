@@ -46,12 +46,18 @@ constexpr char kHelp[] =
     "  address that the area code is appended to, which only the file sets. By default it is\n"
     "  open-meteo://api.open-meteo.com/v1/forecast?zip= : the built-in Open-Meteo source, which\n"
     "  looks the area code up as a US ZIP code (latitude= and longitude= in it name any other\n"
-    "  place). It may also be an HTML-to-text gateway's http:// or https:// address with the\n"
-    "  forecast page's address percent-encoded in its url= argument up to the area code, or\n"
-    "  file:///folder/ to read pages saved as text and named by area code. See man cirrovan-cli.\n"
+    "  place). When Open-Meteo fails as a service (no connection, a time-out, HTTP 5xx or 429,\n"
+    "  an answer that is no forecast), the US National Weather Service stands in for the same\n"
+    "  place and unit: the download succeeds and stderr says why. fallback=none in the address\n"
+    "  turns that off; fallback=ADDRESS (percent-encoded) names another stand-in than the\n"
+    "  default weather-gov://api.weather.gov/. weather-gov://api.weather.gov/?zip= asks\n"
+    "  weather.gov alone (US places only, seven days). WeatherUrl may also be an HTML-to-text\n"
+    "  gateway's http:// or https:// address with the forecast page's address percent-encoded\n"
+    "  in its url= argument up to the area code, or file:///folder/ to read pages saved as\n"
+    "  text and named by area code. See man cirrovan-cli.\n"
     "\n"
-    "Exit status: 0 downloaded; 1 the download failed; 2 a usage error or a refused entry\n"
-    "(nothing fetched, nothing written).\n";
+    "Exit status: 0 downloaded (by the stand-in too); 1 the download failed; 2 a usage error\n"
+    "or a refused entry (nothing fetched, nothing written).\n";
 
 // The batch program's "controls": the texts the dialog's fields would hold.
 class TextControls : public CDataExchange {
