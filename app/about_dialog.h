@@ -8,6 +8,8 @@ class CAboutDialog : public CDialog {
     explicit CAboutDialog(QWidget* parent = nullptr);
     ~CAboutDialog() override;
 
+    std::string HelpTopic() const override { return "about-box"; }
+
   protected:
     bool DoDataExchange(CDataExchange* pDX) override;
 };

@@ -12,6 +12,8 @@ class CMainDialog : public CDialog, public MainForm {
     explicit CMainDialog(QWidget* parent = nullptr);
     ~CMainDialog() override;
 
+    std::string HelpTopic() const override { return "main-dialog"; }
+
   protected:
     bool DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "buffers/shared_buffers.h"
 #include "platform/textfile.h"
+#include "platform/user_config.h"
+#include "settings/settings_store.h"
 #include "settings/settings_values.h"
 
 namespace {
@@ -29,13 +32,41 @@ int ReadInputFile(const char* path, char* buffer, int capacity) {
     std::unique_ptr<char[]> text(new char[static_cast<std::size_t>(capacity) + 1]);
     int length = 0;
     platform::FileError error;
-    if (platform::ReadTextFile(path, text.get(), capacity, &length, &error) !=
+    if (platform::ReadTextFile(path, text.get(), capacity, &length, &error) ==
         platform::TextReadResult::kOk) {
+        std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
+        return 1;
+    }
+    // A relative name that nothing in the current folder answers to may be one of the samples
+    // or of the user's own files in the program's data folders. Whatever stands in the current
+    // folder, even a file that is refused, is the one meant.
+    if (error.problem != platform::FileProblem::kMissing || path[0] == '/' || path[0] == '\0') {
         ReportFile("Enable to read file '%s'", path, error);
         return 0;
     }
-    std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
-    return 1;
+    std::string looked = "the current folder";
+    std::vector<std::string> folders = platform::DataFolders();
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        std::string folder = folders[i] + "/" + kProgramFolderName;
+        std::string candidate = folder + "/" + path;
+        platform::FileError found;
+        platform::TextReadResult result =
+            platform::ReadTextFile(candidate.c_str(), text.get(), capacity, &length, &found);
+        if (result == platform::TextReadResult::kOk) {
+            std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
+            return 1;
+        }
+        if (found.problem != platform::FileProblem::kMissing) {
+            ReportFile("Enable to read file '%s'", path, found);
+            std::string reason = ErrorDetail;
+            FormatErrorDetail("%s: %s", candidate.c_str(), reason.c_str());
+            return 0;
+        }
+        looked += (i + 1 == folders.size() ? " or " : ", ") + folder;
+    }
+    FormatErrorText("Enable to read file '%s'", path);
+    FormatErrorDetail("No such file or directory in %s", looked.c_str());
+    return 0;
 }
 
 int FillTemplate(const char* templ, const char* const texts[4], char* out, int outSize) {

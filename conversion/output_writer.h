@@ -2,8 +2,11 @@
 #pragma once
 
 // Reads at most `capacity` characters of the text file at `path` into `buffer` (which holds
-// capacity + 1). Returns 1, or 0 with "Enable to read file '%s'" in ErrorText when the file
-// cannot be opened or read; `buffer` is then unchanged.
+// capacity + 1). A relative `path` that names nothing in the current folder is looked for in
+// the program's folder of each data folder (platform::DataFolders), the first found winning.
+// Returns 1, or 0 with "Enable to read file '%s'" (the path as given) in ErrorText when the file
+// cannot be opened or read, and in ErrorDetail why, or where it was looked for; `buffer` is then
+// unchanged.
 int ReadInputFile(const char* path, char* buffer, int capacity);
 
 // Fills `templ` into `out` (of `outSize` characters, terminator included): the first four "%s"

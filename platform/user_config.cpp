@@ -11,8 +11,12 @@
 
 namespace platform {
 
-std::string UserConfigFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+namespace {
+
+// The folder named by `variable` when it is absolute, else `below` in the home folder (from the
+// password database when HOME is unset); empty when neither is known.
+std::string UserFolder(const char* variable, const char* below) {
+    const char* xdg = std::getenv(variable);
     if (xdg != nullptr && xdg[0] == '/') return xdg;
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') {
@@ -22,7 +26,34 @@ std::string UserConfigFolder() {
     if (home == nullptr || home[0] != '/') return {};
     std::string folder = home;
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder + "/.config";
+    return folder + below;
+}
+
+std::string WithoutTrailingSlashes(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+std::string UserConfigFolder() { return UserFolder("XDG_CONFIG_HOME", "/.config"); }
+
+std::vector<std::string> DataFolders() {
+    std::vector<std::string> folders;
+    std::string own = UserFolder("XDG_DATA_HOME", "/.local/share");
+    if (!own.empty()) folders.push_back(WithoutTrailingSlashes(own));
+    const char* given = std::getenv("XDG_DATA_DIRS");
+    std::string list = given != nullptr && given[0] != '\0' ? given : "/usr/local/share:/usr/share";
+    std::string::size_type start = 0;
+    while (start <= list.size()) {
+        std::string::size_type end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        std::string folder = list.substr(start, end - start);
+        // Relative entries are invalid and ignored, as the rules say.
+        if (!folder.empty() && folder[0] == '/') folders.push_back(WithoutTrailingSlashes(folder));
+        start = end + 1;
+    }
+    return folders;
 }
 
 bool CreateFolders(const std::string& folder) {

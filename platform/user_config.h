@@ -1,13 +1,20 @@
-// The user's own configuration folder, for programs installed where they cannot write.
+// The user's own configuration folder, for programs installed where they cannot write, and
+// the folders that data files are looked up in, as the XDG base directory rules say.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config (the home folder from the
 // password database when HOME is unset). No separator at the end; empty when neither is known.
 std::string UserConfigFolder();
+
+// The folders that data files are looked up in, the first one found winning: $XDG_DATA_HOME
+// when it is an absolute path, else $HOME/.local/share, then each absolute folder of
+// $XDG_DATA_DIRS, else /usr/local/share and /usr/share. No separator at their ends.
+std::vector<std::string> DataFolders();
 
 // Creates `folder` and any missing parents (mode 0700, as the configuration folders of a user
 // should be). True when it exists as a folder afterwards.

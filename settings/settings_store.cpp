@@ -14,7 +14,6 @@ namespace {
 
 constexpr char kSection[] = "Cirrovan";
 constexpr char kFileName[] = "Cirrovan.ini";
-constexpr char kUserFolder[] = "cirrovan";
 constexpr int kDefaultDays = 10;
 constexpr unsigned char kMostDays = 10;
 
@@ -30,7 +29,7 @@ std::string SettingsFilePath() {
     if (stat(portable.c_str(), &st) == 0 || platform::FolderIsWritable(folder)) return portable;
     std::string config = platform::UserConfigFolder();
     if (config.empty()) return portable;
-    return config + "/" + kUserFolder + "/" + kFileName;
+    return config + "/" + kProgramFolderName + "/" + kFileName;
 }
 
 namespace {

@@ -8,6 +8,9 @@
 // or a file:// folder of saved pages set in the file works as before.
 inline constexpr char kDefaultWeatherUrl[] = "open-meteo://api.open-meteo.com/v1/forecast?zip=";
 
+// The program's own folder in the user's configuration folder and in each data folder.
+inline constexpr char kProgramFolderName[] = "cirrovan";
+
 // Where the settings live, looked up afresh on every call: Cirrovan.ini in the folder of the
 // running executable when it is there or that folder can be written, else
 // $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini (~/.config/cirrovan/ by default).

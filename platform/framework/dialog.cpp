@@ -372,6 +372,7 @@ void CDialog::reject() { SendCommand(IDCANCEL); }
 
 void CDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+        if (CWinApp* app = AfxGetApp()) app->m_helpTopic = HelpTopic();
         SendCommand(ID_HELP);
         return;
     }

@@ -37,6 +37,9 @@ class CDialog : public QDialog {
     // The control with id `id`, or null.
     QWidget* GetDlgItem(int id) const;
     int TemplateId() const { return m_templateId; }
+    // The topic of the help page that F1 opens over this dialog (an anchor of the page); empty
+    // for the page's start.
+    virtual std::string HelpTopic() const { return {}; }
     // The dialog font's base units, measured when the window was built.
     DialogBaseUnits BaseUnits() const { return m_baseUnits; }
 

@@ -36,10 +36,18 @@ bool CWinApp::InitInstance() { return true; }
 bool CWinApp::OnCmdMsg(int) { return false; }
 
 void CWinApp::OnHelp() {
-    // The desktop's viewer takes the file as a whole; it knows nothing of topics.
-    bool opened =
-        QFileInfo(QString::fromLocal8Bit(m_helpFilePath)).isFile() &&
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(m_helpFilePath)));
+    bool opened = false;
+    for (const std::string& candidate : HelpFileCandidates(m_executablePath)) {
+        QString path = QString::fromLocal8Bit(candidate);
+        if (!QFileInfo(path).isFile()) continue;
+        QUrl page = QUrl::fromLocalFile(path);
+        // A browser opens a page at its topic; another viewer takes the file as a whole.
+        if (path.endsWith(".html") && !m_helpTopic.empty()) {
+            page.setFragment(QString::fromStdString(m_helpTopic));
+        }
+        opened = QDesktopServices::openUrl(page);
+        break;
+    }
     if (!opened) AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
 }
 
@@ -61,7 +69,7 @@ CWinApp* AfxGetApp() { return g_app; }
 
 void AfxWinInit(CWinApp* app, const std::string& executablePath) {
     if (app->m_appName.empty()) app->m_appName = AppTitleFromPath(executablePath);
-    app->m_helpFilePath = HelpFilePathFromPath(executablePath);
+    app->m_executablePath = executablePath;
 }
 
 int AfxWinMain(int argc, char* argv[]) {

@@ -20,19 +20,21 @@ class CWinApp {
     virtual bool InitInstance();
     // The application's message map: handles command `id` and returns true, or returns false.
     virtual bool OnCmdMsg(int id);
-    // The standard Help command: opens the help file in the desktop's viewer, or says that it
+    // The standard Help command: opens the first help file found (HelpFileCandidates) in the
+    // desktop's viewer, an HTML page at the topic of the dialog that asked, or says that it
     // could not.
     void OnHelp();
-    std::string m_appName;       // the title: the caption of the framework's message boxes
-    std::string m_helpFilePath;  // set at start-up from the executable's path
+    std::string m_appName;         // the title: the caption of the framework's message boxes
+    std::string m_executablePath;  // set at start-up; the help is looked for from it
+    std::string m_helpTopic;       // the anchor of the dialog that last asked for help
     CDialog* m_pMainWnd = nullptr;
 };
 
 // The one application object, or null before it is constructed.
 CWinApp* AfxGetApp();
 
-// The framework's start-up for `app`: its title (unless it was given one) and its help file
-// path from the executable's path.
+// The framework's start-up for `app`: its title (unless it was given one) from the executable's
+// path, and the path itself, which the help is looked for from.
 void AfxWinInit(CWinApp* app, const std::string& executablePath);
 
 // The program's entry: starts Qt and the framework, then runs the application object's

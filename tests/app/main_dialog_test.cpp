@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QUrl>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -24,6 +25,7 @@
 #include "platform/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -470,6 +472,42 @@ TEST_F(MainDialogTest, F1OpensTheHelpFileBesideTheExecutableOrSaysItCannot) {
     EXPECT_EQ(viewer.opened.size(), 2u);
     EXPECT_EQ(boxes.boxes.size(), 1u);
     QDesktopServices::unsetUrlHandler("file");
+}
+
+// An installed copy keeps its help page with its data: found there, and opened at the topic of
+// the dialog that asked; a page beside the program comes first.
+TEST_F(MainDialogTest, F1OpensTheInstalledHelpPageAtTheDialogsTopic) {
+    testing_support::ScopedTempDir data;
+    ASSERT_TRUE(std::filesystem::create_directories(data.File("share/cirrovan")));
+    const std::string installed = data.File("share/cirrovan/cirrovan.html");
+    ASSERT_TRUE(WriteBytes(installed, "<html></html>"));
+    const std::string dirs = std::getenv("XDG_DATA_DIRS");
+    setenv("XDG_DATA_DIRS", (data.File("elsewhere") + ":" + data.File("share")).c_str(), 1);
+    FileViewer viewer;
+    QDesktopServices::setUrlHandler("file", &viewer, "open");
+    Open();
+    ModalWatcher boxes;
+
+    auto at = [](const std::string& path, const char* topic) {
+        QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+        url.setFragment(topic);
+        return url;
+    };
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
+    boxes.onDialog = [](QWidget* about) {
+        QTest::keyClick(about, Qt::Key_F1);
+        about->close();
+    };
+    Button(IDC_ABOUT)->click();
+    ASSERT_TRUE(WriteBytes(folder_.dir().File("cirrovan.html"), "<html></html>"));
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(viewer.opened, (std::vector<QUrl>{at(installed, "main-dialog"),
+                                                at(installed, "about-box"),
+                                                at(folder_.dir().File("cirrovan.html"),
+                                                   "main-dialog")}));
+    QDesktopServices::unsetUrlHandler("file");
+    setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
 }
 
 TEST_F(MainDialogTest, StartUpRunsTheMainDialogAndEndsWhenItCloses) {

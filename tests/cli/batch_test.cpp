@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -250,7 +251,11 @@ TEST_F(BatchTest, AFailedRunSaysWhyOnASecondLine) {
         {"missing icon",
          server_.Address("/tendayprint/"),
          {"--area-code", "12345", "--icon", "none.txt"},
-         "Download failed: Enable to read file 'none.txt'\nNo such file or directory\n"},
+         // Found nowhere: the line says where it was looked for.
+         "Download failed: Enable to read file 'none.txt'\nNo such file or directory in the "
+         "current folder, " +
+             std::string(std::getenv("XDG_DATA_HOME")) + "/cirrovan or " +
+             std::getenv("XDG_DATA_DIRS") + "/cirrovan\n"},
     };
     for (const auto& c : cases) {
         WriteBytes(SettingsFile(), "[Cirrovan]\r\nWeatherUrl=" + c.weatherUrl + "\r\n");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -244,6 +245,79 @@ TEST_F(WriteOutputFileTest, LongPathsAreCutShortInTheMessage) {
     EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
     EXPECT_EQ(std::strlen(ErrorText), 199u);
     EXPECT_EQ(std::string(ErrorText).substr(0, 22), "Enable to read file '/");
+}
+
+// A relative name that the current folder lacks is looked for in the program's data folders, as
+// the installed samples are: the current folder first, then $XDG_DATA_HOME/cirrovan, then each
+// of $XDG_DATA_DIRS.
+class DataFolderLookupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.path().empty());
+        for (const char* folder : {"work", "home", "home/cirrovan", "dirs1", "dirs2",
+                                   "dirs2/cirrovan", "dirs2/cirrovan/sub"}) {
+            ASSERT_EQ(mkdir(dir_.File(folder).c_str(), 0700), 0) << folder;
+        }
+        previous_ = getcwd(nullptr, 0);
+        ASSERT_EQ(chdir(dir_.File("work").c_str()), 0);
+        setenv("XDG_DATA_HOME", dir_.File("home").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (dir_.File("dirs1") + ":relative:" + dir_.File("dirs2/")).c_str(),
+               1);
+    }
+    void TearDown() override {
+        if (previous_ != nullptr) {
+            EXPECT_EQ(chdir(previous_), 0);
+        }
+        std::free(previous_);
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        setenv("XDG_DATA_DIRS", dirs_.c_str(), 1);
+    }
+    std::string Read(const char* name) {
+        char text[kInputTextSize];
+        ErrorText[0] = ErrorDetail[0] = '\0';
+        return ReadInputFile(name, text, kInputTextCapacity) == 1 ? text : "failed";
+    }
+
+    ScopedTempDir dir_;
+    char* previous_ = nullptr;
+    std::string home_ = std::getenv("XDG_DATA_HOME");
+    std::string dirs_ = std::getenv("XDG_DATA_DIRS");
+};
+
+TEST_F(DataFolderLookupTest, TheCurrentFolderThenTheDataFoldersInTheirOrder) {
+    WriteBytes(dir_.File("dirs2/cirrovan/icon.txt"), "installed");
+    WriteBytes(dir_.File("dirs2/cirrovan/sub/weather.txt"), "in a folder");
+    EXPECT_EQ(Read("icon.txt"), "installed");
+    EXPECT_EQ(Read("sub/weather.txt"), "in a folder");
+    WriteBytes(dir_.File("home/cirrovan/icon.txt"), "the user's own");
+    EXPECT_EQ(Read("icon.txt"), "the user's own");
+    WriteBytes(dir_.File("work/icon.txt"), "here");
+    EXPECT_EQ(Read("icon.txt"), "here");
+    EXPECT_EQ(Read("./icon.txt"), "here");
+
+    // An absolute name is never looked for elsewhere, and nor is one that stands here but is
+    // refused: that one is meant.
+    EXPECT_EQ(Read(dir_.File("work/weather.txt").c_str()), "failed");
+    EXPECT_STREQ(ErrorDetail, "No such file or directory");
+    ASSERT_EQ(mkfifo(dir_.File("work/weather.txt").c_str(), 0600), 0);
+    WriteBytes(dir_.File("dirs2/cirrovan/weather.txt"), "installed");
+    EXPECT_EQ(Read("weather.txt"), "failed");
+    EXPECT_STREQ(ErrorText, "Enable to read file 'weather.txt'");
+    EXPECT_STREQ(ErrorDetail, "Not a regular file");
+}
+
+TEST_F(DataFolderLookupTest, WhereItLookedWhenFoundNowhere) {
+    EXPECT_EQ(Read("icon.txt"), "failed");
+    EXPECT_STREQ(ErrorText, "Enable to read file 'icon.txt'");
+    EXPECT_EQ(std::string(ErrorDetail),
+              "No such file or directory in the current folder, " + dir_.File("home/cirrovan") + ", " +
+                  dir_.File("dirs1/cirrovan") + " or " + dir_.File("dirs2/cirrovan"));
+
+    // A file found in a data folder but refused says which it was.
+    ASSERT_EQ(mkfifo(dir_.File("dirs2/cirrovan/icon.txt").c_str(), 0600), 0);
+    EXPECT_EQ(Read("icon.txt"), "failed");
+    EXPECT_STREQ(ErrorText, "Enable to read file 'icon.txt'");
+    EXPECT_EQ(std::string(ErrorDetail), dir_.File("dirs2/cirrovan/icon.txt") + ": Not a regular file");
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(ExecutableNames, TitleAndHelpFileComeFromTheFileName) {
@@ -22,6 +26,22 @@ TEST(ExecutableNames, TitleAndHelpFileComeFromTheFileName) {
         EXPECT_EQ(AppTitleFromPath(c.path), c.title) << c.path;
         EXPECT_EQ(HelpFilePathFromPath(c.path), c.help) << c.path;
     }
+}
+
+TEST(ExecutableNames, HelpIsLookedForBesideTheProgramThenInTheDataFolders) {
+    const std::string home = std::getenv("XDG_DATA_HOME");
+    const std::string dirs = std::getenv("XDG_DATA_DIRS");
+    setenv("XDG_DATA_HOME", "/home/me/.local/share", 1);
+    setenv("XDG_DATA_DIRS", "/usr/local/share/:/usr/share", 1);
+    EXPECT_EQ(HelpFileCandidates("/usr/bin/cirrovan"),
+              (std::vector<std::string>{"/usr/bin/cirrovan.HLP", "/usr/bin/cirrovan.html",
+                                        "/home/me/.local/share/cirrovan/cirrovan.html",
+                                        "/usr/local/share/cirrovan/cirrovan.html",
+                                        "/usr/share/cirrovan/cirrovan.html"}));
+    unsetenv("XDG_DATA_DIRS");  // the rules' default
+    EXPECT_EQ(HelpFileCandidates("/opt/c/cirrovan").back(), "/usr/share/cirrovan/cirrovan.html");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
 }
 
 }  // namespace
