@@ -119,14 +119,16 @@ SourceOutcome Fetch(const SourcePlan& plan, std::time_t now, Forecast* forecast)
     if (!FetchServiceAnswer(kService, plan.url, {}, &answer)) return SourceOutcome::kServiceFailed;
     if (answer.status != kHttpOk) {
         std::string reason;
-        if (OpenMeteoErrorReason(answer.body, &reason)) {
+        bool explained = OpenMeteoErrorReason(answer.body, &reason);
+        if (explained) {
             FormatErrorText("%s: %s", kService, reason.c_str());
         } else {
             FormatErrorText("%s: HTTP %ld", kService, answer.status);
         }
-        // A 400 with its reason is the request's own fault; an overloaded or broken service is
-        // not.
-        bool service = answer.status >= 500 || answer.status == kHttpTooManyRequests;
+        // An error answer with its reason (a 400) is the request's own fault, which the user must
+        // see; an overloaded or broken service, or a page that is not the service's JSON at all
+        // (a proxy's, a CDN's), is a failure of the service.
+        bool service = answer.status >= 500 || answer.status == kHttpTooManyRequests || !explained;
         return service ? SourceOutcome::kServiceFailed : SourceOutcome::kFailed;
     }
     if (!ReadOpenMeteoForecast(answer.body, plan.title, now, forecast)) {

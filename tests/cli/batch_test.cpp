@@ -176,6 +176,8 @@ TEST_F(BatchTest, UsageErrors) {
     ProcessResult version = Run({"--version"});
     EXPECT_EQ(version.out,
               "cirrovan-cli 1.01\nWeather data by Open-Meteo.com (CC BY 4.0).\n"
+              "Forecasts for the US also from the National Weather Service (weather.gov), public "
+              "domain.\n"
               "ZIP codes from GeoNames, geonames.org (CC BY 4.0).\n");
 }
 
