@@ -107,7 +107,13 @@ class WindowManagerTest : public ::testing::Test {
         display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
         std::string openbox = FindProgram("openbox");
-        if (!openbox.empty() && manager_.Start({openbox, "--sm-disable"})) {
+        // The window manager loads its theme from the system's data folders, which the tests'
+        // own environment leaves out.
+        const std::string dataDirs = std::getenv("XDG_DATA_DIRS");
+        setenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share", 1);
+        bool started = !openbox.empty() && manager_.Start({openbox, "--sm-disable"});
+        setenv("XDG_DATA_DIRS", dataDirs.c_str(), 1);
+        if (started) {
             withManager_ = WaitFor([&] {
                 return Property("-root", "_NET_SUPPORTING_WM_CHECK").find("window id") !=
                        std::string::npos;

@@ -1,5 +1,5 @@
 # Installs the build in BUILD_DIR under PREFIX and checks that a desktop finds what it needs:
-# the programs, the manual page, the user units of the daily download (the service running the
+# the programs, the manual page, the sample icon and template and the help page, the user units of the daily download (the service running the
 # installed cirrovan-cli, the timer at 06:00), and, with the window, a desktop entry whose Exec
 # and Icon name installed files, the metainfo, and the icon at each size it is named for.
 # Arguments: BUILD_DIR, PREFIX, WITH_WINDOW (1 or 0), APP_ID.
@@ -19,7 +19,8 @@ endif()
 
 set(units lib/systemd/user)
 set(expected bin/cirrovan-cli share/man/man1/cirrovan-cli.1.gz ${units}/cirrovan-download.service
-    ${units}/cirrovan-download.timer)
+    ${units}/cirrovan-download.timer share/cirrovan/icon.txt share/cirrovan/weather.txt
+    share/cirrovan/cirrovan.html)
 if(WITH_WINDOW)
     list(APPEND expected bin/cirrovan share/applications/${APP_ID}.desktop
          share/metainfo/${APP_ID}.metainfo.xml)
