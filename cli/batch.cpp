@@ -10,7 +10,7 @@
 
 #include "download/download_command.h"
 #include "download/main_form.h"
-#include "platform/data_exchange.h"
+#include "download/text_controls.h"
 #include "platform/http.h"
 #include "platform/resources.h"
 #include "platform/text.h"
@@ -59,34 +59,13 @@ constexpr char kHelp[] =
     "Exit status: 0 downloaded (by the stand-in too); 1 the download failed; 2 a usage error\n"
     "or a refused entry (nothing fetched, nothing written).\n";
 
-// The batch program's "controls": the texts the dialog's fields would hold.
-class TextControls : public CDataExchange {
-  public:
-    TextControls(bool save, std::map<int, std::string>& texts, std::FILE* err)
-        : CDataExchange(save), texts_(texts), err_(err) {}
-    std::string GetControlText(int id) override { return texts_[id]; }
-    void SetControlText(int id, const std::string& text) override { texts_[id] = text; }
-    // A limit holds back typing; options are checked by the exchange instead.
-    void LimitControlText(int, int) override {}
-    int GetControlCheck(int id) override { return texts_[id] == "1"; }
-    void SetControlCheck(int id, int checked) override {
-        texts_[id].assign(1, checked ? '1' : '0');
-    }
-    void ReportFailure(int, const std::string& message) override {
-        std::fprintf(err_, "%s\n", message.c_str());
-    }
-
-  private:
-    std::map<int, std::string>& texts_;
-    std::FILE* err_;
-};
-
 class BatchHost : public DownloadHost {
   public:
     BatchHost(MainForm& form, std::FILE* err) : form_(form), err_(err) {}
     std::map<int, std::string> controls;
 
     bool UpdateData(bool saveAndValidate) override {
+        // The fields as texts; a failed check is said on stderr.
         TextControls exchange(saveAndValidate, controls, err_);
         return ExchangeMainForm(&exchange, form_);
     }

@@ -1,39 +1,15 @@
-// The main form's exchange: the dialog's checks in their order, through fake controls.
+// The main form's exchange: the dialog's checks in their order, through controls held as texts.
 #include "download/main_form.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
-#include <vector>
 
-#include "platform/data_exchange.h"
+#include "download/text_controls.h"
 #include "resources/resource_ids.h"
 
 namespace {
-
-// Controls as plain texts, recording what the exchange did to them.
-class FakeControls : public CDataExchange {
-  public:
-    explicit FakeControls(bool save, std::map<int, std::string>& texts)
-        : CDataExchange(save), texts_(texts) {}
-    std::string GetControlText(int id) override { return texts_[id]; }
-    void SetControlText(int id, const std::string& text) override { texts_[id] = text; }
-    void LimitControlText(int id, int count) override { limits[id] = count; }
-    int GetControlCheck(int id) override { return texts_[id] == "1"; }
-    void SetControlCheck(int id, int checked) override {
-        texts_[id].assign(1, checked ? '1' : '0');
-    }
-    void ReportFailure(int id, const std::string& message) override {
-        failures.push_back({id, message});
-    }
-
-    std::map<int, int> limits;
-    std::vector<std::pair<int, std::string>> failures;
-
-  private:
-    std::map<int, std::string>& texts_;
-};
 
 struct ExchangeCase {
     const char* name;
@@ -72,7 +48,7 @@ TEST(ExchangeMainForm, ChecksInTheDialogsOrder) {
                                             {IDC_FORECAST_DAYS, c.days},
                                             {IDC_TEMPLATE_FILE, c.templ},
                                             {IDC_AREA_CODE, c.area}};
-        FakeControls read(true, texts);
+        TextControls read(true, texts);
         MainForm form;
         EXPECT_EQ(ExchangeMainForm(&read, form), c.failedControl == 0) << c.name;
         if (c.failedControl == 0) {
@@ -87,7 +63,7 @@ TEST(ExchangeMainForm, ChecksInTheDialogsOrder) {
 
 TEST(ExchangeMainForm, WritingShowsValuesAsTheyAreAndSetsLimits) {
     std::map<int, std::string> texts = {{IDC_FORECAST_DAYS, "010"}};
-    FakeControls read(true, texts);
+    TextControls read(true, texts);
     MainForm form;
     form.m_iconFileName = std::string(60, 'x');  // too long, yet shown whole
     texts[IDC_ICON_FILE] = "icon.txt";
@@ -97,7 +73,7 @@ TEST(ExchangeMainForm, WritingShowsValuesAsTheyAreAndSetsLimits) {
 
     form.m_iconFileName = std::string(60, 'x');
     form.m_status = "status";
-    FakeControls write(false, texts);
+    TextControls write(false, texts);
     ASSERT_TRUE(ExchangeMainForm(&write, form));
     EXPECT_EQ(texts[IDC_FORECAST_DAYS], "10");
     EXPECT_EQ(texts[IDC_ICON_FILE], std::string(60, 'x'));
