@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kSystemIconSize = 32;
-
 // The Download command's view of the dialog.
 class DialogDownloadHost : public DownloadHost {
   public:

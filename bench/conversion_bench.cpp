@@ -170,8 +170,8 @@ void CompareWithFloor(benchmark::State& state, const Floor& floor, int batch, Su
 // Runs the extractor once to check that the page converts as intended (a benchmark of a page
 // that fails early would measure nothing); returns false after reporting it.
 bool ExtractsTo(benchmark::State& state, int days, std::size_t minLength) {
-    ForecastDays = static_cast<unsigned char>(days);
-    if (ExtractForecast() != 1 || std::strlen(ForecastText) < minLength) {
+    if (ExtractForecast(static_cast<unsigned char>(days)) != 1 ||
+        std::strlen(ForecastText) < minLength) {
         state.SkipWithError("the benchmark page does not convert as intended");
         return false;
     }
@@ -182,7 +182,7 @@ void BM_ExtractTypicalPage(benchmark::State& state) {
     std::string text = TypicalPage();
     ReceivedPage page(text);
     if (!ExtractsTo(state, 10, 450)) return;
-    CompareWithFloor(state, Floor(text), 64, [] { benchmark::DoNotOptimize(ExtractForecast()); });
+    CompareWithFloor(state, Floor(text), 64, [] { benchmark::DoNotOptimize(ExtractForecast(10)); });
 }
 BENCHMARK(BM_ExtractTypicalPage)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
@@ -195,7 +195,7 @@ void BM_ExtractWorstPage(benchmark::State& state) {
     ReceivedPage page(text);
     if (!ExtractsTo(state, 10, 0)) return;
     state.counters["forecast_chars"] = static_cast<double>(std::strlen(ForecastText));
-    CompareWithFloor(state, Floor(text), 4, [] { benchmark::DoNotOptimize(ExtractForecast()); });
+    CompareWithFloor(state, Floor(text), 4, [] { benchmark::DoNotOptimize(ExtractForecast(10)); });
 }
 BENCHMARK(BM_ExtractWorstPage)
     ->ArgName("shape")
@@ -295,15 +295,18 @@ void BM_WriteExampleOutput(benchmark::State& state) {
     std::string text = TypicalPage();
     ReceivedPage page(text);
     std::strcpy(ForecastText, kSampleForecast3);
-    if (WriteOutputFile(files.output()) != 1) {
+    if (WriteOutputFile(files.output(), IconFileName, TemplateFileName) != 1) {
         state.SkipWithError(ErrorText);
         return;
     }
     BareReplacement bare(files.folder() + "/bare.xml", kSampleOutput);
     CompareWithFloor(
         state, Floor(text), 1,
-        [&files] { benchmark::DoNotOptimize(WriteOutputFile(files.output())); }, &bare,
-        "x_bare_replace");
+        [&files] {
+            benchmark::DoNotOptimize(
+                WriteOutputFile(files.output(), IconFileName, TemplateFileName));
+        },
+        &bare, "x_bare_replace");
 }
 BENCHMARK(BM_WriteExampleOutput)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 

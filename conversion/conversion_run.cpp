@@ -3,6 +3,7 @@
 #include "buffers/shared_buffers.h"
 #include "conversion/forecast_extractor.h"
 #include "conversion/output_writer.h"
+#include "settings/settings_values.h"
 #include "web/forecast_source.h"
 
 namespace {
@@ -11,16 +12,22 @@ constexpr long kHttpOk = 200;
 
 }  // namespace
 
-int RunConversion(const char* outputPath) {
+ConversionInputs ConversionInputsFromSettings(const char* outputPath) {
+    return {ForecastAddress, IconFileName, TemplateFileName, ForecastDays, outputPath};
+}
+
+int RunConversion(const ConversionInputs& inputs) {
     // Cleared on allocation, so nothing of an earlier run's page can be met in this one.
     ScopedPageText page;
-    if (FetchForecastPage(ForecastAddress) != 1) return 0;
-    if (ExtractForecast() != 1) {
+    if (FetchForecastPage(inputs.address) != 1) return 0;
+    if (ExtractForecast(inputs.forecastDays) != 1) {
         // An error page (the gateway's, the server's) is the likeliest page without the tags.
         if (PageStatus != 0 && PageStatus != kHttpOk) {
             FormatErrorDetail("the server answered HTTP %ld: not a forecast page", PageStatus);
         }
         return 0;
     }
-    return WriteOutputFile(outputPath) == 1 ? 1 : 0;
+    return WriteOutputFile(inputs.outputPath, inputs.iconFileName, inputs.templateFileName) == 1
+               ? 1
+               : 0;
 }

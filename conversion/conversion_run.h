@@ -1,8 +1,22 @@
 // One conversion run: the forecast address in, the output file out.
 #pragma once
 
-// Allocates PageText for the run, fetches ForecastAddress into it, extracts the forecast and
-// writes the output file at `outputPath`, stopping at the first stage that fails; PageText is
-// released whatever the outcome. Returns 1 when the output file was written, 0 with the failed
-// stage's message in ErrorText.
-int RunConversion(const char* outputPath);
+// Everything one run takes. The Download command assigns it at the run's edge from the values it
+// has just written: ForecastAddress and the settings values IconFileName, TemplateFileName and
+// ForecastDays (ConversionInputsFromSettings); no stage reads those globals itself.
+struct ConversionInputs {
+    const char* address;           // the forecast address: WeatherUrl and the area code
+    const char* iconFileName;      // the icon file, read by the writer
+    const char* templateFileName;  // the template file, read by the writer
+    unsigned char forecastDays;    // the day entries the extractor makes
+    const char* outputPath;        // the file the writer writes
+};
+
+// The inputs as the settings values and ForecastAddress hold them, writing to `outputPath`.
+ConversionInputs ConversionInputsFromSettings(const char* outputPath);
+
+// Allocates PageText for the run, fetches the address into it, extracts the forecast and writes
+// the output file, stopping at the first stage that fails; PageText is released whatever the
+// outcome. Returns 1 when the output file was written, 0 with the failed stage's message in
+// ErrorText.
+int RunConversion(const ConversionInputs& inputs);

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "buffers/shared_buffers.h"
-#include "settings/settings_values.h"
 
 namespace {
 
@@ -103,7 +102,7 @@ int ConvertDayLine(const Page& page, int p, Output& out) {
 
 }  // namespace
 
-int ExtractForecast() {
+int ExtractForecast(unsigned char forecastDays) {
     Page page{PageText, std::clamp(PageLength, 0, kPageLimit)};
     Output out;
     ForecastText[0] = '\0';
@@ -140,12 +139,12 @@ int ExtractForecast() {
     p = page.Find('\n', p + 1);
     out.Append("Now");
 
-    for (int day = 1; day <= ForecastDays && !out.Full(); ++day) {
+    for (int day = 1; day <= forecastDays && !out.Full(); ++day) {
         if (p >= page.limit) break;
         out.Append(' ');
         p = ConvertDayLine(page, p + 3, out);
         out.Append("<br/>");
-        if (day < ForecastDays) {
+        if (day < forecastDays) {
             out.Append('\n');
             p = page.Find(']', p + 1) + 1;
             while (p < page.limit && page.At(p) != '\n') out.Append(page.At(p++));

@@ -1,6 +1,5 @@
 #include "conversion/output_writer.h"
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,20 +9,22 @@
 #include "platform/textfile.h"
 #include "platform/user_config.h"
 #include "settings/settings_store.h"
-#include "settings/settings_values.h"
 
 namespace {
 
 constexpr int kTitleLimit = 256;
 
+enum class FileStep { kRead, kWrite };
+
 // The message keeps its form; beside it goes the reason: the system's, or why we refused the
 // file (another user's link in a shared folder, a FIFO, ...).
-void ReportFile(const char* format, const char* path, const platform::FileError& error) {
-    int reason = errno;
-    FormatErrorText(format, path);
-    FormatErrorDetail("%s", error.problem == platform::FileProblem::kNone
-                                ? std::strerror(reason)
-                                : platform::FileErrorText(error).c_str());
+void ReportFile(FileStep step, const char* path, const platform::FileError& error) {
+    if (step == FileStep::kRead) {
+        FormatErrorText("Enable to read file '%s'", path);
+    } else {
+        FormatErrorText("Enable to write file '%s'", path);
+    }
+    FormatErrorDetail("%s", platform::FileErrorText(error).c_str());
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ int ReadInputFile(const char* path, char* buffer, int capacity) {
     // or of the user's own files in the program's data folders. Whatever stands in the current
     // folder, even a file that is refused, is the one meant.
     if (error.problem != platform::FileProblem::kMissing || path[0] == '/' || path[0] == '\0') {
-        ReportFile("Enable to read file '%s'", path, error);
+        ReportFile(FileStep::kRead, path, error);
         return 0;
     }
     std::string looked = "the current folder";
@@ -57,7 +58,7 @@ int ReadInputFile(const char* path, char* buffer, int capacity) {
             return 1;
         }
         if (found.problem != platform::FileProblem::kMissing) {
-            ReportFile("Enable to read file '%s'", path, found);
+            ReportFile(FileStep::kRead, path, found);
             std::string reason = ErrorDetail;
             FormatErrorDetail("%s: %s", candidate.c_str(), reason.c_str());
             return 0;
@@ -106,15 +107,16 @@ int FillOutputText(const char* templ, const char* icon, const char* forecast, ch
     return FillTemplate(templ, texts, out, outSize);
 }
 
-int WriteOutputFile(const char* outputPath) {
-    if (!ReadInputFile(IconFileName, IconText, kInputTextCapacity)) return 0;
-    if (!ReadInputFile(TemplateFileName, TemplateText, kInputTextCapacity)) return 0;
+int WriteOutputFile(const char* outputPath, const char* iconFileName,
+                    const char* templateFileName) {
+    if (!ReadInputFile(iconFileName, IconText, kInputTextCapacity)) return 0;
+    if (!ReadInputFile(templateFileName, TemplateText, kInputTextCapacity)) return 0;
 
     FillOutputText(TemplateText, IconText, ForecastText, PageText, kPageTextSize);
 
     platform::FileError error;
     if (!platform::WriteTextFile(outputPath, PageText, &error)) {
-        ReportFile("Enable to write file '%s'", outputPath, error);
+        ReportFile(FileStep::kWrite, outputPath, error);
         return 0;
     }
     return 1;

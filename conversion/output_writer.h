@@ -20,7 +20,9 @@ int FillTemplate(const char* templ, const char* const texts[4], char* out, int o
 int FillOutputText(const char* templ, const char* icon, const char* forecast, char* out,
                    int outSize);
 
-// Reads the icon and template files named by the settings, fills the template with the icon
-// text, the forecast's title, an empty text and the forecast's body into PageText, and writes it
-// to `outputPath` with CR LF line ends. Returns 1, or 0 with the message in ErrorText.
-int WriteOutputFile(const char* outputPath);
+// Reads the files `iconFileName` and `templateFileName` (the settings' IconFileName and
+// TemplateFileName) into IconText and TemplateText, fills the template with the icon text, the
+// forecast's title, an empty text and the body of ForecastText into PageText, and writes it to
+// `outputPath` with CR LF line ends. Returns 1, or 0 with the message in ErrorText.
+int WriteOutputFile(const char* outputPath, const char* iconFileName,
+                    const char* templateFileName);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::size_t kAreaCodeLength = 5;
 constexpr char kOutputExtension[] = ".xml";
 constexpr std::size_t kExtensionLength = sizeof kOutputExtension - 1;
 
@@ -44,14 +43,15 @@ std::string OutputPathFor(const std::string& templateFileName) {
     return templateFileName.substr(0, keep) + kOutputExtension;
 }
 
-std::string CheckDownloadForm(const MainForm& form, std::string* caption) {
+std::string CheckDownloadForm(const MainForm& form, const char* weatherUrl, std::string* caption) {
     *caption = kMissingInformation;
     if (form.m_iconFileName.empty() || form.m_templateFileName.empty()) {
         return "Please enter file names";
     }
     // Five digits, not merely five characters: a value from the settings file never went
     // through the field's digits-only typing, and it becomes part of the request's address.
-    if (form.m_areaCode.size() != kAreaCodeLength || !platform::IsAsciiDigits(form.m_areaCode)) {
+    if (form.m_areaCode.size() != static_cast<std::size_t>(kAreaCodeLength) ||
+        !platform::IsAsciiDigits(form.m_areaCode)) {
         return "Area Code must contain 5 digits";
     }
 
@@ -70,7 +70,7 @@ std::string CheckDownloadForm(const MainForm& form, std::string* caption) {
     if (SameFile(outputPath, form.m_iconFileName)) {
         return "The downloaded file '" + outputPath + "' would replace the icon file.";
     }
-    if (std::strlen(WeatherUrl) + kAreaCodeLength > kForecastAddressSize - 1) {
+    if (std::strlen(weatherUrl) + kAreaCodeLength > kForecastAddressSize - 1) {
         return "The WeatherUrl setting is too long to take the area code (at most " +
                std::to_string(kForecastAddressSize - 1 - kAreaCodeLength) + " characters).";
     }
@@ -82,7 +82,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     if (!host.UpdateData(true)) return DownloadOutcome::kStoppedInExchange;
 
     std::string caption;
-    std::string refusal = CheckDownloadForm(form, &caption);
+    std::string refusal = CheckDownloadForm(form, WeatherUrl, &caption);
     if (!refusal.empty()) {
         host.MessageBox(refusal, caption);
         return DownloadOutcome::kRefused;
@@ -105,7 +105,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
 
     DownloadOutcome outcome;
     std::string warning;
-    if (RunConversion(outputPath.c_str()) == 1) {
+    if (RunConversion(ConversionInputsFromSettings(outputPath.c_str())) == 1) {
         form.m_status = "XML file '" + outputPath + "' successfully downloaded !";
         form.m_statusDetail = FetchNote;  // where the forecast came from, when not as asked
         if (form.m_displayXml) host.MessageBox(ForecastText, "Weather Info Downloaded");

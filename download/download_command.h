@@ -37,9 +37,11 @@ inline constexpr char kInvalidInformation[] = "Invalid information";
 // ".xml". The name must have at least four characters.
 std::string OutputPathFor(const std::string& templateFileName);
 
-// The command's own checks of a form that passed the data exchange, in their order. Returns an
-// empty text when the form may be downloaded, else the message and, in `caption`, its caption.
-std::string CheckDownloadForm(const MainForm& form, std::string* caption);
+// The command's own checks of a form that passed the data exchange, in their order, with
+// `weatherUrl` the address that the area code will be appended to (the WeatherUrl setting).
+// Returns an empty text when the form may be downloaded, else the message and, in `caption`,
+// its caption.
+std::string CheckDownloadForm(const MainForm& form, const char* weatherUrl, std::string* caption);
 
 // One Download command. With `save` false the settings file is left alone even after a success
 // (the batch program's --no-save). After a success, `forecast` (when given) gets the forecast

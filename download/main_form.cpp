@@ -12,7 +12,7 @@ bool ExchangeMainForm(CDataExchange* pDX, MainForm& form) {
            DDX_Text(pDX, IDC_TEMPLATE_FILE, form.m_templateFileName) &&
            DDV_MaxChars(pDX, form.m_templateFileName, kFileNameFieldLimit) &&
            DDX_Text(pDX, IDC_AREA_CODE, form.m_areaCode) &&
-           DDV_MaxChars(pDX, form.m_areaCode, kAreaCodeFieldLimit) &&
+           DDV_MaxChars(pDX, form.m_areaCode, kAreaCodeLength) &&
            DDX_Check(pDX, IDC_DISPLAY_XML, form.m_displayXml) &&
            DDX_Text(pDX, IDC_STATUS, form.m_status);
 }

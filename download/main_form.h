@@ -4,12 +4,11 @@
 
 #include <string>
 
+#include "settings/settings_values.h"
+
 class CDataExchange;
 
 inline constexpr int kFileNameFieldLimit = 50;
-inline constexpr int kAreaCodeFieldLimit = 5;
-inline constexpr unsigned char kMinForecastDays = 1;
-inline constexpr unsigned char kMaxForecastDays = 10;
 
 struct MainForm {
     std::string m_iconFileName;

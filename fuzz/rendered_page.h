@@ -7,7 +7,6 @@
 
 #include "buffers/shared_buffers.h"
 #include "conversion/forecast_extractor.h"
-#include "settings/settings_values.h"
 
 namespace fuzz {
 
@@ -22,9 +21,8 @@ inline void CheckRenderedPage(int rendered, const std::string& page, unsigned ch
     ScopedPageText buffer;
     std::memcpy(PageText, page.data(), page.size());
     PageLength = static_cast<int>(page.size());
-    ForecastDays = days;
     ErrorText[0] = '\0';
-    int result = ExtractForecast();
+    int result = ExtractForecast(days);
     if (result != 1 && (result != 0 || ErrorText[0] == '\0')) __builtin_trap();
 }
 

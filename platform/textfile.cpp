@@ -41,6 +41,7 @@ TextReadResult ReadTextFile(const char* path, char* buffer, int capacity, int* l
     if (length != nullptr) *length = count;
 
     bool failed = std::ferror(file) != 0;
+    if (failed && error != nullptr) *error = {FileProblem::kSystem, errno, 0};
     std::fclose(file);  // closing a file that was only read loses nothing
     return failed ? TextReadResult::kReadError : TextReadResult::kOk;
 }

@@ -14,7 +14,8 @@ enum class TextReadResult {
 // Reads at most `capacity` characters of the file at `path` into `buffer`, converting each CR LF
 // to LF and stopping at a Ctrl-Z. `buffer` must hold capacity + 1 characters; a terminator
 // follows the characters read. `*length` gets their count when it is not null. The file is
-// opened as OpenRegularFile opens it; `*error` (when given) says why it could not be.
+// opened as OpenRegularFile opens it; `*error` (when given) says why it could not be opened or
+// read.
 TextReadResult ReadTextFile(const char* path, char* buffer, int capacity, int* length,
                             FileError* error = nullptr);
 

@@ -56,13 +56,26 @@ std::vector<std::string> DataFolders() {
     return folders;
 }
 
-bool CreateFolders(const std::string& folder) {
+bool CreateFolders(const std::string& folder, FileError* error) {
+    FileError unused;
+    FileError& failure = error != nullptr ? *error : unused;
     struct stat st;
-    if (folder.empty()) return false;
-    if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (folder.empty()) {
+        failure = {FileProblem::kMissing, ENOENT, 0};
+        return false;
+    }
+    if (stat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        failure = {FileProblem::kSystem, ENOTDIR, 0};
+        return false;
+    }
     std::string parent = FolderOf(folder);
-    if (parent.size() > 1 && !CreateFolders(parent.substr(0, parent.size() - 1))) return false;
-    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+    if (parent.size() > 1 && !CreateFolders(parent.substr(0, parent.size() - 1), &failure)) {
+        return false;
+    }
+    if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
+    failure = {FileProblem::kSystem, errno, 0};
+    return false;
 }
 
 bool FolderIsWritable(const std::string& folder) {

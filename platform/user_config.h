@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/safe_open.h"
+
 namespace platform {
 
 // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config (the home folder from the
@@ -17,8 +19,9 @@ std::string UserConfigFolder();
 std::vector<std::string> DataFolders();
 
 // Creates `folder` and any missing parents (mode 0700, as the configuration folders of a user
-// should be). True when it exists as a folder afterwards.
-bool CreateFolders(const std::string& folder);
+// should be). True when it exists as a folder afterwards; else false with `*error` (when given)
+// saying why: the system's error, or kNotRegular when a file stands where a folder must.
+bool CreateFolders(const std::string& folder, FileError* error = nullptr);
 
 // Whether this process may create files in `folder`.
 bool FolderIsWritable(const std::string& folder);

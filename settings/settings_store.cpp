@@ -15,7 +15,6 @@ namespace {
 constexpr char kSection[] = "Cirrovan";
 constexpr char kFileName[] = "Cirrovan.ini";
 constexpr int kDefaultDays = 10;
-constexpr unsigned char kMostDays = 10;
 
 }  // namespace
 
@@ -54,7 +53,7 @@ int LoadSettings(std::string* warning) {
     ReadValue(file, "AreaCode", "", AreaCode, kAreaCodeSize);
     // Only the low byte counts, as in the byte the dialog edits; 0 stays for the dialog to refuse.
     auto days = static_cast<unsigned char>(file.GetInt(kSection, "Days", kDefaultDays) & 0xFF);
-    ForecastDays = days > kMostDays ? kMostDays : days;
+    ForecastDays = days > kMaxForecastDays ? kMaxForecastDays : days;
     ReadValue(file, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl, kWeatherUrlSize);
 
     platform::FileProblem problem = file.error().problem;
@@ -74,12 +73,23 @@ int SaveSettings(std::string* warning) {
     std::string path = SettingsFilePath();
     const char* file = path.c_str();
     std::string folder = platform::FolderOf(path);
-    if (folder.size() > 1) platform::CreateFolders(folder.substr(0, folder.size() - 1));
+    platform::FileError error;
+    auto failed = [&] {
+        if (warning != nullptr) {
+            *warning = "The settings could not be saved to '" + path +
+                       "': " + platform::FileErrorText(error);
+        }
+        return 0;
+    };
+    // A folder that cannot be made says why itself: the write would only find it missing.
+    if (folder.size() > 1 &&
+        !platform::CreateFolders(folder.substr(0, folder.size() - 1), &error)) {
+        return failed();
+    }
     char days[4];  // 0 to 255
     std::snprintf(days, sizeof days, "%i", static_cast<int>(ForecastDays));
     // One replacement of the file for all four keys: it holds the new values or the old ones,
     // never a mixture. The values in memory stay as they are whatever happens.
-    platform::FileError error;
     if (platform::WritePrivateProfileStrings(kSection,
                                              {{"Icon", IconFileName},
                                               {"XmlTemplate", TemplateFileName},
@@ -88,9 +98,5 @@ int SaveSettings(std::string* warning) {
                                              file, &error)) {
         return 1;
     }
-    if (warning != nullptr) {
-        *warning =
-            "The settings could not be saved to '" + path + "': " + platform::FileErrorText(error);
-    }
-    return 0;
+    return failed();
 }

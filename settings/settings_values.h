@@ -2,8 +2,14 @@
 // Sizes count the terminator.
 #pragma once
 
-inline constexpr int kFileNameSize = 255;     // at most 254 characters
-inline constexpr int kAreaCodeSize = 6;       // at most 5 characters
+#include "buffers/shared_buffers.h"
+
+inline constexpr int kAreaCodeLength = 5;  // digits
+inline constexpr unsigned char kMinForecastDays = 1;
+inline constexpr unsigned char kMaxForecastDays = kPageDays;
+
+inline constexpr int kFileNameSize = 255;  // at most 254 characters
+inline constexpr int kAreaCodeSize = kAreaCodeLength + 1;
 inline constexpr int kWeatherUrlSize = 1024;  // at most 1023 characters
 
 extern char IconFileName[kFileNameSize];

@@ -25,12 +25,12 @@ constexpr double kMostDegrees = 999;
 constexpr long kHttpOk = 200;
 constexpr long kHttpTooManyRequests = 429;
 
-// What we ask for unless the address says otherwise, in this order.
-constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
+// What we ask for unless the address says otherwise, in this order: the ten-day page's days.
+const std::pair<std::string_view, std::string> kDefaults[] = {
     {"daily", "weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_max"},
     {"temperature_unit", "fahrenheit"},
     {"timezone", "auto"},
-    {"forecast_days", "10"},
+    {"forecast_days", std::to_string(kPageDays)},
 };
 
 int Plan(const SourceAddress& address, SourcePlan* plan) {
@@ -51,7 +51,7 @@ int Plan(const SourceAddress& address, SourcePlan* plan) {
         for (const SourceParameter* parameter : passed) {
             if (parameter->name == name) own = parameter;
         }
-        url += "&" + std::string(name) + "=" + (own != nullptr ? own->value : std::string(value));
+        url += "&" + std::string(name) + "=" + (own != nullptr ? own->value : value);
     }
     for (const SourceParameter* parameter : passed) {
         bool isDefault = false;

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-constexpr int kSystemIconSize = 32;
 constexpr unsigned kButtonTypeMask = 0x000F;
 // An edit's limit when the dialog sets none, as Qt has it.
 constexpr int kNoTextLimit = 32767;

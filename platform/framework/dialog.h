@@ -14,6 +14,9 @@ class CDataExchange;
 class QLabel;
 struct DialogControl;
 
+// The size of the system's large icons, which icon controls and a minimised window show.
+inline constexpr int kSystemIconSize = 32;
+
 class CDialog : public QDialog {
   public:
     explicit CDialog(int templateId, QWidget* parent = nullptr);

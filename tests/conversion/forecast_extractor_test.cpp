@@ -20,8 +20,7 @@ class ExtractForecastTest : public ::testing::Test {
     }
     int Extract(const std::string& page, int days) {
         Receive(page);
-        ForecastDays = static_cast<unsigned char>(days);
-        return ExtractForecast();
+        return ExtractForecast(static_cast<unsigned char>(days));
     }
 
     ScopedPageText page_;

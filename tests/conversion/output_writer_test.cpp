@@ -36,7 +36,7 @@ class WriteOutputFileTest : public ::testing::Test {
     std::string Write(const std::string& icon, const std::string& templ, int* result) {
         WriteBytes(IconFileName, icon);
         WriteBytes(TemplateFileName, templ);
-        *result = WriteOutputFile(output_.c_str());
+        *result = WriteOutputFile(output_.c_str(), IconFileName, TemplateFileName);
         return ReadBytes(output_);
     }
 
@@ -150,7 +150,7 @@ TEST_F(WriteOutputFileTest, MissingInputFilesLeaveTheOutputAlone) {
     SetInputs(missingIcon, dir_.File("weather.txt"));
     WriteBytes(TemplateFileName, kSampleTemplate);
     std::strcpy(TemplateText, "untouched");
-    EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
+    EXPECT_EQ(WriteOutputFile(output_.c_str(), IconFileName, TemplateFileName), 0);
     EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + missingIcon + "'");
     EXPECT_STREQ(TemplateText, "untouched");  // the template was not read
     EXPECT_EQ(ReadBytes(output_), "previous");
@@ -158,7 +158,7 @@ TEST_F(WriteOutputFileTest, MissingInputFilesLeaveTheOutputAlone) {
     std::string missingTemplate = dir_.File("missing.txt");
     SetInputs(dir_.File("icon.txt"), missingTemplate);
     WriteBytes(IconFileName, "moon");
-    EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
+    EXPECT_EQ(WriteOutputFile(output_.c_str(), IconFileName, TemplateFileName), 0);
     EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + missingTemplate + "'");
     EXPECT_STREQ(IconText, "moon");
     EXPECT_EQ(ReadBytes(output_), "previous");
@@ -173,7 +173,7 @@ TEST_F(WriteOutputFileTest, AnInputThatIsNoRegularFileIsRefusedAtOnce) {
         for (bool icon : {true, false}) {
             SetInputs(icon ? input : dir_.File("icon.txt"),
                       icon ? dir_.File("weather.txt") : input);
-            EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
+            EXPECT_EQ(WriteOutputFile(output_.c_str(), IconFileName, TemplateFileName), 0);
             EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + input + "'");
             EXPECT_STREQ(ErrorDetail, "Not a regular file");
         }
@@ -188,7 +188,7 @@ TEST_F(WriteOutputFileTest, OutputThatCannotBeWritten) {
     ASSERT_EQ(mkfifo(dir_.File("fifo.xml").c_str(), 0600), 0);
     for (std::string path :
          {dir_.File("no/such/folder/out.xml"), dir_.path(), dir_.File("fifo.xml")}) {
-        EXPECT_EQ(WriteOutputFile(path.c_str()), 0);
+        EXPECT_EQ(WriteOutputFile(path.c_str(), IconFileName, TemplateFileName), 0);
         EXPECT_EQ(std::string(ErrorText), "Enable to write file '" + path + "'");
     }
     // The writer got as far as the filled text.
@@ -213,16 +213,19 @@ TEST_F(WriteOutputFileTest, WhatAnotherUserPlantedInASharedFolderIsRefusedByName
                              : 1;
               }),
               0);
-    EXPECT_EQ(WriteOutputFile((shared + "/weather.xml").c_str()), 0);
+    EXPECT_EQ(
+        WriteOutputFile((shared + "/weather.xml").c_str(), IconFileName, TemplateFileName), 0);
     EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + shared + "/icon.txt'");
     EXPECT_STREQ(ErrorDetail, "A link that another user made in a folder that anyone may write");
 
     SetInputs(dir_.File("icon.txt"), shared + "/weather.txt");
     WriteBytes(IconFileName, "sun");
-    EXPECT_EQ(WriteOutputFile((shared + "/weather.xml").c_str()), 0);
+    EXPECT_EQ(
+        WriteOutputFile((shared + "/weather.xml").c_str(), IconFileName, TemplateFileName), 0);
     EXPECT_EQ(std::string(ErrorText), "Enable to write file '" + shared + "/weather.xml'");
     EXPECT_STREQ(ErrorDetail, "A link that another user made in a folder that anyone may write");
-    EXPECT_EQ(WriteOutputFile((shared + "/planted.xml").c_str()), 0);
+    EXPECT_EQ(
+        WriteOutputFile((shared + "/planted.xml").c_str(), IconFileName, TemplateFileName), 0);
     EXPECT_EQ(std::string(ErrorText), "Enable to write file '" + shared + "/planted.xml'");
     EXPECT_STREQ(ErrorDetail, "A file of another user in a folder that anyone may write");
     EXPECT_EQ(ReadBytes(dir_.File("secret")), "root's secret");
@@ -242,7 +245,7 @@ TEST_F(WriteOutputFileTest, ReplacesAnExistingOutputWholly) {
 TEST_F(WriteOutputFileTest, LongPathsAreCutShortInTheMessage) {
     std::string path = dir_.File(std::string(230, 'p') + ".txt");
     SetInputs(path, path);
-    EXPECT_EQ(WriteOutputFile(output_.c_str()), 0);
+    EXPECT_EQ(WriteOutputFile(output_.c_str(), IconFileName, TemplateFileName), 0);
     EXPECT_EQ(std::strlen(ErrorText), 199u);
     EXPECT_EQ(std::string(ErrorText).substr(0, 22), "Enable to read file '/");
 }
@@ -310,14 +313,15 @@ TEST_F(DataFolderLookupTest, WhereItLookedWhenFoundNowhere) {
     EXPECT_EQ(Read("icon.txt"), "failed");
     EXPECT_STREQ(ErrorText, "Enable to read file 'icon.txt'");
     EXPECT_EQ(std::string(ErrorDetail),
-              "No such file or directory in the current folder, " + dir_.File("home/cirrovan") + ", " +
-                  dir_.File("dirs1/cirrovan") + " or " + dir_.File("dirs2/cirrovan"));
+              "No such file or directory in the current folder, " + dir_.File("home/cirrovan") +
+                  ", " + dir_.File("dirs1/cirrovan") + " or " + dir_.File("dirs2/cirrovan"));
 
     // A file found in a data folder but refused says which it was.
     ASSERT_EQ(mkfifo(dir_.File("dirs2/cirrovan/icon.txt").c_str(), 0600), 0);
     EXPECT_EQ(Read("icon.txt"), "failed");
     EXPECT_STREQ(ErrorText, "Enable to read file 'icon.txt'");
-    EXPECT_EQ(std::string(ErrorDetail), dir_.File("dirs2/cirrovan/icon.txt") + ": Not a regular file");
+    EXPECT_EQ(std::string(ErrorDetail),
+              dir_.File("dirs2/cirrovan/icon.txt") + ": Not a regular file");
 }
 
 }  // namespace

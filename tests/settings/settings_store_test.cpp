@@ -360,4 +360,31 @@ TEST_F(SettingsLocationTest, AFileBesideTheProgramStaysTheRule) {
     chmod(dir_.File("bin").c_str(), 0755);
 }
 
+// A configuration folder that cannot be made: the save says why, not that the file is missing.
+TEST_F(SettingsLocationTest, ASaveWhereTheFolderCannotBeMadeSaysWhy) {
+    platform::SetModuleFileNameForTesting(dir_.File("missing/bin/cirrovan").c_str());
+    ASSERT_TRUE(WriteBytes(dir_.File("config"), "a file where the folder should be"));
+    std::string warning;
+    EXPECT_EQ(SaveSettings(&warning), 0);
+    EXPECT_EQ(warning, "The settings could not be saved to '" +
+                           dir_.File("config/cirrovan/Cirrovan.ini") + "': Not a directory");
+    EXPECT_EQ(ReadBytes(dir_.File("config")), "a file where the folder should be");
+}
+
+TEST_F(SettingsLocationTest, ASaveWhereTheFolderMayNotBeMadeSaysPermissionDenied) {
+    platform::SetModuleFileNameForTesting(dir_.File("missing/bin/cirrovan").c_str());
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir_.File("config").c_str(), 0555), 0);
+    const std::string expected = "The settings could not be saved to '" +
+                                 dir_.File("config/cirrovan/Cirrovan.ini") +
+                                 "': Permission denied";
+    // As another user when root runs the tests, whom no permission stops.
+    int result = testing_support::RunAsAnotherUser([&] {
+        std::string warning;
+        return SaveSettings(&warning) == 0 && warning == expected ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+    chmod(dir_.File("config").c_str(), 0755);
+}
+
 }  // namespace

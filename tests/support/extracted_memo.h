@@ -7,7 +7,6 @@
 
 #include "buffers/shared_buffers.h"
 #include "conversion/forecast_extractor.h"
-#include "settings/settings_values.h"
 
 namespace testing_support {
 
@@ -16,8 +15,7 @@ inline std::string ExtractedMemo(const std::string& page, int days) {
     ScopedPageText buffer;
     std::memcpy(PageText, page.data(), page.size());
     PageLength = static_cast<int>(page.size());
-    ForecastDays = static_cast<unsigned char>(days);
-    if (ExtractForecast() != 1) return ErrorText;
+    if (ExtractForecast(static_cast<unsigned char>(days)) != 1) return ErrorText;
     return ForecastText;
 }
 
