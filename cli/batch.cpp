@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/options.h"
 #include "download/download_command.h"
 #include "download/main_form.h"
 #include "download/text_controls.h"
@@ -20,24 +21,16 @@
 
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: cirrovan-cli [--area-code CODE] [--days N] [--icon FILE] [--template FILE]\n"
-    "                    [--show-forecast] [--no-save] [--help] [--version]\n";
-
-constexpr char kHelp[] =
+// --help: the usage, this, the option lines, then kHelpAfterOptions.
+constexpr char kHelpBeforeOptions[] =
     "\n"
     "Downloads the weather forecast for one five-digit area code, fills the XML template with\n"
     "it and writes the result beside the template (its name with \".xml\" in place of its last\n"
     "four characters), exactly as the Download button of the cirrovan window does.\n"
     "\n"
-    "Each option replaces the value from the settings file for this run:\n"
-    "  --area-code CODE   the five-digit area code (digits only)\n"
-    "  --days N           number of forecast days, 1 to 10\n"
-    "  --icon FILE        icon file, put into the output unchanged\n"
-    "  --template FILE    XML template file\n"
-    "  --show-forecast    print the forecast text after a successful download\n"
-    "  --no-save          do not write the settings file after a successful download\n"
-    "  --help, --version  print this text, or the version, and exit\n"
+    "Each option replaces the value from the settings file for this run:\n";
+
+constexpr char kHelpAfterOptions[] =
     "\n"
     "Settings file: %s\n"
     "  It is Cirrovan.ini beside the program when that folder holds one or can be written,\n"
@@ -82,62 +75,68 @@ class BatchHost : public DownloadHost {
     std::FILE* err_;
 };
 
-struct Options {
-    std::map<int, std::string> fields;  // control id → text given on the command line
-    bool showForecast = false;
-    bool save = true;
-};
+// The row of the table that `arg` names, or nullptr. Only a value may follow its option after an
+// equals sign.
+const CliOption* FindOption(std::string_view arg) {
+    std::string_view name = arg.substr(0, arg.find('='));
+    for (const CliOption& option : kCliOptions) {
+        if (option.kind == OptionKind::kField ? name == option.name : arg == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
 
 // Returns -1 when the program goes on, else its exit code.
-int ParseOptions(int argc, char** argv, Options* options, std::FILE* out, std::FILE* err) {
-    const std::map<std::string_view, int> valued = {{"--area-code", IDC_AREA_CODE},
-                                                    {"--days", IDC_FORECAST_DAYS},
-                                                    {"--icon", IDC_ICON_FILE},
-                                                    {"--template", IDC_TEMPLATE_FILE}};
+int ParseOptions(int argc, char** argv, CommandLine* line, std::FILE* out, std::FILE* err) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        std::string_view name = arg.substr(0, arg.find('='));
-        if (arg == "--help") {
-            std::fprintf(out, kUsage);
-            std::fprintf(out, kHelp, SettingsFilePath().c_str());
-            return kExitSuccess;
-        }
-        if (arg == "--version") {
-            std::fprintf(out, "cirrovan-cli %s\n%s", kDisplayVersion, kCredits);
-            return kExitSuccess;
-        }
-        if (arg == "--show-forecast") {
-            options->showForecast = true;
-        } else if (arg == "--no-save") {
-            options->save = false;
-        } else if (auto field = valued.find(name); field != valued.end()) {
-            std::string value;
-            if (name.size() < arg.size()) {
-                value = arg.substr(name.size() + 1);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                std::fprintf(err, "cirrovan-cli: %s needs a value\n%s", argv[i], kUsage);
-                return kExitRefused;
-            }
-            if (field->second == IDC_AREA_CODE && !platform::IsAsciiDigits(value)) {
-                std::fprintf(err, "cirrovan-cli: the area code takes digits only\n");
-                return kExitRefused;
-            }
-            options->fields[field->second] = value;
-        } else {
+        const CliOption* option = FindOption(arg);
+        if (option == nullptr) {
             std::fprintf(err, "cirrovan-cli: %s '%s'\n%s",
                          arg.starts_with("-") ? "unknown option" : "unexpected argument", argv[i],
-                         kUsage);
+                         UsageText().c_str());
             return kExitRefused;
+        }
+        switch (option->kind) {
+            case OptionKind::kHelp:
+                std::fputs(UsageText().c_str(), out);
+                std::fputs(kHelpBeforeOptions, out);
+                std::fputs(OptionHelpLines().c_str(), out);
+                std::fprintf(out, kHelpAfterOptions, SettingsFilePath().c_str());
+                return kExitSuccess;
+            case OptionKind::kVersion:
+                std::fprintf(out, "cirrovan-cli %s\n%s", kDisplayVersion, kCredits);
+                return kExitSuccess;
+            case OptionKind::kFlag:
+                line->*(option->flag) = true;
+                break;
+            case OptionKind::kField: {
+                std::string value;
+                if (option->name.size() < arg.size()) {
+                    value = arg.substr(option->name.size() + 1);
+                } else if (i + 1 < argc) {
+                    value = argv[++i];
+                } else {
+                    std::fprintf(err, "cirrovan-cli: %s needs a value\n%s", argv[i],
+                                 UsageText().c_str());
+                    return kExitRefused;
+                }
+                if (option->control == IDC_AREA_CODE && !platform::IsAsciiDigits(value)) {
+                    std::fprintf(err, "cirrovan-cli: the area code takes digits only\n");
+                    return kExitRefused;
+                }
+                line->fields[option->control] = value;
+                break;
+            }
         }
     }
     return -1;
 }
 
 int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
-    Options options;
-    int exitCode = ParseOptions(argc, argv, &options, out, err);
+    CommandLine line;
+    int exitCode = ParseOptions(argc, argv, &line, out, err);
     if (exitCode >= 0) return exitCode;
 
     if (!platform::HttpGlobalInit()) {
@@ -152,17 +151,17 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
     LoadFormFromSettings(form);
     BatchHost host(form, err);
     host.UpdateData(false);
-    for (const auto& [id, text] : options.fields) host.controls[id] = text;
+    for (const auto& [id, text] : line.fields) host.controls[id] = text;
 
     std::string forecast;
-    switch (RunDownloadCommand(form, host, options.save, &forecast)) {
+    switch (RunDownloadCommand(form, host, !line.noSave, &forecast)) {
         case DownloadOutcome::kSucceeded:
             std::fprintf(out, "%s\n", form.m_status.c_str());
             // The fallback's word goes where the journal of a daily run sees it.
             if (!form.m_statusDetail.empty()) {
                 std::fprintf(err, "%s\n", form.m_statusDetail.c_str());
             }
-            if (options.showForecast) std::fprintf(out, "%s\n", forecast.c_str());
+            if (line.showForecast) std::fprintf(out, "%s\n", forecast.c_str());
             return kExitSuccess;
         case DownloadOutcome::kFailed:
             std::fprintf(err, "%s\n", form.m_status.c_str());

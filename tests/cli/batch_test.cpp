@@ -181,6 +181,43 @@ TEST_F(BatchTest, UsageErrors) {
               "ZIP codes from GeoNames, geonames.org (CC BY 4.0).\n");
 }
 
+TEST_F(BatchTest, HowTheCommandLineIsRead) {
+    const std::string usage =
+        "Usage: cirrovan-cli [--area-code CODE] [--days N] [--icon FILE] [--template FILE]\n"
+        "                    [--show-forecast] [--no-save] [--help] [--version]\n";
+    struct {
+        std::vector<std::string> args;
+        std::string err;
+    } refused[] = {
+        {{"--no-save=yes"}, "cirrovan-cli: unknown option '--no-save=yes'\n" + usage},
+        {{"--help=1"}, "cirrovan-cli: unknown option '--help=1'\n" + usage},
+        {{"--area-code", "12345", "12345"}, "cirrovan-cli: unexpected argument '12345'\n" + usage},
+        {{"--area-code=12345", "--icon"}, "cirrovan-cli: --icon needs a value\n" + usage},
+        {{"--area-code=1234x"}, "cirrovan-cli: the area code takes digits only\n"},
+    };
+    for (const auto& c : refused) {
+        ProcessResult run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args[0];
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    // --help and --version end the command line: what follows is not read.
+    for (const char* first : {"--help", "--version"}) {
+        ProcessResult run = Run({first, "--frobnicate"});
+        EXPECT_EQ(run.exitCode, 0) << first;
+        EXPECT_EQ(run.err, "") << first;
+    }
+    EXPECT_TRUE(Requests().empty());
+
+    // A value after an equals sign, even one that looks like an option after a space.
+    WriteBytes(dir_.File("--help"), "sun");
+    ProcessResult run = Run({"--area-code=12345", "--days=3", "--icon", "--help",
+                             "--template=weather.txt", "--no-save"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), kSampleOutput);
+    EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
+}
+
 TEST_F(BatchTest, AWeatherUrlWithNoRoomForTheAreaCodeIsRefused) {
     WriteBytes(SettingsFile(),
                "[Cirrovan]\r\nWeatherUrl=http://x/" + std::string(1012, 'u') + "\r\n");

@@ -1,0 +1,81 @@
+// The options of cirrovan-cli, one row each: the parser reads the command line by them, the
+// usage and the option lines of --help are made from them, and the manual page and the README
+// are tested against them.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "resources/resource_ids.h"
+
+// What the command line asks of this run.
+struct CommandLine {
+    std::map<int, std::string> fields;  // control id → text given on the command line
+    bool showForecast = false;
+    bool noSave = false;
+};
+
+enum class OptionKind : unsigned char {
+    kField,    // takes a value: the text of one of the form's fields
+    kFlag,     // sets a flag of the command line
+    kHelp,     // prints the help and exits; what follows is not read
+    kVersion,  // prints the version and exits; what follows is not read
+};
+
+struct CliOption {
+    std::string_view name;  // as typed: "--days"
+    OptionKind kind;
+    std::string_view metavar = {};  // kField: what the value is, as the usage and --help name it
+    int control = 0;                // kField: the control whose text the value replaces
+    bool CommandLine::*flag = nullptr;  // kFlag: the flag it sets
+    // Its line in --help. Empty: the option is told on the line of the one above, its name
+    // beside that one's.
+    std::string_view help = {};
+};
+
+// In the order of the usage and of --help. The options that take a value come first: they make
+// the usage's first line, the others its second.
+inline constexpr CliOption kCliOptions[] = {
+    {.name = "--area-code",
+     .kind = OptionKind::kField,
+     .metavar = "CODE",
+     .control = IDC_AREA_CODE,
+     .help = "the five-digit area code (digits only)"},
+    {.name = "--days",
+     .kind = OptionKind::kField,
+     .metavar = "N",
+     .control = IDC_FORECAST_DAYS,
+     .help = "number of forecast days, 1 to 10"},
+    {.name = "--icon",
+     .kind = OptionKind::kField,
+     .metavar = "FILE",
+     .control = IDC_ICON_FILE,
+     .help = "icon file, put into the output unchanged"},
+    {.name = "--template",
+     .kind = OptionKind::kField,
+     .metavar = "FILE",
+     .control = IDC_TEMPLATE_FILE,
+     .help = "XML template file"},
+    {.name = "--show-forecast",
+     .kind = OptionKind::kFlag,
+     .flag = &CommandLine::showForecast,
+     .help = "print the forecast text after a successful download"},
+    {.name = "--no-save",
+     .kind = OptionKind::kFlag,
+     .flag = &CommandLine::noSave,
+     .help = "do not write the settings file after a successful download"},
+    {.name = "--help",
+     .kind = OptionKind::kHelp,
+     .help = "print this text, or the version, and exit"},
+    {.name = "--version", .kind = OptionKind::kVersion},
+};
+
+// The option as a user types it, with its value's name: "--days N".
+std::string OptionSynopsis(const CliOption& option);
+
+// The usage: "Usage: cirrovan-cli", then each option in brackets, on two lines.
+std::string UsageText();
+
+// The option lines of --help: each line's options, then its text in a column of their own.
+std::string OptionHelpLines();
