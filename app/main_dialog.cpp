@@ -29,6 +29,10 @@ class DialogDownloadHost : public DownloadHost {
         if (QWidget* status = m_dialog.GetDlgItem(IDC_STATUS)) status->repaint();
     }
     void Warn(const std::string& text) override { AfxMessageBox(text, MB_OK, &m_dialog); }
+    platform::HttpLimits HttpLimits() const override {
+        CWinApp* app = AfxGetApp();
+        return app != nullptr ? app->m_httpLimits : platform::HttpLimits();
+    }
 
   private:
     CDialog& m_dialog;

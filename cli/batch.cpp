@@ -54,7 +54,8 @@ constexpr char kHelpAfterOptions[] =
 
 class BatchHost : public DownloadHost {
   public:
-    BatchHost(MainForm& form, std::FILE* err) : form_(form), err_(err) {}
+    BatchHost(MainForm& form, std::FILE* err, const platform::HttpLimits& limits)
+        : form_(form), err_(err), limits_(limits) {}
     std::map<int, std::string> controls;
 
     bool UpdateData(bool saveAndValidate) override {
@@ -69,10 +70,12 @@ class BatchHost : public DownloadHost {
         if (isatty(fileno(err_))) std::fprintf(err_, "%s\n", form_.m_status.c_str());
     }
     void Warn(const std::string& text) override { std::fprintf(err_, "%s\n", text.c_str()); }
+    platform::HttpLimits HttpLimits() const override { return limits_; }
 
   private:
     MainForm& form_;
     std::FILE* err_;
+    platform::HttpLimits limits_;
 };
 
 // The row of the table that `arg` names, or nullptr. Only a value may follow its option after an
@@ -134,7 +137,8 @@ int ParseOptions(int argc, char** argv, CommandLine* line, std::FILE* out, std::
     return -1;
 }
 
-int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
+                   const platform::HttpLimits& limits) {
     CommandLine line;
     int exitCode = ParseOptions(argc, argv, &line, out, err);
     if (exitCode >= 0) return exitCode;
@@ -149,7 +153,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
     if (!LoadSettings(&warning)) std::fprintf(err, "%s\n", warning.c_str());
     MainForm form;
     LoadFormFromSettings(form);
-    BatchHost host(form, err);
+    BatchHost host(form, err, limits);
     host.UpdateData(false);
     for (const auto& [id, text] : line.fields) host.controls[id] = text;
 
@@ -177,8 +181,9 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
 
 }  // namespace
 
-int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err) {
-    int exitCode = RunCommandLine(argc, argv, out, err);
+int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err,
+             const platform::HttpLimits& limits) {
+    int exitCode = RunCommandLine(argc, argv, out, err, limits);
     // As the standard tools do: output that was lost (a full disk, a closed pipe) is a failure.
     int flushed = std::fflush(out) == 0 ? 0 : errno;
     if (std::ferror(out) == 0) return exitCode;

@@ -1,6 +1,8 @@
 // One conversion run: the forecast address in, the output file out.
 #pragma once
 
+#include "platform/http.h"
+
 // Everything one run takes. The Download command assigns it at the run's edge from the values it
 // has just written: ForecastAddress and the settings values IconFileName, TemplateFileName and
 // ForecastDays (ConversionInputsFromSettings); no stage reads those globals itself.
@@ -10,10 +12,13 @@ struct ConversionInputs {
     const char* templateFileName;  // the template file, read by the writer
     unsigned char forecastDays;    // the day entries the extractor makes
     const char* outputPath;        // the file the writer writes
+    platform::HttpLimits limits;   // of each request of the fetch
 };
 
-// The inputs as the settings values and ForecastAddress hold them, writing to `outputPath`.
-ConversionInputs ConversionInputsFromSettings(const char* outputPath);
+// The inputs as the settings values and ForecastAddress hold them, writing to `outputPath`, the
+// fetch keeping to `limits`.
+ConversionInputs ConversionInputsFromSettings(const char* outputPath,
+                                              const platform::HttpLimits& limits = {});
 
 // Allocates PageText for the run, fetches the address into it, extracts the forecast and writes
 // the output file, stopping at the first stage that fails; PageText is released whatever the

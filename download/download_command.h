@@ -6,6 +6,7 @@
 #include <string>
 
 #include "download/main_form.h"
+#include "platform/http.h"
 
 // What the command needs of whoever shows it.
 class DownloadHost {
@@ -21,6 +22,8 @@ class DownloadHost {
     // Something went wrong that does not undo the command's result (the settings could not be
     // saved): tell the user, after the status line shows the result.
     virtual void Warn(const std::string& text) = 0;
+    // The limits that the run's requests keep to.
+    virtual platform::HttpLimits HttpLimits() const { return {}; }
 };
 
 enum class DownloadOutcome {

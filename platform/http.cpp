@@ -49,8 +49,6 @@ struct HttpRequest {
 
 namespace {
 
-HttpLimits limits_in_force;
-
 // The header text kept of one response, trailers after a chunked body included. Real ones are a
 // few KiB; a server that sends header lines without end is stopped here, not at the memory's end.
 constexpr std::size_t kHeaderLimit = 256 * 1024;
@@ -263,15 +261,13 @@ CURLcode SetOptions(HttpRequest* request, const char* address,
 
 }  // namespace
 
-void SetHttpLimits(const HttpLimits& limits) { limits_in_force = limits; }
-
 bool HttpGlobalInit() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
 
-int HttpOpenSession(const char* agent, HttpSession** session) {
+int HttpOpenSession(const char* agent, const HttpLimits& limits, HttpSession** session) {
     *session = nullptr;
     CURLM* multi = curl_multi_init();
     if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
-    *session = new HttpSession{multi, agent, limits_in_force, nullptr, {}};
+    *session = new HttpSession{multi, agent, limits, nullptr, {}};
     return CURLE_OK;
 }
 

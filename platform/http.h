@@ -11,8 +11,8 @@
 
 namespace platform {
 
-// The limits of the sessions opened from now on. libcurl itself would wait for ever for a
-// server that accepts and then says nothing, and follow redirections without end.
+// The limits of a session's requests. libcurl itself would wait for ever for a server that
+// accepts and then says nothing, and follow redirections without end.
 struct HttpLimits {
     long connectTimeoutMs = 60000;  // name resolution and connection together
     long stallMs = 60000;           // a step in which no whole header line and no piece of
@@ -24,17 +24,14 @@ struct HttpLimits {
     long maxRedirects = 20;
 };
 
-// Sets the limits for the sessions opened after the call (tests shorten them).
-void SetHttpLimits(const HttpLimits& limits);
-
 // Starts libcurl; call once at start-up, before any other thread runs. False when it failed.
 bool HttpGlobalInit();
 
 struct HttpSession;  // holds the agent name and the limits; at most one request open in it
 struct HttpRequest;  // one GET, from its response headers to the end of its body
 
-// Opens a session whose requests name `agent` as their user agent.
-int HttpOpenSession(const char* agent, HttpSession** session);
+// Opens a session whose requests name `agent` as their user agent and keep to `limits`.
+int HttpOpenSession(const char* agent, const HttpLimits& limits, HttpSession** session);
 
 // Sends a GET for `address` (used as it stands; http, https and file addresses) and waits until
 // the final response's headers have arrived, following redirections to http and https

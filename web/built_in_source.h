@@ -7,6 +7,7 @@
 #include <string>
 
 #include "web/forecast.h"
+#include "web/page_fetcher.h"
 #include "web/source_address.h"
 
 enum class SourceOutcome {
@@ -30,7 +31,8 @@ struct BuiltInSource {
     const char* service;  // "Open-Meteo", as its messages and the fallback's name it
     // The requests for `address`: 1, or 0 with the reason in ErrorText.
     int (*plan)(const SourceAddress& address, SourcePlan* plan);
-    // Asks the service and fills `forecast`; the times of the answer are compared with `now`.
-    // Anything but kForecast leaves the reason in ErrorText (and ErrorDetail).
-    SourceOutcome (*fetch)(const SourcePlan& plan, std::time_t now, Forecast* forecast);
+    // Asks the service under `options` and fills `forecast`; the times of the answer are
+    // compared with `options.now`. Anything but kForecast leaves the reason in ErrorText (and
+    // ErrorDetail).
+    SourceOutcome (*fetch)(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast);
 };

@@ -84,12 +84,14 @@ void PlacePage(const Forecast& forecast) {
 
 }  // namespace
 
-int FetchForecastPage(const char* address, std::time_t now) {
+int FetchForecastPage(const char* address, const FetchOptions& given) {
     FetchNote[0] = '\0';
+    FetchOptions options = given;
+    if (options.now == 0) options.now = std::time(nullptr);
     bool found = false;
     SourceAddress read;
     const BuiltInSource* source = SourceOf(address, &read, &found);
-    if (!found) return FetchPage(address);
+    if (!found) return FetchPage(address, options.limits);
     if (source == nullptr) return 0;
 
     SourcePlan plan;
@@ -102,7 +104,7 @@ int FetchForecastPage(const char* address, std::time_t now) {
     }
 
     Forecast forecast;
-    SourceOutcome outcome = source->fetch(plan, now, &forecast);
+    SourceOutcome outcome = source->fetch(plan, options, &forecast);
     if (outcome == SourceOutcome::kForecast) {
         PlacePage(forecast);
         return 1;
@@ -124,7 +126,7 @@ int FetchForecastPage(const char* address, std::time_t now) {
         std::string(source->service) + " failed (" + why + "); the forecast is from " +
         fallback->service;
 
-    if (fallback->fetch(fallbackPlan, now, &forecast) == SourceOutcome::kForecast) {
+    if (fallback->fetch(fallbackPlan, options, &forecast) == SourceOutcome::kForecast) {
         PlacePage(forecast);
         std::snprintf(FetchNote, sizeof FetchNote, "%s", note.c_str());
         return 1;

@@ -5,11 +5,11 @@
 
 #include <ctime>
 
+#include "web/page_fetcher.h"
+
 // Leaves the page text for `address` in PageText, which must be allocated, with its length in
-// PageLength; a source's answers are read as of `now`. When the source named failed as a
+// PageLength; every request keeps to `options.limits`, and a source's answers are read as of
+// `options.now` (the clock's time when it is 0). When the source named failed as a
 // service and its fallback's source gave the forecast, FetchNote says so; otherwise it is
 // empty. Returns 1, or 0 with the reason in ErrorText (both sources' when both failed).
-int FetchForecastPage(const char* address, std::time_t now);
-inline int FetchForecastPage(const char* address) {
-    return FetchForecastPage(address, std::time(nullptr));
-}
+int FetchForecastPage(const char* address, const FetchOptions& options = {});

@@ -114,9 +114,11 @@ bool ErrorReasonOf(const json& root, std::string* reason) {
     return true;
 }
 
-SourceOutcome Fetch(const SourcePlan& plan, std::time_t now, Forecast* forecast) {
+SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast) {
     ServiceAnswer answer;
-    if (!FetchServiceAnswer(kService, plan.url, {}, &answer)) return SourceOutcome::kServiceFailed;
+    if (!FetchServiceAnswer(kService, plan.url, {}, options.limits, &answer)) {
+        return SourceOutcome::kServiceFailed;
+    }
     if (answer.status != kHttpOk) {
         std::string reason;
         bool explained = OpenMeteoErrorReason(answer.body, &reason);
@@ -131,7 +133,7 @@ SourceOutcome Fetch(const SourcePlan& plan, std::time_t now, Forecast* forecast)
         bool service = answer.status >= 500 || answer.status == kHttpTooManyRequests || !explained;
         return service ? SourceOutcome::kServiceFailed : SourceOutcome::kFailed;
     }
-    if (!ReadOpenMeteoForecast(answer.body, plan.title, now, forecast)) {
+    if (!ReadOpenMeteoForecast(answer.body, plan.title, options.now, forecast)) {
         std::string reason;
         return OpenMeteoErrorReason(answer.body, &reason) ? SourceOutcome::kFailed
                                                           : SourceOutcome::kServiceFailed;

@@ -18,11 +18,11 @@ void ReportStep(const char* step, int code, const platform::HttpSession* session
 }  // namespace
 
 int FetchBody(const char* address, const char* agent,
-              const std::vector<std::string>& requestHeaders, char* buffer, int limit,
-              FetchedBody* fetched) {
+              const std::vector<std::string>& requestHeaders, const platform::HttpLimits& limits,
+              char* buffer, int limit, FetchedBody* fetched) {
     *fetched = FetchedBody();
     platform::HttpSession* session = nullptr;
-    int code = platform::HttpOpenSession(agent, &session);
+    int code = platform::HttpOpenSession(agent, limits, &session);
     if (code != 0) {
         ReportStep("InternetOpen Error", code, nullptr);
         return 0;
@@ -56,9 +56,9 @@ int FetchBody(const char* address, const char* agent,
     return result;
 }
 
-int FetchPage(const char* address) {
+int FetchPage(const char* address, const platform::HttpLimits& limits) {
     FetchedBody fetched;
-    int result = FetchBody(address, kAgent, {}, PageText, kPageLimit, &fetched);
+    int result = FetchBody(address, kAgent, {}, limits, PageText, kPageLimit, &fetched);
     // The status only for the words of a page that then fails the extractor.
     PageStatus = fetched.status;
     PageLength = fetched.count;

@@ -8,12 +8,13 @@
 #include "web/page_fetcher.h"
 
 int FetchServiceAnswer(const char* service, const std::string& url,
-                       const std::vector<std::string>& requestHeaders, ServiceAnswer* answer) {
+                       const std::vector<std::string>& requestHeaders,
+                       const platform::HttpLimits& limits, ServiceAnswer* answer) {
     // One byte more than the limit tells an answer that is too large from one that just fits.
     constexpr int kRead = kServiceAnswerLimit + 1;
     std::unique_ptr<char[]> buffer(new char[kRead]);
     FetchedBody fetched;
-    if (!FetchBody(url.c_str(), kUserAgent, requestHeaders, buffer.get(), kRead, &fetched)) {
+    if (!FetchBody(url.c_str(), kUserAgent, requestHeaders, limits, buffer.get(), kRead, &fetched)) {
         return 0;
     }
     if (fetched.count > kServiceAnswerLimit) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/http.h"
+
 // The most an answer may hold: more is a failure, not a cut.
 inline constexpr int kServiceAnswerLimit = 256 * 1024;
 
@@ -13,11 +15,13 @@ struct ServiceAnswer {
     std::string body;
 };
 
-// GETs `url` with the user agent "Cirrovan/<version>" and `requestHeaders` besides. Returns 1,
+// GETs `url` with the user agent "Cirrovan/<version>" and `requestHeaders` besides, keeping to
+// `limits`. Returns 1,
 // or 0 with the failed step's message in ErrorText ("<step>: <code>", its reason in
 // ErrorDetail) or "<service>: the answer is larger than 256 KiB".
 int FetchServiceAnswer(const char* service, const std::string& url,
-                       const std::vector<std::string>& requestHeaders, ServiceAnswer* answer);
+                       const std::vector<std::string>& requestHeaders,
+                       const platform::HttpLimits& limits, ServiceAnswer* answer);
 
 // Whether a Content-Type names `type` ("application/problem+json"), its parameters and the
 // case of its letters aside.

@@ -125,9 +125,9 @@ SourceOutcome FailureOfStatus(long status) {
 
 // Asks `url`; kForecast when a 200 answer is in `body`, else the failure with its message:
 // a problem answer's title (its detail beside it), or the status.
-SourceOutcome Ask(const std::string& url, std::string* body) {
+SourceOutcome Ask(const std::string& url, const platform::HttpLimits& limits, std::string* body) {
     ServiceAnswer answer;
-    if (!FetchServiceAnswer(kService, url, kRequestHeaders, &answer)) {
+    if (!FetchServiceAnswer(kService, url, kRequestHeaders, limits, &answer)) {
         NameTheService();
         return SourceOutcome::kServiceFailed;
     }
@@ -405,9 +405,10 @@ bool IsPlainPhrase(std::string_view text) {
     return ReadsBackWhole(text);
 }
 
-SourceOutcome Fetch(const SourcePlan& plan, std::time_t now, Forecast* forecast) {
+SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast) {
     std::string points;
-    if (SourceOutcome outcome = Ask(plan.url, &points); outcome != SourceOutcome::kForecast) {
+    if (SourceOutcome outcome = Ask(plan.url, options.limits, &points);
+        outcome != SourceOutcome::kForecast) {
         return outcome;
     }
     json root;
@@ -431,10 +432,11 @@ SourceOutcome Fetch(const SourcePlan& plan, std::time_t now, Forecast* forecast)
     std::string url = *address;
     if (plan.celsius) url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "units=si";
     std::string body;
-    if (SourceOutcome outcome = Ask(url, &body); outcome != SourceOutcome::kForecast) {
+    if (SourceOutcome outcome = Ask(url, options.limits, &body);
+        outcome != SourceOutcome::kForecast) {
         return outcome;
     }
-    if (!ReadWeatherGovForecast(body, plan.title, plan.celsius, now, forecast)) {
+    if (!ReadWeatherGovForecast(body, plan.title, plan.celsius, options.now, forecast)) {
         return SourceOutcome::kServiceFailed;
     }
     return SourceOutcome::kForecast;

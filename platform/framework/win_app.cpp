@@ -84,13 +84,8 @@ int AfxWinMain(int argc, char* argv[]) {
     return QApplication::exec();
 }
 
-namespace {
-bool (*socket_init_for_testing)() = nullptr;
-}  // namespace
-
 bool AfxSocketInit() {
-    return socket_init_for_testing != nullptr ? socket_init_for_testing()
-                                              : platform::HttpGlobalInit();
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && app->m_socketStartUp != nullptr ? app->m_socketStartUp()
+                                                             : platform::HttpGlobalInit();
 }
-
-void SetSocketInitForTesting(bool (*init)()) { socket_init_for_testing = init; }

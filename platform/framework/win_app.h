@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <string>
 
+#include "platform/http.h"
+
 class CDialog;
 
 class CWinApp {
@@ -27,6 +29,10 @@ class CWinApp {
     std::string m_appName;         // the title: the caption of the framework's message boxes
     std::string m_executablePath;  // set at start-up; the help is looked for from it
     std::string m_helpTopic;       // the anchor of the dialog that last asked for help
+    // What the network layer's start-up and every request of the program keep to; a test gives
+    // its own (a start-up that fails, short limits).
+    bool (*m_socketStartUp)() = platform::HttpGlobalInit;
+    platform::HttpLimits m_httpLimits;
     CDialog* m_pMainWnd = nullptr;
 };
 
@@ -44,8 +50,6 @@ int AfxWinMain(int argc, char* argv[]);
 // Icon `id` of the program's resources with all its images; a null icon when there is none.
 QIcon LoadResourceIcon(int id);
 
-// The network layer's one-time start-up; false when it failed.
+// The network layer's one-time start-up, by the application's m_socketStartUp; false when it
+// failed.
 bool AfxSocketInit();
-// Makes AfxSocketInit call `init` instead of starting the network layer; null restores it. For
-// tests of a start-up that fails.
-void SetSocketInitForTesting(bool (*init)());

@@ -66,6 +66,7 @@ class DialogDownloadTest : public testing_support::NetworkTest {
         NetworkTest::SetUp();
         testing_support::EnsureQApplication();
         AfxWinInit(&app_, folder_.ExecutablePath());
+        app_.m_httpLimits = testing_support::TestLimits();
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_.dir().path());
 

@@ -533,7 +533,7 @@ TEST_F(MainDialogTest, StartUpRunsTheMainDialogAndEndsWhenItCloses) {
 TEST_F(MainDialogTest, AFailedStartOfTheNetworkLayerSaysSoAndOpensNoDialog) {
     WriteSettings("AreaCode=12345\r\n");
     std::string settings = ReadBytes(folder_.SettingsPath());
-    SetSocketInitForTesting([] { return false; });
+    app_.m_socketStartUp = [] { return false; };
     ModalWatcher watcher;
     bool dialogOpened = false;
     watcher.onDialog = [&](QWidget* modal) {
@@ -541,7 +541,7 @@ TEST_F(MainDialogTest, AFailedStartOfTheNetworkLayerSaysSoAndOpensNoDialog) {
         modal->close();
     };
     EXPECT_FALSE(app_.InitInstance());
-    SetSocketInitForTesting(nullptr);
+    app_.m_socketStartUp = platform::HttpGlobalInit;
     EXPECT_FALSE(dialogOpened);
     EXPECT_EQ(app_.m_pMainWnd, nullptr);
     ASSERT_EQ(watcher.boxes.size(), 1u);

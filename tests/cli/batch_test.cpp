@@ -361,7 +361,8 @@ class BatchInProcessTest : public testing_support::NetworkTest {
         argv.push_back(nullptr);
         std::FILE* out = std::tmpfile();
         std::FILE* errors = std::tmpfile();
-        int code = RunBatch(static_cast<int>(argv.size() - 1), argv.data(), out, errors);
+        int code = RunBatch(static_cast<int>(argv.size() - 1), argv.data(), out, errors,
+                            testing_support::TestLimits());
         err->clear();
         std::rewind(errors);
         for (int c; (c = std::fgetc(errors)) != EOF;) err->push_back(static_cast<char>(c));

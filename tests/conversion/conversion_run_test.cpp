@@ -70,7 +70,7 @@ class RunConversionTest : public NetworkTest {
 TEST_F(RunConversionTest, DocumentedExampleEndToEnd) {
     WriteInputs();
     SetAddress(ForArea("12345"));
-    EXPECT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str())), 1);
+    EXPECT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits())), 1);
     EXPECT_EQ(ReadBytes(output_), kSampleOutput);
     EXPECT_STREQ(ForecastText, kSampleForecast3);
     EXPECT_EQ(PageText, nullptr);
@@ -105,7 +105,7 @@ TEST_P(RunConversionFailureTest, StopsAtTheFirstStageThatFails) {
     }
     SetAddress(address);
 
-    EXPECT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str())), 0);
+    EXPECT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits())), 0);
     char message[kErrorTextSize];
     std::snprintf(message, sizeof message, c.message, TemplateFileName);
     EXPECT_STREQ(ErrorText, message);
@@ -133,10 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunConversionTest, SecondRunUsesOnlyItsOwnPage) {
     WriteInputs();
     SetAddress(ForArea("12345"));
-    ASSERT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str())), 1);
+    ASSERT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits())), 1);
     // The second page stops short of the header tag that the first page held further on.
     SetAddress(ForArea("99999"));
-    EXPECT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str())), 0);
+    EXPECT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits())), 0);
     EXPECT_STREQ(ErrorText, kHeaderMessage);
     EXPECT_EQ(ReadBytes(output_), kSampleOutput);
 }

@@ -141,13 +141,14 @@ void NetworkTest::SetUp() {
                              "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
         unsetenv(name);
     }
+}
+
+platform::HttpLimits TestLimits() {
     platform::HttpLimits limits;
     limits.connectTimeoutMs = 3000;
     limits.stallMs = 300;
     limits.totalMs = 1500;
-    platform::SetHttpLimits(limits);
+    return limits;
 }
-
-void NetworkTest::TearDown() { platform::SetHttpLimits(platform::HttpLimits()); }
 
 }  // namespace testing_support

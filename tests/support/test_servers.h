@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/http.h"
+#include "web/page_fetcher.h"
+
 namespace testing_support {
 
 // A well-behaved server (cpp-httplib): register the routes, then Start(). With `tls` it speaks
@@ -74,12 +77,16 @@ class RawServer {
 // A port on 127.0.0.1 that nothing listens on.
 int ClosedPort();
 
-// Every network test: libcurl started, no proxy from the caller's environment, and limits short
-// enough that a failing test fails fast instead of hanging.
+// Limits short enough that a failing test fails fast instead of hanging.
+platform::HttpLimits TestLimits();
+
+// Every network test: libcurl started, no proxy from the caller's environment; its requests are
+// to keep to TestLimits().
 class NetworkTest : public ::testing::Test {
   protected:
     void SetUp() override;
-    void TearDown() override;
+    // The options of a fetch under TestLimits(), reading answers as of `now`.
+    static FetchOptions Options(std::time_t now = 0) { return {now, TestLimits()}; }
 };
 
 }  // namespace testing_support

@@ -43,7 +43,7 @@ class FallbackTest : public NetworkTest {
     }
     int Fetch(const std::string& address) {
         FetchNote[0] = '\0';
-        return FetchForecastPage(address.c_str(), kGovAnswerTime);
+        return FetchForecastPage(address.c_str(), Options(kGovAnswerTime));
     }
     std::string Page() const { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
 

@@ -225,7 +225,7 @@ class OpenMeteoFetchTest : public NetworkTest {
         page_ = std::make_unique<ScopedPageText>();
     }
     int Fetch(const std::string& query) {
-        return FetchForecastPage(service_.Address(query).c_str());
+        return FetchForecastPage(service_.Address(query).c_str(), Options());
     }
 
     OpenMeteoServer service_;
@@ -294,7 +294,7 @@ TEST_F(OpenMeteoFetchTest, AStalledServerEndsAtTheStallLimit) {
     std::string address =
         "open-meteo+http://127.0.0.1:" + std::to_string(stalled.port()) +
                           "/v1/forecast?fallback=none&zip=12345";
-    EXPECT_EQ(FetchForecastPage(address.c_str()), 0);
+    EXPECT_EQ(FetchForecastPage(address.c_str(), Options()), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 1c");  // libcurl's time-out
 }
 

@@ -22,6 +22,7 @@ namespace {
 using testing_support::ClosedPort;
 using testing_support::NetworkTest;
 using testing_support::PageServer;
+using testing_support::TestLimits;
 using testing_support::RawServer;
 using testing_support::ScopedTempDir;
 using testing_support::WriteBytes;
@@ -95,7 +96,7 @@ class FetchServedPageTest : public FetchPageTest,
 TEST_P(FetchServedPageTest, ReadsTheBodyWhateverTheStatus) {
     const ServedCase& c = GetParam();
     std::memset(PageText, 'x', kPageTextSize);  // the terminator must be the fetch's own
-    EXPECT_EQ(FetchPage(server_.Address(c.target).c_str()), c.result);
+    EXPECT_EQ(FetchPage(server_.Address(c.target).c_str(), TestLimits()), c.result);
     EXPECT_STREQ(ErrorText, c.message);
     if (c.result == 1) {
         EXPECT_EQ(Received(), c.page);
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FetchPageTest, UnreachableHostFailsOpeningTheAddress) {
     std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/page";
-    EXPECT_EQ(FetchPage(refused.c_str()), 0);
+    EXPECT_EQ(FetchPage(refused.c_str(), TestLimits()), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 7");
     EXPECT_EQ(std::string(ErrorDetail).rfind("Failed to connect to 127.0.0.1 port ", 0), 0u)
         << ErrorDetail;
@@ -128,7 +129,7 @@ TEST_F(FetchPageTest, UnreachableHostFailsOpeningTheAddress) {
     // A label longer than 63 characters never resolves, and the resolver refuses it without
     // sending a query off the machine.
     std::string unresolvable = std::string(64, 'x') + ".invalid";
-    EXPECT_EQ(FetchPage(("http://" + unresolvable + "/page").c_str()), 0);
+    EXPECT_EQ(FetchPage(("http://" + unresolvable + "/page").c_str(), TestLimits()), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 6");
     EXPECT_EQ(ErrorDetail, "Could not resolve host: " + unresolvable);
 }
@@ -136,15 +137,15 @@ TEST_F(FetchPageTest, UnreachableHostFailsOpeningTheAddress) {
 TEST_F(FetchPageTest, SavedPageReadFromFile) {
     ASSERT_TRUE(
         WriteBytes(dir_.File("saved page.txt"), std::string(kSamplePage) + "\r\n\x1a tail"));
-    EXPECT_EQ(FetchPage(("file://" + dir_.File("saved%20page.txt")).c_str()), 1) << ErrorText;
+    EXPECT_EQ(FetchPage(("file://" + dir_.File("saved%20page.txt")).c_str(), TestLimits()), 1) << ErrorText;
     EXPECT_EQ(Received(), std::string(kSamplePage) + "\r\n\x1a tail");  // byte for byte
 
-    EXPECT_EQ(FetchPage(("file://" + dir_.File("none.txt")).c_str()), 0);
+    EXPECT_EQ(FetchPage(("file://" + dir_.File("none.txt")).c_str(), TestLimits()), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 25");
 
     // A long file gives its first 32000 bytes: nothing past the limit is read.
     ASSERT_TRUE(WriteBytes(dir_.File("long.txt"), Digits(1 << 20)));
-    EXPECT_EQ(FetchPage(("file://" + dir_.File("long.txt")).c_str()), 1) << ErrorText;
+    EXPECT_EQ(FetchPage(("file://" + dir_.File("long.txt")).c_str(), TestLimits()), 1) << ErrorText;
     EXPECT_EQ(Received(), Digits(kPageLimit));
 
     // Only a regular file is a saved page: a FIFO would block the open for ever, a device
@@ -152,15 +153,15 @@ TEST_F(FetchPageTest, SavedPageReadFromFile) {
     ASSERT_EQ(mkfifo(dir_.File("fifo").c_str(), 0600), 0);
     for (const std::string& address : {"file://" + dir_.File("fifo"),
                                        std::string("file:///dev/zero"), "file://" + dir_.path()}) {
-        EXPECT_EQ(FetchPage(address.c_str()), 0) << address;
+        EXPECT_EQ(FetchPage(address.c_str(), TestLimits()), 0) << address;
         EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 25");
     }
 }
 
 TEST_F(FetchPageTest, LaterRunsStartAfresh) {
     // The second page is shorter; its terminator ends it, and the fetch keeps nothing itself.
-    ASSERT_EQ(FetchPage(server_.Address("/long").c_str()), 1);
-    ASSERT_EQ(FetchPage(server_.Address("/missing").c_str()), 1);
+    ASSERT_EQ(FetchPage(server_.Address("/long").c_str(), TestLimits()), 1);
+    ASSERT_EQ(FetchPage(server_.Address("/missing").c_str(), TestLimits()), 1);
     EXPECT_STREQ(PageText, "No such page");
     EXPECT_EQ(PageLength, 12);
 }
@@ -176,7 +177,7 @@ TEST_F(FetchRequestTest, SendsTheAddressAsItStandsWithOnlyTheAgentAdded) {
     const std::string target =
         "/cgi-bin/../cgi-bin/html2txt?url=http%3A%2F%2Fforecast.example"
         "%2F10day%2F12345&raw=http://a.example/b/../c";
-    ASSERT_EQ(FetchPage(server.Address(target).c_str()), 1);
+    ASSERT_EQ(FetchPage(server.Address(target).c_str(), TestLimits()), 1);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0],
               "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
@@ -184,7 +185,7 @@ TEST_F(FetchRequestTest, SendsTheAddressAsItStandsWithOnlyTheAgentAdded) {
 
     // A proxy that the environment names gets the request.
     setenv("http_proxy", server.Address("").c_str(), 1);
-    EXPECT_EQ(FetchPage("http://forecast.invalid/10day/12345"), 1);
+    EXPECT_EQ(FetchPage("http://forecast.invalid/10day/12345", TestLimits()), 1);
     unsetenv("http_proxy");
     ASSERT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(server.requests()[1].rfind("GET http://forecast.invalid/10day/12345 HTTP/1.1\r\n", 0),
@@ -199,7 +200,7 @@ TEST_F(FetchRequestTest, CertificateThatNoAuthorityVouchesForIsRefused) {
     });
     ASSERT_TRUE(server.Start());
     ScopedPageText page;
-    EXPECT_EQ(FetchPage(server.Address("/page").c_str()), 0);
+    EXPECT_EQ(FetchPage(server.Address("/page").c_str(), TestLimits()), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 3c");
 }
 
@@ -223,7 +224,7 @@ TEST_P(FetchFaultTest, EndsWithTheStepThatFailed) {
     ScopedPageText page;
     std::strcpy(ErrorText, "untouched");
     std::strcpy(ErrorDetail, "untouched");
-    EXPECT_EQ(FetchPage(server.Address("/page").c_str()), GetParam().result);
+    EXPECT_EQ(FetchPage(server.Address("/page").c_str(), TestLimits()), GetParam().result);
     EXPECT_STREQ(ErrorText, GetParam().message);
     EXPECT_STREQ(ErrorDetail, GetParam().detail);
     // The only good ending here is the endless body's, cut at the limit.
@@ -316,7 +317,7 @@ TEST_F(FetchFaultTest, HeaderLinesWithoutEndStopAtTheirBound) {
                           });
                           if (!server.ok()) return 2;
                           ScopedPageText page;
-                          int result = FetchPage(server.Address("/page").c_str());
+                          int result = FetchPage(server.Address("/page").c_str(), TestLimits());
                           if (result == 0 && std::string(ErrorText) == c.message &&
                               std::string(ErrorDetail) ==
                                   "the server sent more than 256 KiB of header lines") {
@@ -339,7 +340,7 @@ TEST_F(FetchFaultTest, ResetInTheBodyEndsWithAMessage) {
     });
     ASSERT_TRUE(server.ok());
     ScopedPageText page;
-    EXPECT_EQ(FetchPage(server.Address("/page").c_str()), 0);
+    EXPECT_EQ(FetchPage(server.Address("/page").c_str(), TestLimits()), 0);
     std::string message = ErrorText;
     EXPECT_TRUE(message.rfind("InternetReadFile Error: ", 0) == 0 ||
                 message.rfind("InternetOpenUrl Error: ", 0) == 0)

@@ -256,7 +256,7 @@ class WeatherGovFetchTest : public NetworkTest {
         page_ = std::make_unique<ScopedPageText>();
     }
     int Fetch(const std::string& query, long long now = kGovAnswerTime) {
-        return FetchForecastPage(service_.Address(query).c_str(), now);
+        return FetchForecastPage(service_.Address(query).c_str(), Options(now));
     }
     std::string Page() const { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
 
@@ -379,7 +379,7 @@ TEST_F(WeatherGovFetchTest, FailuresSayWhatTheServiceSaid) {
     // A connection refused names the service too, with libcurl's words beside it.
     std::string closed = "weather-gov+http://127.0.0.1:" +
                          std::to_string(testing_support::ClosedPort()) + "/?zip=12345";
-    EXPECT_EQ(FetchForecastPage(closed.c_str(), kGovAnswerTime), 0);
+    EXPECT_EQ(FetchForecastPage(closed.c_str(), Options(kGovAnswerTime)), 0);
     EXPECT_STREQ(ErrorText, "weather.gov: InternetOpenUrl Error: 7");
     EXPECT_NE(std::string(ErrorDetail).find("onnect"), std::string::npos) << ErrorDetail;
 }
