@@ -10,6 +10,7 @@
 #include "platform/data_exchange.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/win_app.h"
+#include "platform/module.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 
@@ -33,6 +34,7 @@ class DialogDownloadHost : public DownloadHost {
         CWinApp* app = AfxGetApp();
         return app != nullptr ? app->m_httpLimits : platform::HttpLimits();
     }
+    std::string ProgramPath() const override { return CMainDialog::ProgramPath(); }
 
   private:
     CDialog& m_dialog;
@@ -51,9 +53,15 @@ bool CMainDialog::DoDataExchange(CDataExchange* pDX) {
     return passed;
 }
 
+std::string CMainDialog::ProgramPath() {
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && !app->m_executablePath.empty() ? app->m_executablePath
+                                                            : platform::ModuleFileName();
+}
+
 bool CMainDialog::OnInitDialog() {
     std::string warning;
-    if (!LoadSettings(&warning)) {
+    if (!LoadSettings(ProgramPath(), &warning)) {
         // Over the dialog once it shows, so that the user sees which window it is about.
         QTimer::singleShot(0, this, [this, warning] { AfxMessageBox(warning, MB_OK, this); });
     }

@@ -13,6 +13,9 @@ class CMainDialog : public CDialog, public MainForm {
     ~CMainDialog() override;
 
     std::string HelpTopic() const override { return "main-dialog"; }
+    // The program's path, which its settings file is found from: the application's, else the
+    // running executable's.
+    static std::string ProgramPath();
 
   protected:
     bool DoDataExchange(CDataExchange* pDX) override;

@@ -13,6 +13,7 @@
 #include "download/main_form.h"
 #include "download/text_controls.h"
 #include "platform/http.h"
+#include "platform/module.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "resources/resource_ids.h"
@@ -54,8 +55,8 @@ constexpr char kHelpAfterOptions[] =
 
 class BatchHost : public DownloadHost {
   public:
-    BatchHost(MainForm& form, std::FILE* err, const platform::HttpLimits& limits)
-        : form_(form), err_(err), limits_(limits) {}
+    BatchHost(MainForm& form, std::FILE* err, const BatchEnvironment& environment)
+        : form_(form), err_(err), environment_(environment) {}
     std::map<int, std::string> controls;
 
     bool UpdateData(bool saveAndValidate) override {
@@ -70,12 +71,13 @@ class BatchHost : public DownloadHost {
         if (isatty(fileno(err_))) std::fprintf(err_, "%s\n", form_.m_status.c_str());
     }
     void Warn(const std::string& text) override { std::fprintf(err_, "%s\n", text.c_str()); }
-    platform::HttpLimits HttpLimits() const override { return limits_; }
+    platform::HttpLimits HttpLimits() const override { return environment_.limits; }
+    std::string ProgramPath() const override { return environment_.programPath; }
 
   private:
     MainForm& form_;
     std::FILE* err_;
-    platform::HttpLimits limits_;
+    const BatchEnvironment& environment_;
 };
 
 // The row of the table that `arg` names, or nullptr. Only a value may follow its option after an
@@ -91,7 +93,8 @@ const CliOption* FindOption(std::string_view arg) {
 }
 
 // Returns -1 when the program goes on, else its exit code.
-int ParseOptions(int argc, char** argv, CommandLine* line, std::FILE* out, std::FILE* err) {
+int ParseOptions(int argc, char** argv, const std::string& programPath, CommandLine* line,
+                 std::FILE* out, std::FILE* err) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         const CliOption* option = FindOption(arg);
@@ -106,7 +109,7 @@ int ParseOptions(int argc, char** argv, CommandLine* line, std::FILE* out, std::
                 std::fputs(UsageText().c_str(), out);
                 std::fputs(kHelpBeforeOptions, out);
                 std::fputs(OptionHelpLines().c_str(), out);
-                std::fprintf(out, kHelpAfterOptions, SettingsFilePath().c_str());
+                std::fprintf(out, kHelpAfterOptions, SettingsFilePath(programPath).c_str());
                 return kExitSuccess;
             case OptionKind::kVersion:
                 std::fprintf(out, "cirrovan-cli %s\n%s", kDisplayVersion, kCredits);
@@ -138,9 +141,9 @@ int ParseOptions(int argc, char** argv, CommandLine* line, std::FILE* out, std::
 }
 
 int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
-                   const platform::HttpLimits& limits) {
+                   const BatchEnvironment& environment) {
     CommandLine line;
-    int exitCode = ParseOptions(argc, argv, &line, out, err);
+    int exitCode = ParseOptions(argc, argv, environment.programPath, &line, out, err);
     if (exitCode >= 0) return exitCode;
 
     if (!platform::HttpGlobalInit()) {
@@ -150,10 +153,12 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
 
     // The form as the dialog shows it when it opens, then the options typed over it.
     std::string warning;
-    if (!LoadSettings(&warning)) std::fprintf(err, "%s\n", warning.c_str());
+    if (!LoadSettings(environment.programPath, &warning)) {
+        std::fprintf(err, "%s\n", warning.c_str());
+    }
     MainForm form;
     LoadFormFromSettings(form);
-    BatchHost host(form, err, limits);
+    BatchHost host(form, err, environment);
     host.UpdateData(false);
     for (const auto& [id, text] : line.fields) host.controls[id] = text;
 
@@ -182,8 +187,10 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
 }  // namespace
 
 int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err,
-             const platform::HttpLimits& limits) {
-    int exitCode = RunCommandLine(argc, argv, out, err, limits);
+             const BatchEnvironment& given) {
+    BatchEnvironment environment = given;
+    if (environment.programPath.empty()) environment.programPath = platform::ModuleFileName();
+    int exitCode = RunCommandLine(argc, argv, out, err, environment);
     // As the standard tools do: output that was lost (a full disk, a closed pipe) is a failure.
     int flushed = std::fflush(out) == 0 ? 0 : errno;
     if (std::ferror(out) == 0) return exitCode;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "platform/http.h"
 
@@ -10,7 +11,13 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitDownloadFailed = 1;
 inline constexpr int kExitRefused = 2;  // a usage error or a failed check; nothing was fetched
 
-// Runs the batch program with its command line; writes to `out` and `err`. The download's
-// requests keep to `limits`.
+// What the batch program runs as: the program's path, which its settings file is found from
+// (empty: the running executable's), and the limits that its requests keep to.
+struct BatchEnvironment {
+    std::string programPath;
+    platform::HttpLimits limits;
+};
+
+// Runs the batch program with its command line; writes to `out` and `err`.
 int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err,
-             const platform::HttpLimits& limits = {});
+             const BatchEnvironment& environment = {});

@@ -24,6 +24,8 @@ class DownloadHost {
     virtual void Warn(const std::string& text) = 0;
     // The limits that the run's requests keep to.
     virtual platform::HttpLimits HttpLimits() const { return {}; }
+    // The running program's path, which its settings file is found from.
+    virtual std::string ProgramPath() const = 0;
 };
 
 enum class DownloadOutcome {

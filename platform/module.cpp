@@ -3,17 +3,8 @@
 #include <unistd.h>
 
 namespace platform {
-namespace {
-
-std::string& PathForTesting() {
-    static std::string path;
-    return path;
-}
-
-}  // namespace
 
 std::string ModuleFileName() {
-    if (!PathForTesting().empty()) return PathForTesting();
     // readlink says nothing of the link's length, so a result that fills the buffer may be cut.
     std::string path(256, '\0');
     for (;;) {
@@ -27,7 +18,5 @@ std::string ModuleFileName() {
         path.resize(path.size() * 2);
     }
 }
-
-void SetModuleFileNameForTesting(const char* path) { PathForTesting() = path ? path : ""; }
 
 }  // namespace platform

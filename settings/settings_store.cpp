@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "platform/module.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/user_config.h"
@@ -18,8 +17,8 @@ constexpr int kDefaultDays = 10;
 
 }  // namespace
 
-std::string SettingsFilePath() {
-    std::string folder = platform::FolderOf(platform::ModuleFileName());
+std::string SettingsFilePath(const std::string& programPath) {
+    std::string folder = platform::FolderOf(programPath);
     std::string portable = folder + kFileName;
     // Beside the program is the rule. A program installed in a system folder cannot write
     // there, and would lose its settings after every download; its users' settings go to their
@@ -45,8 +44,8 @@ void ReadValue(const platform::ProfileReader& file, const char* key, const char*
 
 }  // namespace
 
-int LoadSettings(std::string* warning) {
-    std::string path = SettingsFilePath();
+int LoadSettings(const std::string& programPath, std::string* warning) {
+    std::string path = SettingsFilePath(programPath);
     platform::ProfileReader file(path.c_str());  // read once for all five keys
     ReadValue(file, "Icon", "icon.txt", IconFileName, kFileNameSize);
     ReadValue(file, "XmlTemplate", "weather.txt", TemplateFileName, kFileNameSize);
@@ -69,8 +68,8 @@ int LoadSettings(std::string* warning) {
     return 0;
 }
 
-int SaveSettings(std::string* warning) {
-    std::string path = SettingsFilePath();
+int SaveSettings(const std::string& programPath, std::string* warning) {
+    std::string path = SettingsFilePath(programPath);
     const char* file = path.c_str();
     std::string folder = platform::FolderOf(path);
     platform::FileError error;

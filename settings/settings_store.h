@@ -11,18 +11,19 @@ inline constexpr char kDefaultWeatherUrl[] = "open-meteo://api.open-meteo.com/v1
 // The program's own folder in the user's configuration folder and in each data folder.
 inline constexpr char kProgramFolderName[] = "cirrovan";
 
-// Where the settings live, looked up afresh on every call: Cirrovan.ini in the folder of the
-// running executable when it is there or that folder can be written, else
-// $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini (~/.config/cirrovan/ by default).
-std::string SettingsFilePath();
+// Where the settings of the program at `programPath` (the running executable's path) live,
+// looked up afresh on every call: Cirrovan.ini in the program's folder when it is there or that
+// folder can be written, else $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini (~/.config/cirrovan/ by
+// default).
+std::string SettingsFilePath(const std::string& programPath);
 
 // Fills the settings values from the file, each missing one from its default; a value cut to
 // its buffer keeps whole characters. Returns 1 when the file was read or there is none; 0 when
 // it is there but could not be read (not a regular file, larger than kProfileSizeLimit, a
 // refused link, a read error): every value is then its default and `*warning` says so.
-int LoadSettings(std::string* warning = nullptr);
+int LoadSettings(const std::string& programPath, std::string* warning = nullptr);
 
 // Writes Icon, XmlTemplate, AreaCode and Days to the file; WeatherUrl is left as the user set it.
 // The four are written together: a failed save leaves the file whole as it was. Returns 1, or 0
 // with "The settings could not be saved to '%s': <reason>" in `*warning`.
-int SaveSettings(std::string* warning = nullptr);
+int SaveSettings(const std::string& programPath, std::string* warning = nullptr);

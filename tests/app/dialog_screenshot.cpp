@@ -7,7 +7,6 @@
 #include "app/about_dialog.h"
 #include "app/forecast_app.h"
 #include "app/main_dialog.h"
-#include "platform/module.h"
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
@@ -17,10 +16,9 @@ int main(int argc, char* argv[]) {
     QApplication qtApp(argc, argv);
     // No settings file beside the program in /nonexistent, nor in a configuration folder there:
     // the dialog shows the defaults, whoever draws it.
-    platform::SetModuleFileNameForTesting("/nonexistent/cirrovan");
     setenv("XDG_CONFIG_HOME", "/nonexistent/config", 1);
     CForecastApp app;
-    AfxWinInit(&app, platform::ModuleFileName());
+    AfxWinInit(&app, "/nonexistent/cirrovan");
     CMainDialog dialog;
     dialog.Create();
     bool ok = dialog.grab().save(QString::fromLocal8Bit(argv[1]));

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/module.h"
 #include "tests/support/process.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
@@ -347,11 +346,6 @@ class BatchInProcessTest : public testing_support::NetworkTest {
     void SetUp() override {
         NetworkTest::SetUp();
         std::filesystem::create_directory(dir_.File("bin"));
-        platform::SetModuleFileNameForTesting(dir_.File("bin/cirrovan-cli").c_str());
-    }
-    void TearDown() override {
-        platform::SetModuleFileNameForTesting(nullptr);
-        NetworkTest::TearDown();
     }
 
     // Runs the batch program with `args`; its standard error is returned in `err`.
@@ -362,7 +356,7 @@ class BatchInProcessTest : public testing_support::NetworkTest {
         std::FILE* out = std::tmpfile();
         std::FILE* errors = std::tmpfile();
         int code = RunBatch(static_cast<int>(argv.size() - 1), argv.data(), out, errors,
-                            testing_support::TestLimits());
+                            {dir_.File("bin/cirrovan-cli"), testing_support::TestLimits()});
         err->clear();
         std::rewind(errors);
         for (int c; (c = std::fgetc(errors)) != EOF;) err->push_back(static_cast<char>(c));

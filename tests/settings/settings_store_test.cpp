@@ -24,16 +24,16 @@ using testing_support::WriteBytes;
 class SettingsStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::SetModuleFileNameForTesting(dir_.File("cirrovan").c_str());
+        program_ = dir_.File("cirrovan");
         std::strcpy(IconFileName, "stale icon");
         std::strcpy(TemplateFileName, "stale template");
         std::strcpy(AreaCode, "stale");
         ForecastDays = 99;
         std::strcpy(WeatherUrl, "stale url");
     }
-    void TearDown() override { platform::SetModuleFileNameForTesting(""); }
 
     std::string IniPath() const { return dir_.File("Cirrovan.ini"); }
+    std::string program_;  // the running program, as its settings are looked for from it
     void WriteIni(const std::string& bytes) const { ASSERT_TRUE(WriteBytes(IniPath(), bytes)); }
     static void SetValues(const char* icon, const char* xml, const char* area, int days) {
         std::strcpy(IconFileName, icon);
@@ -46,8 +46,8 @@ class SettingsStoreTest : public ::testing::Test {
 };
 
 TEST_F(SettingsStoreTest, NoFileGivesTheDefaultsAndALoadCreatesNone) {
-    EXPECT_EQ(SettingsFilePath(), IniPath());
-    EXPECT_EQ(LoadSettings(), 1);
+    EXPECT_EQ(SettingsFilePath(program_), IniPath());
+    EXPECT_EQ(LoadSettings(program_), 1);
     EXPECT_STREQ(IconFileName, "icon.txt");
     EXPECT_STREQ(TemplateFileName, "weather.txt");
     EXPECT_STREQ(AreaCode, "");
@@ -76,7 +76,7 @@ TEST_F(SettingsStoreTest, DaysKeepTheirLowByteUpToTen) {
     for (const auto& c : cases) {
         WriteIni(std::string("[Cirrovan]\r\nIcon=i\r\n") + c.line);
         ForecastDays = 99;
-        LoadSettings();
+        LoadSettings(program_);
         EXPECT_EQ(ForecastDays, c.days) << c.line;
     }
 }
@@ -85,7 +85,7 @@ TEST_F(SettingsStoreTest, LongValuesAreCutToTheirBuffers) {
     WriteIni("[Cirrovan]\r\nIcon=" + std::string(300, 'i') +
              "\r\nXmlTemplate=" + std::string(300, 't') +
              "\r\nAreaCode=1234567\r\nWeatherUrl=" + std::string(1100, 'u') + "\r\n");
-    LoadSettings();
+    LoadSettings(program_);
     EXPECT_EQ(std::string(IconFileName), std::string(254, 'i'));
     EXPECT_EQ(std::string(TemplateFileName), std::string(254, 't'));
     EXPECT_STREQ(AreaCode, "12345");
@@ -98,7 +98,7 @@ TEST_F(SettingsStoreTest, ValuesCutToTheirBuffersKeepWholeCharacters) {
              "\r\nXmlTemplate=" + std::string(251, 't') + "\xE2\x82\xAC.txt" +
              "\r\nAreaCode=1234\xC3\xA9\r\nWeatherUrl=" + std::string(1020, 'u') +
              "\xF0\x9F\x8C\xA7\r\n");
-    EXPECT_EQ(LoadSettings(), 1);
+    EXPECT_EQ(LoadSettings(program_), 1);
     EXPECT_EQ(std::string(IconFileName), std::string(252, 'i'));
     EXPECT_EQ(std::string(TemplateFileName), std::string(251, 't') + "\xE2\x82\xAC");
     EXPECT_STREQ(AreaCode, "1234");
@@ -132,11 +132,11 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadGivesTheDefaultsWithAWarningAndIs
     for (const UnreadableCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedTempDir dir;
-        platform::SetModuleFileNameForTesting(dir.File("cirrovan").c_str());
+        program_ = dir.File("cirrovan");
         std::string path = dir.File("Cirrovan.ini");
         c.make(path);
         std::string warning;
-        EXPECT_EQ(LoadSettings(&warning), 0);
+        EXPECT_EQ(LoadSettings(program_, &warning), 0);
         EXPECT_EQ(warning, "The settings could not be read from '" + path + "': " + c.reason +
                                ". The defaults are used, and the file is left as it is.");
         EXPECT_STREQ(IconFileName, "icon.txt");
@@ -145,7 +145,7 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadGivesTheDefaultsWithAWarningAndIs
         EXPECT_STREQ(WeatherUrl, kDefaultWeatherUrl);
 
         SetValues("a", "b", "12345", 3);
-        EXPECT_EQ(SaveSettings(&warning), 0);
+        EXPECT_EQ(SaveSettings(program_, &warning), 0);
         EXPECT_EQ(warning, "The settings could not be saved to '" + path + "': " + c.reason);
         EXPECT_FALSE(std::filesystem::exists(dir.File("gone.ini")));
     }
@@ -154,12 +154,12 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadGivesTheDefaultsWithAWarningAndIs
 
 TEST_F(SettingsStoreTest, FirstSaveWritesAFreshFileThatReadsBack) {
     SetValues("my icon.txt", "c:weather.txt", "90210", 7);
-    EXPECT_EQ(SaveSettings(), 1);
+    EXPECT_EQ(SaveSettings(program_), 1);
     EXPECT_EQ(ReadBytes(IniPath()),
               "[Cirrovan]\r\nIcon=my icon.txt\r\nXmlTemplate=c:weather.txt\r\n"
               "AreaCode=90210\r\nDays=7\r\n");
     SetValues("", "", "", 0);
-    LoadSettings();
+    LoadSettings(program_);
     EXPECT_STREQ(IconFileName, "my icon.txt");
     EXPECT_STREQ(TemplateFileName, "c:weather.txt");
     EXPECT_STREQ(AreaCode, "90210");
@@ -168,23 +168,23 @@ TEST_F(SettingsStoreTest, FirstSaveWritesAFreshFileThatReadsBack) {
 
     // Days is written as an unsigned byte, whatever reading it back makes of it.
     ForecastDays = 200;
-    SaveSettings();
+    SaveSettings(program_);
     EXPECT_NE(ReadBytes(IniPath()).find("\r\nDays=200\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsStoreTest, AHandSetAddressIsUsedAndSurvivesEverySave) {
     WriteIni("[Cirrovan]\r\nWeatherUrl=file:///home/me/page.txt?\r\n");
-    LoadSettings();
+    LoadSettings(program_);
     EXPECT_STREQ(WeatherUrl, "file:///home/me/page.txt?");
     SetValues("a", "b", "12345", 3);
-    SaveSettings();
+    SaveSettings(program_);
     SetValues("c", "d", "54321", 4);
-    SaveSettings();
+    SaveSettings(program_);
     EXPECT_EQ(ReadBytes(IniPath()),
               "[Cirrovan]\r\nWeatherUrl=file:///home/me/page.txt?\r\n"
               "Icon=c\r\nXmlTemplate=d\r\nAreaCode=54321\r\nDays=4\r\n");
     std::strcpy(WeatherUrl, "changed in memory");
-    LoadSettings();
+    LoadSettings(program_);
     EXPECT_STREQ(WeatherUrl, "file:///home/me/page.txt?");
 }
 
@@ -205,7 +205,7 @@ TEST_F(SettingsStoreTest, AHandEditedFileIsReadAndOnlyItsFourValuesChange) {
         "[Other]\n"
         "Days=1\n";
     WriteIni(before);
-    LoadSettings();
+    LoadSettings(program_);
     EXPECT_STREQ(IconFileName, "my icons.txt");
     EXPECT_STREQ(TemplateFileName, "c:\\rex\\weather.txt");
     EXPECT_STREQ(AreaCode, "10001");
@@ -213,7 +213,7 @@ TEST_F(SettingsStoreTest, AHandEditedFileIsReadAndOnlyItsFourValuesChange) {
     EXPECT_STREQ(WeatherUrl, "http://gateway.example.org/x?u=");
 
     SetValues("new.txt", "t.txt", "20002", 9);
-    SaveSettings();
+    SaveSettings(program_);
     EXPECT_EQ(ReadBytes(IniPath()),
               "; Cirrovan settings, kept by hand\n"
               "[Display]\n"
@@ -233,17 +233,17 @@ TEST_F(SettingsStoreTest, AHandEditedFileIsReadAndOnlyItsFourValuesChange) {
 
 TEST_F(SettingsStoreTest, TheFileLiesBesideTheExecutableWhateverItsName) {
     std::filesystem::create_directory(dir_.File("bin"));
-    platform::SetModuleFileNameForTesting(dir_.File("bin/renamed-tool").c_str());
-    EXPECT_EQ(SettingsFilePath(), dir_.File("bin/Cirrovan.ini"));
+    program_ = dir_.File("bin/renamed-tool");
+    EXPECT_EQ(SettingsFilePath(program_), dir_.File("bin/Cirrovan.ini"));
     SetValues("a", "b", "12345", 3);
-    SaveSettings();
+    SaveSettings(program_);
     EXPECT_TRUE(std::filesystem::exists(dir_.File("bin/Cirrovan.ini")));
     EXPECT_FALSE(std::filesystem::exists(IniPath()));
 
-    platform::SetModuleFileNameForTesting("");
     std::string real = platform::ModuleFileName();
+    program_ = real;
     EXPECT_EQ(real, std::filesystem::canonical("/proc/self/exe").string());
-    EXPECT_EQ(SettingsFilePath(), real.substr(0, real.rfind('/') + 1) + "Cirrovan.ini");
+    EXPECT_EQ(SettingsFilePath(program_), real.substr(0, real.rfind('/') + 1) + "Cirrovan.ini");
 }
 
 TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWhole) {
@@ -256,7 +256,7 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWhole) {
                   [&] {
                       SetValues("a", "b", "12345", 3);
                       std::string warning;
-                      return SaveSettings(&warning) == 0 && warning == expected ? 0 : 3;
+                      return SaveSettings(program_, &warning) == 0 && warning == expected ? 0 : 3;
                   }),
               0);
     EXPECT_EQ(ReadBytes(IniPath()), before);
@@ -276,10 +276,10 @@ TEST_F(SettingsStoreTest, ASaveThatCannotWorkSaysWhy) {
     }
     std::string expected =
         "The settings could not be saved to '" + IniPath() + "': Permission denied";
-    auto save = [&expected] {
+    auto save = [this, &expected] {
         SetValues("a", "b", "12345", 3);
         std::string warning;
-        int result = SaveSettings(&warning);
+        int result = SaveSettings(program_, &warning);
         return result == 1 ? 1 : warning == expected ? 0 : 2;
     };
     EXPECT_EQ(testing_support::RunAsAnotherUser(save), 0);
@@ -290,7 +290,7 @@ TEST_F(SettingsStoreTest, ASaveThatCannotWorkSaysWhy) {
     chmod(dir_.path().c_str(), 0555);
     EXPECT_EQ(testing_support::RunAsAnotherUser(save), 1);
     chmod(dir_.path().c_str(), 0755);
-    LoadSettings();
+    LoadSettings(program_);
     EXPECT_EQ(ForecastDays, 3);
 }
 
@@ -310,7 +310,6 @@ class SettingsLocationTest : public ::testing::Test {
         setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
     }
     void TearDown() override {
-        platform::SetModuleFileNameForTesting("");
         setenv("HOME", oldHome_.c_str(), 1);
         if (hadXdg_) {
             setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
@@ -320,6 +319,7 @@ class SettingsLocationTest : public ::testing::Test {
     }
 
     ScopedTempDir dir_;
+    std::string program_;
     std::string oldXdg_;
     std::string oldHome_;
     bool hadXdg_ = false;
@@ -327,14 +327,14 @@ class SettingsLocationTest : public ::testing::Test {
 
 TEST_F(SettingsLocationTest, AnUnwritableProgramFolderSendsTheSettingsToTheUserFolder) {
     // A folder that cannot be written into, whoever runs the test.
-    platform::SetModuleFileNameForTesting(dir_.File("missing/bin/cirrovan").c_str());
+    program_ = dir_.File("missing/bin/cirrovan");
     std::string userFile = dir_.File("config/cirrovan/Cirrovan.ini");
-    EXPECT_EQ(SettingsFilePath(), userFile);
+    EXPECT_EQ(SettingsFilePath(program_), userFile);
 
-    EXPECT_EQ(LoadSettings(), 1);
+    EXPECT_EQ(LoadSettings(program_), 1);
     EXPECT_FALSE(std::filesystem::exists(userFile));
     std::strcpy(AreaCode, "12345");
-    EXPECT_EQ(SaveSettings(), 1);
+    EXPECT_EQ(SaveSettings(program_), 1);
     EXPECT_EQ(
         ReadBytes(userFile),
         "[Cirrovan]\r\nIcon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=10\r\n");
@@ -345,34 +345,34 @@ TEST_F(SettingsLocationTest, AnUnwritableProgramFolderSendsTheSettingsToTheUserF
     // Without XDG_CONFIG_HOME the folder is ~/.config.
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", dir_.File("home").c_str(), 1);
-    EXPECT_EQ(SettingsFilePath(), dir_.File("home/.config/cirrovan/Cirrovan.ini"));
+    EXPECT_EQ(SettingsFilePath(program_), dir_.File("home/.config/cirrovan/Cirrovan.ini"));
 }
 
 TEST_F(SettingsLocationTest, AFileBesideTheProgramStaysTheRule) {
     std::filesystem::create_directory(dir_.File("bin"));
-    platform::SetModuleFileNameForTesting(dir_.File("bin/cirrovan").c_str());
-    EXPECT_EQ(SettingsFilePath(), dir_.File("bin/Cirrovan.ini"));
+    program_ = dir_.File("bin/cirrovan");
+    EXPECT_EQ(SettingsFilePath(program_), dir_.File("bin/Cirrovan.ini"));
 
     if (geteuid() == 0) GTEST_SKIP() << "root can write into any folder";
     WriteBytes(dir_.File("bin/Cirrovan.ini"), "[Cirrovan]\r\nAreaCode=54321\r\n");
     chmod(dir_.File("bin").c_str(), 0555);
-    EXPECT_EQ(SettingsFilePath(), dir_.File("bin/Cirrovan.ini"));
+    EXPECT_EQ(SettingsFilePath(program_), dir_.File("bin/Cirrovan.ini"));
     chmod(dir_.File("bin").c_str(), 0755);
 }
 
 // A configuration folder that cannot be made: the save says why, not that the file is missing.
 TEST_F(SettingsLocationTest, ASaveWhereTheFolderCannotBeMadeSaysWhy) {
-    platform::SetModuleFileNameForTesting(dir_.File("missing/bin/cirrovan").c_str());
+    program_ = dir_.File("missing/bin/cirrovan");
     ASSERT_TRUE(WriteBytes(dir_.File("config"), "a file where the folder should be"));
     std::string warning;
-    EXPECT_EQ(SaveSettings(&warning), 0);
+    EXPECT_EQ(SaveSettings(program_, &warning), 0);
     EXPECT_EQ(warning, "The settings could not be saved to '" +
                            dir_.File("config/cirrovan/Cirrovan.ini") + "': Not a directory");
     EXPECT_EQ(ReadBytes(dir_.File("config")), "a file where the folder should be");
 }
 
 TEST_F(SettingsLocationTest, ASaveWhereTheFolderMayNotBeMadeSaysPermissionDenied) {
-    platform::SetModuleFileNameForTesting(dir_.File("missing/bin/cirrovan").c_str());
+    program_ = dir_.File("missing/bin/cirrovan");
     ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
     ASSERT_EQ(mkdir(dir_.File("config").c_str(), 0555), 0);
     const std::string expected = "The settings could not be saved to '" +
@@ -381,7 +381,7 @@ TEST_F(SettingsLocationTest, ASaveWhereTheFolderMayNotBeMadeSaysPermissionDenied
     // As another user when root runs the tests, whom no permission stops.
     int result = testing_support::RunAsAnotherUser([&] {
         std::string warning;
-        return SaveSettings(&warning) == 0 && warning == expected ? 0 : 1;
+        return SaveSettings(program_, &warning) == 0 && warning == expected ? 0 : 1;
     });
     EXPECT_EQ(result, 0);
     chmod(dir_.File("config").c_str(), 0755);

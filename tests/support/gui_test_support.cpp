@@ -9,7 +9,6 @@
 #include <QPointer>
 
 #include "platform/framework/dialog.h"
-#include "platform/module.h"
 
 // Under LeakSanitizer: fontconfig, which Qt asks for the fonts, loses track of part of its
 // configuration as it loads it; on an X server, libdbus (which Qt's desktop integration starts)
@@ -55,11 +54,9 @@ void EnsureQApplication() {
     WatchForForgottenWindows();
 }
 
-ScopedProgramFolder::ScopedProgramFolder() {
-    platform::SetModuleFileNameForTesting(ExecutablePath().c_str());
-}
+ScopedProgramFolder::ScopedProgramFolder() = default;
 
-ScopedProgramFolder::~ScopedProgramFolder() { platform::SetModuleFileNameForTesting(nullptr); }
+ScopedProgramFolder::~ScopedProgramFolder() = default;
 
 ModalWatcher::ModalWatcher() {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });

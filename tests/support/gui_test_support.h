@@ -18,8 +18,8 @@ namespace testing_support {
 // The one QApplication of the test program, made on first use.
 void EnsureQApplication();
 
-// The running executable seems to be `cirrovan` in a fresh folder, so that the settings file
-// and the help file are looked for there.
+// A fresh folder for the program `cirrovan`: given to AfxWinInit as the executable's path, the
+// settings file and the help file are looked for there.
 class ScopedProgramFolder {
   public:
     ScopedProgramFolder();
