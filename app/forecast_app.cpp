@@ -4,11 +4,13 @@
 
 #include "app/main_dialog.h"
 #include "platform/framework/message_box.h"
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/version_info.h"
 
-CForecastApp::CForecastApp() = default;
+// The framework finds the program's dialogs, strings and icons in its tables from the start.
+CForecastApp::CForecastApp() { AfxSetResourceTables(&ProgramResources()); }
 
 CForecastApp::~CForecastApp() = default;
 

@@ -7,7 +7,7 @@
 #include "app/about_dialog.h"
 #include "app/minimized_icon.h"
 #include "download/download_command.h"
-#include "platform/data_exchange.h"
+#include "platform/framework/core/data_exchange.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/win_app.h"
 #include "platform/module.h"

@@ -11,8 +11,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "platform/dialog_units.h"
-#include "platform/resources.h"
+#include "platform/framework/core/dialog_units.h"
+#include "platform/framework/core/resources.h"
 
 namespace bench {
 

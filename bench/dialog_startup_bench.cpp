@@ -14,8 +14,9 @@
 
 #include "app/main_dialog.h"
 #include "bench/bare_dialog.h"
-#include "platform/dialog_units.h"
-#include "platform/resources.h"
+#include "platform/framework/core/dialog_units.h"
+#include "platform/framework/core/resources.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -118,6 +119,7 @@ BENCHMARK(BM_MainDialogToFirstPaint)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    AfxSetResourceTables(&ProgramResources());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -7,10 +7,12 @@
 #include <QFontMetrics>
 
 #include "bench/bare_dialog.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 
 int main(int argc, char* argv[]) {
     QApplication qtApp(argc, argv);
+    AfxSetResourceTables(&ProgramResources());
     const DialogTemplate* dialogTemplate = FindDialogTemplate(IDD_MAIN_DIALOG);
     if (dialogTemplate == nullptr) return 1;
     QFontMetrics metrics(QApplication::font());

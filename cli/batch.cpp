@@ -14,8 +14,9 @@
 #include "download/text_controls.h"
 #include "platform/http.h"
 #include "platform/module.h"
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
 #include "platform/text.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/version_info.h"
 #include "settings/settings_store.h"
@@ -188,6 +189,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
 
 int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err,
              const BatchEnvironment& given) {
+    AfxSetResourceTables(&ProgramResources());
     BatchEnvironment environment = given;
     if (environment.programPath.empty()) environment.programPath = platform::ModuleFileName();
     int exitCode = RunCommandLine(argc, argv, out, err, environment);

@@ -7,7 +7,7 @@
 
 #include "buffers/shared_buffers.h"
 #include "conversion/conversion_run.h"
-#include "platform/data_exchange.h"
+#include "platform/framework/core/data_exchange.h"
 #include "platform/text.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data_exchange.h"
+#include "platform/framework/core/data_exchange.h"
 
 class TextControls : public CDataExchange {
   public:

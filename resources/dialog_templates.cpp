@@ -1,4 +1,5 @@
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/version_info.h"
 
@@ -70,7 +71,7 @@ constexpr DialogTemplate kTemplates[] = {
 
 }  // namespace
 
-const DialogTemplate* FindDialogTemplate(int id) {
+const DialogTemplate* ProgramDialogTemplate(int id) {
     for (const DialogTemplate& t : kTemplates) {
         if (t.id == id) return &t;
     }

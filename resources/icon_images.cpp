@@ -1,4 +1,5 @@
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr IconImage kIconImages[] = {
 };
 }  // namespace
 
-const char* const* FindIconImage(int id, int size) {
+const char* const* ProgramIconImage(int id, int size) {
     for (const IconImage& image : kIconImages) {
         if (image.id == id && image.size == size) return image.xpm;
     }

@@ -1,4 +1,5 @@
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -18,9 +19,15 @@ constexpr StringEntry kStrings[] = {
 
 }  // namespace
 
-const char* LoadResourceString(int id) {
+const char* ProgramString(int id) {
     for (const StringEntry& entry : kStrings) {
         if (entry.id == id) return entry.text;
     }
     return nullptr;
+}
+
+const ResourceTables& ProgramResources() {
+    static constexpr ResourceTables kTables = {ProgramDialogTemplate, ProgramString,
+                                               ProgramIconImage};
+    return kTables;
 }

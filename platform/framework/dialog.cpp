@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/data_exchange.h"
+#include "platform/framework/core/data_exchange.h"
 #include "platform/framework/win_app.h"
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_units.h"
+#include "platform/framework/core/dialog_units.h"
 #include "platform/framework/message_box.h"
 
 class CDataExchange;

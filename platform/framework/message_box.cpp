@@ -7,7 +7,7 @@
 #include <QSpacerItem>
 
 #include "platform/framework/win_app.h"
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/executable_names.h"
+#include "platform/framework/core/executable_names.h"
 #include "platform/framework/message_box.h"
 #include "platform/http.h"
 #include "platform/module.h"
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "app/forecast_app.h"
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
 #include "tests/support/temp_dir.h"

@@ -22,7 +22,7 @@
 #include "app/about_dialog.h"
 #include "app/forecast_app.h"
 #include "app/main_dialog.h"
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
 #include "tests/support/process.h"

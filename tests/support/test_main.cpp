@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "resources/program_resources.h"
+
 namespace {
 
 constexpr char kClosedProxy[] = "http://127.0.0.1:9";
@@ -53,6 +55,8 @@ void UseTestEnvironment() {
 
 int main(int argc, char** argv) {
     UseTestEnvironment();
+    // The program's tables, as each program's start-up hands them to the framework.
+    AfxSetResourceTables(&ProgramResources());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

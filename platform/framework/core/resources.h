@@ -1,7 +1,7 @@
-// What the program gives the platform layer and its dialog framework: its dialog templates, its
-// string table and its icons. The framework declares the lookups and the shapes of the tables;
-// the program defines the lookups over its own tables (resources/). The ids here are those of the
-// framework itself; the program's own ids are its business.
+// What the program gives its dialog framework: its dialog templates, its string table and its
+// icons. The framework declares the shapes of the tables and looks them up through the tables
+// that the program hands it at start-up (AfxSetResourceTables; resources/ holds the program's).
+// The ids here are those of the framework itself; the program's own ids are its business.
 #pragma once
 
 #include <span>
@@ -58,6 +58,17 @@ struct DialogTemplate {
     unsigned exStyle;
     std::span<const DialogControl> controls;
 };
+
+// The program's lookups over its tables, each giving null for what it lacks.
+struct ResourceTables {
+    const DialogTemplate* (*findDialogTemplate)(int id);
+    const char* (*loadString)(int id);
+    const char* const* (*findIconImage)(int id, int size);
+};
+
+// Hands the framework the program's tables, for the rest of the run (or null for none). The
+// program's start-up calls it, before any lookup.
+void AfxSetResourceTables(const ResourceTables* tables);
 
 // Template `id`, or null when there is none.
 const DialogTemplate* FindDialogTemplate(int id);

@@ -1,10 +1,10 @@
-#include "platform/data_exchange.h"
+#include "platform/framework/core/data_exchange.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The names the framework derives from the executable's path.
-#include "platform/executable_names.h"
+#include "platform/framework/core/executable_names.h"
 
 #include <gtest/gtest.h>
 

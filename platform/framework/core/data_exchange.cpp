@@ -1,6 +1,6 @@
-#include "platform/data_exchange.h"
+#include "platform/framework/core/data_exchange.h"
 
-#include "platform/resources.h"
+#include "platform/framework/core/resources.h"
 #include "platform/text.h"
 
 namespace {

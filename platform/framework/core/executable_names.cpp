@@ -1,4 +1,4 @@
-#include "platform/executable_names.h"
+#include "platform/framework/core/executable_names.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 // Dialog units: a template's measures turned into pixels.
-#include "platform/dialog_units.h"
+#include "platform/framework/core/dialog_units.h"
 
 #include <gtest/gtest.h>
 
