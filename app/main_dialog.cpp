@@ -48,7 +48,7 @@ CMainDialog::CMainDialog(QWidget* parent)
 CMainDialog::~CMainDialog() = default;
 
 bool CMainDialog::DoDataExchange(CDataExchange* pDX) {
-    bool passed = ExchangeMainForm(pDX, *this);
+    bool passed = ExchangeMainForm(pDX, m_form);
     if (!pDX->m_bSaveAndValidate) ShowStatusTip();
     return passed;
 }
@@ -65,7 +65,7 @@ bool CMainDialog::OnInitDialog() {
         // Over the dialog once it shows, so that the user sees which window it is about.
         QTimer::singleShot(0, this, [this, warning] { AfxMessageBox(warning, MB_OK, this); });
     }
-    LoadFormFromSettings(*this);
+    LoadFormFromSettings(m_form);
     // Its text changes with each download; what it is stays.
     if (QWidget* status = GetDlgItem(IDC_STATUS)) status->setAccessibleName("Status");
     CDialog::OnInitDialog();
@@ -101,8 +101,8 @@ void CMainDialog::paintEvent(QPaintEvent* event) {
 void CMainDialog::ShowStatusTip() {
     QWidget* status = GetDlgItem(IDC_STATUS);
     if (status == nullptr) return;
-    QString tip = QString::fromLocal8Bit(m_status);
-    if (!m_statusDetail.empty()) tip += "\n" + QString::fromLocal8Bit(m_statusDetail);
+    QString tip = QString::fromLocal8Bit(m_form.m_status);
+    if (!m_form.m_statusDetail.empty()) tip += "\n" + QString::fromLocal8Bit(m_form.m_statusDetail);
     // A name or a page may hold what looks like markup: the tip is plain text, wrapped.
     status->setToolTip(tip.isEmpty() ? QString() : Qt::convertFromPlainText(tip));
     status->setAccessibleDescription(tip);
@@ -110,7 +110,7 @@ void CMainDialog::ShowStatusTip() {
 
 void CMainDialog::OnDownload() {
     DialogDownloadHost host(*this);
-    RunDownloadCommand(*this, host);
+    RunDownloadCommand(m_form, host);
 }
 
 void CMainDialog::OnAbout() {

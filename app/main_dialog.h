@@ -7,10 +7,13 @@
 #include "download/main_form.h"
 #include "platform/framework/dialog.h"
 
-class CMainDialog : public CDialog, public MainForm {
+class CMainDialog : public CDialog {
   public:
     explicit CMainDialog(QWidget* parent = nullptr);
     ~CMainDialog() override;
+
+    // The form values that the controls mirror through the data exchange.
+    MainForm m_form;
 
     std::string HelpTopic() const override { return "main-dialog"; }
     // The program's path, which its settings file is found from: the application's, else the

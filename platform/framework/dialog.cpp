@@ -14,6 +14,7 @@
 #include <QStylePainter>
 #include <QValidator>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/core/data_exchange.h"
@@ -333,10 +334,8 @@ int CDialog::MessageBox(const std::string& text, const std::string& caption, uns
 }
 
 QWidget* CDialog::GetDlgItem(int id) const {
-    for (const Control& control : m_controls) {
-        if (control.id == id) return control.widget;
-    }
-    return nullptr;
+    const Control* control = FindControl(id);
+    return control != nullptr ? control->widget : nullptr;
 }
 
 bool CDialog::OnInitDialog() {
@@ -398,7 +397,8 @@ bool CDialog::BuildFromTemplate() {
 
     QLabel* label = nullptr;  // the static text just before, which names an edit after it
     for (const DialogControl& control : dialogTemplate->controls) {
-        QWidget* widget = CreateControl(control);
+        EditRules* rules = nullptr;
+        QWidget* widget = CreateControl(control, &rules);
         if (control.kind == ControlKind::kEdit && label != nullptr) {
             // Ties the label to its field, for its mnemonic and for screen readers.
             label->setBuddy(widget);
@@ -423,8 +423,7 @@ bool CDialog::BuildFromTemplate() {
         if (!(control.style & WS_VISIBLE)) widget->hide();
         // Each control lies under the ones before it, as the template orders them.
         widget->lower();
-        m_controls.push_back({control.id, widget, 0, m_pendingRules});
-        m_pendingRules = nullptr;
+        m_controls.push_back({control.id, widget, 0, rules});
     }
     m_built = true;
 
@@ -441,15 +440,15 @@ bool CDialog::BuildFromTemplate() {
     return true;
 }
 
-QWidget* CDialog::CreateControl(const DialogControl& control) {
+QWidget* CDialog::CreateControl(const DialogControl& control, EditRules** rules) {
     QString text = FromLocal(control.text);
     switch (control.kind) {
         case ControlKind::kEdit: {
             auto* edit = new QLineEdit(this);
             edit->setFrame((control.style & WS_BORDER) != 0);
             edit->setMaxLength(kNoTextLimit);
-            m_pendingRules = new EditRules(edit, (control.style & ES_NUMBER) != 0);
-            edit->setValidator(m_pendingRules);
+            *rules = new EditRules(edit, (control.style & ES_NUMBER) != 0);
+            edit->setValidator(*rules);
             return edit;
         }
         case ControlKind::kPushButton: {
@@ -499,7 +498,11 @@ void CDialog::ApplyTextLimit(Control& control) {
 }
 
 CDialog::Control* CDialog::FindControl(int id) {
-    for (Control& control : m_controls) {
+    return const_cast<Control*>(std::as_const(*this).FindControl(id));
+}
+
+const CDialog::Control* CDialog::FindControl(int id) const {
+    for (const Control& control : m_controls) {
         if (control.id == id) return &control;
     }
     return nullptr;

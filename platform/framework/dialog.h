@@ -77,10 +77,13 @@ class CDialog : public QDialog {
 
     // Builds the window from the template, runs OnInitDialog and centres the window; once.
     bool BuildFromTemplate();
-    QWidget* CreateControl(const DialogControl& control);
+    // Makes the control's widget; an edit's typing rules go to `*rules`, which stays null for
+    // any other control.
+    QWidget* CreateControl(const DialogControl& control, EditRules** rules);
     void FitLabel(QLabel& label);
     void ApplyTextLimit(Control& control);
     Control* FindControl(int id);
+    const Control* FindControl(int id) const;
     void CenterWindow();
     void SendCommand(int id);
 
@@ -88,5 +91,4 @@ class CDialog : public QDialog {
     bool m_built = false;
     DialogBaseUnits m_baseUnits{};
     std::vector<Control> m_controls;
-    EditRules* m_pendingRules = nullptr;  // those of the edit CreateControl just made
 };

@@ -248,7 +248,7 @@ TEST_F(DialogDownloadTest, TheExchangeChecksComeFirstThenTheCommandsOwnInTheirOr
 
 TEST_F(DialogDownloadTest, DisplayXmlShowsTheForecastBeforeTheSaveAndTheSuccessText) {
     Open();
-    dialog_->m_displayXml = 1;
+    dialog_->m_form.m_displayXml = 1;
     dialog_->UpdateData(false);
     Type(IDC_FORECAST_DAYS, "03");
     Type(IDC_AREA_CODE, "12345");

@@ -316,7 +316,7 @@ TEST_F(MainDialogTest, KeysAndClicksReachTheFieldsInTemplateOrderButNeverTheHidd
     EXPECT_NE(dialog.childAt(where), box);
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, where);
     ASSERT_TRUE(dialog.UpdateData(true));
-    EXPECT_EQ(dialog.m_displayXml, 0);
+    EXPECT_EQ(dialog.m_form.m_displayXml, 0);
 }
 
 TEST_F(MainDialogTest, AboutOpensModallyOverTheMainDialog) {
@@ -364,15 +364,16 @@ TEST_F(MainDialogTest, ALongNameLeavesTheLastWordsOfTheStatusInView) {
     const std::string name = "MyForecastTemplateForTheRexOrganiserVersion001.xml";
     const std::string start = "XML file '" + name + "'";
     auto draw = [&](const std::string& text) {
-        dialog.m_status = text;
+        dialog.m_form.m_status = text;
         dialog.UpdateData(false);
         return status->grab().toImage();
     };
     QImage without = draw(start);
     QImage with = draw(start + " successfully downloaded !");
     // The words kept exactly, whole in the tooltip too.
-    EXPECT_EQ(status->text().toStdString(), dialog.m_status);
-    EXPECT_EQ(status->toolTip(), Qt::convertFromPlainText(QString::fromStdString(dialog.m_status)));
+    EXPECT_EQ(status->text().toStdString(), dialog.m_form.m_status);
+    EXPECT_EQ(status->toolTip(),
+              Qt::convertFromPlainText(QString::fromStdString(dialog.m_form.m_status)));
 
     // The last words change the picture, and they are drawn whole: what they change ends
     // above the edge where the text area cuts its lines off.
@@ -387,8 +388,8 @@ TEST_F(MainDialogTest, ALongNameLeavesTheLastWordsOfTheStatusInView) {
     EXPECT_LT(bottom, status->contentsRect().bottom());
 
     // After a failure the tooltip also says why.
-    dialog.m_status = "Download failed: InternetOpenUrl Error: 7";
-    dialog.m_statusDetail = "Failed to connect to 127.0.0.1 port 8080";
+    dialog.m_form.m_status = "Download failed: InternetOpenUrl Error: 7";
+    dialog.m_form.m_statusDetail = "Failed to connect to 127.0.0.1 port 8080";
     dialog.UpdateData(false);
     EXPECT_EQ(status->toolTip(),
               Qt::convertFromPlainText("Download failed: InternetOpenUrl Error: 7\n"

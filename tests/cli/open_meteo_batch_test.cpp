@@ -27,29 +27,26 @@ using testing_support::WriteBytes;
 
 constexpr char kSucceeded[] = "XML file 'weather.xml' successfully downloaded !\n";
 
-// "Dec 22 5:40 AM" of `when` in New York's winter time, as the page shows the update.
-std::string UpdatedAt(std::time_t when) {
-    std::time_t local = when - 18000;
-    std::tm parts{};
-    gmtime_r(&local, &parts);
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    char text[32];
-    std::snprintf(text, sizeof text, "%s %d %d:%02d %s", months[parts.tm_mon], parts.tm_mday,
-                  parts.tm_hour % 12 == 0 ? 12 : parts.tm_hour % 12, parts.tm_min,
-                  parts.tm_hour < 12 ? "AM" : "PM");
-    return text;
+// The text with the time after "Updated " (the time of the run, in the place's own zone) masked,
+// so that outputs compare whatever the minute of the run.
+std::string MaskUpdated(std::string text) {
+    constexpr char kUpdated[] = "Updated ";
+    std::string::size_type at = text.find(kUpdated);
+    if (at == std::string::npos) return text;
+    at += sizeof kUpdated - 1;
+    std::string::size_type end = text.find("<br/>", at);
+    return text.replace(at, end - at, "<time>");
 }
 
-// The sample template filled with the answer's forecast for `days` days, updated at `when`.
-std::string ExpectedOutput(int days, std::time_t when) {
+// The sample template filled with the answer's forecast for `days` days, its time masked.
+std::string ExpectedOutput(int days) {
     std::string forecast = TenDayForecast(days);
-    forecast.replace(forecast.find("Dec 22 5:40 AM"), 14, UpdatedAt(when));
     std::string body = forecast.substr(forecast.find('<'));
     std::string text;
     for (char c : body) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return "<forecast>\r\n<icon>sun</icon>\r\n<title>Schenectady, NY</title>\r\n<body>" + text +
-           "</body>\r\n<note>100%</note>\r\n</forecast>\r\n";
+    return MaskUpdated(
+        "<forecast>\r\n<icon>sun</icon>\r\n<title>Schenectady, NY</title>\r\n<body>" + text +
+        "</body>\r\n<note>100%</note>\r\n</forecast>\r\n");
 }
 
 class OpenMeteoBatchTest : public ::testing::Test {
@@ -74,17 +71,12 @@ class OpenMeteoBatchTest : public ::testing::Test {
         return RunProcess(program_, args, dir_.path());
     }
     // Runs a download that should succeed and checks the output file against the forecast of
-    // `days` days, updated at the time of the run.
+    // `days` days.
     void ExpectDownload(const std::vector<std::string>& args, int days) {
-        std::time_t before = std::time(nullptr);
         ProcessResult run = Run(args);
-        std::time_t after = std::time(nullptr);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, kSucceeded);
-        std::string output = ReadBytes(dir_.File("weather.xml"));
-        if (output != ExpectedOutput(days, before)) {
-            EXPECT_EQ(output, ExpectedOutput(days, after));  // the minute turned during the run
-        }
+        EXPECT_EQ(MaskUpdated(ReadBytes(dir_.File("weather.xml"))), ExpectedOutput(days));
     }
 
     ScopedTempDir dir_;

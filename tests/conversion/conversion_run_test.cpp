@@ -57,6 +57,10 @@ class RunConversionTest : public NetworkTest {
     void SetAddress(const std::string& address) {
         std::snprintf(ForecastAddress, sizeof ForecastAddress, "%s", address.c_str());
     }
+    int Run() const {
+        return RunConversion(
+            ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits()));
+    }
     std::string ForArea(const char* areaCode) {
         return server_.Address(std::string(kGatewayPath) + "?url=http://forecast.example/10day/") +
                areaCode;
@@ -70,7 +74,7 @@ class RunConversionTest : public NetworkTest {
 TEST_F(RunConversionTest, DocumentedExampleEndToEnd) {
     WriteInputs();
     SetAddress(ForArea("12345"));
-    EXPECT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits())), 1);
+    EXPECT_EQ(Run(), 1);
     EXPECT_EQ(ReadBytes(output_), kSampleOutput);
     EXPECT_STREQ(ForecastText, kSampleForecast3);
     EXPECT_EQ(PageText, nullptr);
@@ -82,6 +86,7 @@ struct FailureCase {
     bool iconThere;        // the icon file exists; the template file never does
     const char* message;   // "%s" stands for the template's path
     const char* forecast;  // what ForecastText holds afterwards, when it is defined
+    const char* detail = nullptr;  // the plain words beside the message, when checked
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
@@ -105,13 +110,16 @@ TEST_P(RunConversionFailureTest, StopsAtTheFirstStageThatFails) {
     }
     SetAddress(address);
 
-    EXPECT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits())), 0);
+    EXPECT_EQ(Run(), 0);
     char message[kErrorTextSize];
     std::snprintf(message, sizeof message, c.message, TemplateFileName);
     EXPECT_STREQ(ErrorText, message);
     EXPECT_EQ(ReadBytes(output_), "old output");
     if (c.forecast != nullptr) {
         EXPECT_STREQ(ForecastText, c.forecast);
+    }
+    if (c.detail != nullptr) {
+        EXPECT_STREQ(ErrorDetail, c.detail);
     }
     EXPECT_EQ(PageText, nullptr);
 }
@@ -125,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "previous forecast"},
         FailureCase{"UnresolvableHost", "http://gateway.invalid/cgi-bin/html2txt?url=12345", false,
                     "InternetOpenUrl Error: 6", "previous forecast"},
-        FailureCase{"ErrorPageWithoutForecast", "area 00000", false, kHeaderMessage, nullptr},
+        // An error page is named by its status beside the extractor's message.
+        FailureCase{"ErrorPageWithoutForecast", "area 00000", false, kHeaderMessage, nullptr,
+                    "the server answered HTTP 404: not a forecast page"},
         FailureCase{"TemplateMissing", "area 12345", true, "Enable to read file '%s'",
                     kSampleForecast3}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -133,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunConversionTest, SecondRunUsesOnlyItsOwnPage) {
     WriteInputs();
     SetAddress(ForArea("12345"));
-    ASSERT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits())), 1);
+    ASSERT_EQ(Run(), 1);
     // The second page stops short of the header tag that the first page held further on.
     SetAddress(ForArea("99999"));
-    EXPECT_EQ(RunConversion(ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits())), 0);
+    EXPECT_EQ(Run(), 0);
     EXPECT_STREQ(ErrorText, kHeaderMessage);
     EXPECT_EQ(ReadBytes(output_), kSampleOutput);
 }

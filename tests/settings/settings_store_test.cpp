@@ -56,9 +56,14 @@ TEST_F(SettingsStoreTest, NoFileGivesTheDefaultsAndALoadCreatesNone) {
     EXPECT_FALSE(std::filesystem::exists(IniPath()));
 }
 
-// Asserted as text: no test fetches the real service.
+// Asserted as text: no test fetches the real service. A file without the key, or without the
+// section, leaves the built-in source, to which the area code is appended.
 TEST_F(SettingsStoreTest, DefaultAddressIsTheOpenMeteoSourceEndingWhereTheAreaCodeGoes) {
-    EXPECT_STREQ(kDefaultWeatherUrl, "open-meteo://api.open-meteo.com/v1/forecast?zip=");
+    for (const char* file : {"[Cirrovan]\r\nAreaCode=12345\r\n", "[Other]\r\nWeatherUrl=x\r\n"}) {
+        WriteIni(file);
+        ASSERT_EQ(LoadSettings(program_), 1);
+        EXPECT_STREQ(WeatherUrl, "open-meteo://api.open-meteo.com/v1/forecast?zip=") << file;
+    }
 }
 
 TEST_F(SettingsStoreTest, DaysKeepTheirLowByteUpToTen) {

@@ -12,6 +12,17 @@
 
 #include "tests/support/temp_dir.h"
 
+// Whether this build runs under AddressSanitizer: GCC says so with __SANITIZE_ADDRESS__, clang
+// with __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CIRROVAN_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(CIRROVAN_UNDER_ASAN)
+#define CIRROVAN_UNDER_ASAN 1
+#endif
+
 namespace testing_support {
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
@@ -84,7 +95,7 @@ int RunWithMemoryLimit(long bytes, const std::function<int()>& body) {
         [bytes] {
             // Out of memory, the child ends there, instead of running the rest of the tests.
             std::set_new_handler([] { _exit(kOutOfMemory); });
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CIRROVAN_UNDER_ASAN)
             (void)bytes;
 #else
             long pages = 0;

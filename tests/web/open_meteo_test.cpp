@@ -273,6 +273,9 @@ TEST_F(OpenMeteoFetchTest, FailuresSayWhyAndLeaveNoPage) {
         service_.Answer(c.status, c.body);
         EXPECT_EQ(Fetch("zip=12345"), 0);
         EXPECT_STREQ(ErrorText, c.message);
+        // Nothing of the answer stands in the page buffer for the extractor to read.
+        EXPECT_EQ(PageLength, 0);
+        EXPECT_EQ(std::string(PageText, 64), std::string(64, '\0'));
     }
     // An answer of exactly the limit is still read.
     service_.Answer(200,
