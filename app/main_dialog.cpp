@@ -1,8 +1,11 @@
 #include "app/main_dialog.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTimer>
+#include <memory>
 
 #include "app/about_dialog.h"
 #include "app/minimized_icon.h"
@@ -16,6 +19,45 @@
 
 namespace {
 
+// While a download runs the dialog does not respond, as it always did: keys, clicks and requests
+// to close are dropped. The event loop still runs between the waits for the server, so the
+// window answers its window manager's pings and repaints itself, and does not look hung.
+class DroppedInput : public QObject {
+  public:
+    DroppedInput() { QCoreApplication::instance()->installEventFilter(this); }
+    ~DroppedInput() override { QCoreApplication::instance()->removeEventFilter(this); }
+    DroppedInput(const DroppedInput&) = delete;
+    DroppedInput& operator=(const DroppedInput&) = delete;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TouchCancel:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+            case QEvent::TabletMove:
+            case QEvent::ContextMenu:
+            case QEvent::InputMethod:
+            case QEvent::Close:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
 // The Download command's view of the dialog.
 class DialogDownloadHost : public DownloadHost {
   public:
@@ -25,19 +67,25 @@ class DialogDownloadHost : public DownloadHost {
     void MessageBox(const std::string& text, const std::string& caption) override {
         m_dialog.MessageBox(text, caption, MB_OK);
     }
-    // The run that follows blocks the event loop: paint the status line now or never.
+    // The run that follows keeps the event loop to itself: paint the status line now, and from
+    // here on take no input until the run has ended.
     void ShowStatusNow() override {
         if (QWidget* status = m_dialog.GetDlgItem(IDC_STATUS)) status->repaint();
+        m_dropped = std::make_unique<DroppedInput>();
     }
+    void RunEnded() override { m_dropped.reset(); }
     void Warn(const std::string& text) override { AfxMessageBox(text, MB_OK, &m_dialog); }
     platform::HttpLimits HttpLimits() const override {
         CWinApp* app = AfxGetApp();
-        return app != nullptr ? app->m_httpLimits : platform::HttpLimits();
+        platform::HttpLimits limits = app != nullptr ? app->m_httpLimits : platform::HttpLimits();
+        limits.whileWaiting = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+        return limits;
     }
     std::string ProgramPath() const override { return CMainDialog::ProgramPath(); }
 
   private:
     CDialog& m_dialog;
+    std::unique_ptr<DroppedInput> m_dropped;  // while the run goes on
 };
 
 }  // namespace
@@ -66,8 +114,8 @@ bool CMainDialog::OnInitDialog() {
         QTimer::singleShot(0, this, [this, warning] { AfxMessageBox(warning, MB_OK, this); });
     }
     LoadFormFromSettings(m_form);
-    // Its text changes with each download; what it is stays.
-    if (QWidget* status = GetDlgItem(IDC_STATUS)) status->setAccessibleName("Status");
+    // The status line's accessible name is what it shows (a label's own), so that a screen
+    // reader reads the result, and hears it change; the group box around it says "Status".
     CDialog::OnInitDialog();
     setWindowIcon(m_appIcon);
     return true;

@@ -105,7 +105,10 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
 
     DownloadOutcome outcome;
     std::string warning;
-    if (RunConversion(ConversionInputsFromSettings(outputPath.c_str(), host.HttpLimits())) == 1) {
+    int converted =
+        RunConversion(ConversionInputsFromSettings(outputPath.c_str(), host.HttpLimits()));
+    host.RunEnded();
+    if (converted == 1) {
         form.m_status = "XML file '" + outputPath + "' successfully downloaded !";
         form.m_statusDetail = FetchNote;  // where the forecast came from, when not as asked
         if (form.m_displayXml) host.MessageBox(ForecastText, "Weather Info Downloaded");

@@ -19,6 +19,8 @@ class DownloadHost {
     virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
     // The status line has just been written: show it now, before the run blocks.
     virtual void ShowStatusNow() {}
+    // The run has ended, whatever its result (the command goes on with the status line).
+    virtual void RunEnded() {}
     // Something went wrong that does not undo the command's result (the settings could not be
     // saved): tell the user, after the status line shows the result.
     virtual void Warn(const std::string& text) = 0;

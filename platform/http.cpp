@@ -185,9 +185,12 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
             return CURLE_OPERATION_TIMEDOUT;
         }
         // libcurl shortens the wait to its own next time-out (the connect limit).
-        int wait = static_cast<int>(std::min<long long>(left.count(), 1000));
+        const HttpLimits& limits = request->session->limits;
+        long slice = limits.whileWaiting ? kWaitSliceMs : 1000;
+        int wait = static_cast<int>(std::min<long long>(left.count(), slice));
         code = curl_multi_poll(multi, nullptr, 0, wait, nullptr);
         if (code != CURLM_OK) return FromMultiCode(code);
+        if (limits.whileWaiting) limits.whileWaiting();
     }
     return CURLE_OK;
 }

@@ -6,6 +6,7 @@
 // interface, which drives the transfer, are reported as the nearest easy-interface code.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,13 @@ struct HttpLimits {
     long totalMs = 180000;          // the whole request, from opening to the end of the read,
                                     // however the bytes trickle in: OPERATION_TIMEDOUT
     long maxRedirects = 20;
+    // Called again and again while a step waits for the server, at most kWaitSliceMs apart: a
+    // window keeps answering its window manager and painting itself through it.
+    std::function<void()> whileWaiting;
 };
+
+// The longest wait between two calls of HttpLimits::whileWaiting.
+inline constexpr long kWaitSliceMs = 50;
 
 // Starts libcurl; call once at start-up, before any other thread runs. False when it failed.
 bool HttpGlobalInit();

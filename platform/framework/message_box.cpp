@@ -1,6 +1,7 @@
 #include "platform/framework/message_box.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -11,12 +12,21 @@
 
 namespace {
 
-// The width a message box takes at the least so that its title bar shows `caption` whole.
-int CaptionWidth(const QWidget& box, const QString& caption) {
-    QFont title = box.font();
+// Beside the caption, a normal title bar holds the window icon and three buttons (minimise,
+// maximise, close), each about two title-font heights wide with its padding, and some margin.
+constexpr int kTitleBarSlots = 4;
+constexpr int kSlotHeights = 2;
+constexpr int kMarginHeights = 1;
+
+// The width a message box takes at the least so that its title bar shows `caption` whole: in the
+// desktop's title font (Qt's, in bold, where the desktop names none), beside a window icon and
+// three buttons, whatever the window manager draws of them.
+int CaptionWidth(const QString& caption) {
+    QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     title.setBold(true);
     QFontMetrics metrics(title);
-    return metrics.horizontalAdvance(caption) + 4 * metrics.height();
+    return metrics.horizontalAdvance(caption) +
+           (kTitleBarSlots * kSlotHeights + kMarginHeights) * metrics.height();
 }
 
 }  // namespace
@@ -29,13 +39,15 @@ int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& c
                     QMessageBox::Ok, owner);
     // The texts are the program's own or a page's: never markup.
     box.setTextFormat(Qt::PlainText);
+    // A box can be neither minimised nor maximised, and says so, as the main window does: the
+    // window manager then draws fewer buttons.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     // As wide as its caption needs, title bar and all: a short text must not leave the caption
-    // cut short. The window manager's title font is not known here; a bold one of the box's
-    // size, with room for the window icon and the close box on either side, errs on the wide
-    // side.
+    // cut short.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        grid->addItem(new QSpacerItem(CaptionWidth(box, box.windowTitle()), 0), grid->rowCount(), 0,
-                      1, grid->columnCount());
+        grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle()), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
     box.exec();
     return IDOK;

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
@@ -155,6 +156,27 @@ TEST_F(DialogDownloadTest, ATypedAreaCodeAndEnterWriteTheFileAndSaveTheFourValue
     EXPECT_EQ(Setting("AreaCode"), "12345");
     EXPECT_EQ(Setting("Days"), "3");
     EXPECT_EQ(Setting("WeatherUrl"), server_.Address("/tendayprint/"));
+}
+
+// A screen reader reads the status line as it shows (the label's own name, which Qt announces as
+// a name change when the text changes); the reason of a failure is its description.
+TEST_F(DialogDownloadTest, TheStatusLineIsReadAloudAsItShows) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Open()));
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(StatusLine());
+    ASSERT_NE(status, nullptr);
+    ModalWatcher boxes;
+    Type(IDC_AREA_CODE, "12345");
+    PressEnter();
+    EXPECT_EQ(status->text(QAccessible::Name).toStdString(), kSucceeded);
+
+    Type(IDC_AREA_CODE, "40404");  // no such page: 404
+    PressEnter();
+    const std::string failed =
+        "Download failed: HTML weather file format unexpected (tag ']Help' not found)";
+    EXPECT_EQ(status->text(QAccessible::Name).toStdString(), failed);
+    EXPECT_EQ(status->text(QAccessible::Description).toStdString(),
+              failed + "\nthe server answered HTTP 404: not a forecast page");
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 struct FailureCase {

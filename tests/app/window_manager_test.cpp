@@ -19,13 +19,30 @@
 #include <string>
 #include <vector>
 
+#include <xcb/xcb.h>
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
 #include "app/about_dialog.h"
 #include "app/forecast_app.h"
 #include "app/main_dialog.h"
 #include "platform/framework/core/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
+#include "platform/framework/message_box.h"
 #include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_servers.h"
 
 namespace {
 
@@ -226,6 +243,196 @@ TEST_F(WindowManagerTest, TheMainWindowIsFixedWithACloseBoxOnlyAndTheAboutBoxMod
     CMainDialog dialog;
     // As the program runs it: in its own modal loop.
     testing_support::RunModal(dialog, [&] { CheckHints(dialog); });
+}
+
+// The numbers of a CARDINAL list property ("name(CARDINAL) = 1, 2, 3, 4").
+std::vector<long> Cardinals(const std::string& text) {
+    std::vector<long> values;
+    std::size_t at = text.find('=');
+    if (at == std::string::npos) return values;
+    std::stringstream numbers(text.substr(at + 1));
+    for (std::string number; std::getline(numbers, number, ',');) {
+        values.push_back(std::stol(number));
+    }
+    return values;
+}
+
+// A message box leaves room for its whole caption beside a window icon and the three buttons of
+// a normal title bar, and tells the window manager it can be neither minimised nor maximised.
+TEST_F(WindowManagerTest, AMessageBoxHasRoomForItsWholeCaption) {
+    if (!withManager_) GTEST_SKIP() << "no window manager (openbox) to draw the title bar";
+    CMainDialog dialog;
+    testing_support::RunModal(dialog, [&] {
+        const QString caption = "Missing information";
+        std::vector<long> extents;
+        std::vector<unsigned long> motif;
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            const std::string id = IdOf(*box);
+            WaitFor([&] {
+                extents = Cardinals(Property(id, "_NET_FRAME_EXTENTS"));
+                return extents.size() == 4;
+            });
+            motif = MotifHints(*box);
+            width = box->width();
+            box->done(QMessageBox::Ok);
+        });
+        ShowMessageBox(&dialog, "Please enter file names", caption.toStdString(), MB_OK);
+        ASSERT_EQ(extents.size(), 4u);  // left, right, top, bottom
+        ASSERT_GE(motif.size(), 3u);
+        EXPECT_EQ(motif[1] & (kMotifMinimize | kMotifMaximize), 0u);
+        EXPECT_EQ(motif[2] & (kMotifDecorMinimize | kMotifDecorMaximize), 0u);
+        // The title bar's buttons and icon are about as wide as it is high (the top extent).
+        QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        title.setBold(true);
+        const long captionWidth = QFontMetrics(title).horizontalAdvance(caption);
+        EXPECT_GE(width + extents[0] + extents[1], captionWidth + 4 * extents[2])
+            << "width " << width << ", frame " << extents[0] << "+" << extents[1] << ", title bar "
+            << extents[2] << ", caption " << captionWidth;
+    });
+}
+
+// Waits on another connection to the X server for the answer to a _NET_WM_PING sent to a window:
+// the client sends the message back to the root window.
+class Pinger {
+  public:
+    explicit Pinger(const std::string& display) : connection_(xcb_connect(display.c_str(), nullptr)) {}
+    ~Pinger() {
+        if (thread_.joinable()) thread_.join();
+        xcb_disconnect(connection_);
+    }
+    Pinger(const Pinger&) = delete;
+    Pinger& operator=(const Pinger&) = delete;
+
+    bool ok() const { return xcb_connection_has_error(connection_) == 0; }
+
+    // After `delay`, pings `window` and waits up to `patience` for the answer; then runs `after`.
+    void PingLater(xcb_window_t window, std::chrono::milliseconds delay,
+                   std::chrono::milliseconds patience, std::function<void()> after) {
+        thread_ = std::thread([=, this] {
+            std::this_thread::sleep_for(delay);
+            xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+            // Qt sends its answer to the root window for those that select its structure.
+            uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(connection_, screen->root, XCB_CW_EVENT_MASK, &mask);
+            xcb_atom_t protocols = Atom("WM_PROTOCOLS"), ping = Atom("_NET_WM_PING");
+            xcb_client_message_event_t message;
+            std::memset(&message, 0, sizeof message);
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = window;
+            message.type = protocols;
+            message.data.data32[0] = ping;
+            message.data.data32[1] = XCB_CURRENT_TIME;
+            message.data.data32[2] = window;
+            xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&message));
+            xcb_flush(connection_);
+            sent = true;
+            auto deadline = std::chrono::steady_clock::now() + patience;
+            while (std::chrono::steady_clock::now() < deadline && !answered) {
+                while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                    if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+                        auto* reply = reinterpret_cast<xcb_client_message_event_t*>(event);
+                        if (reply->data.data32[0] == ping && reply->data.data32[2] == window) {
+                            answered = true;
+                        }
+                    }
+                    std::free(event);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            after();
+        });
+    }
+
+    std::atomic<bool> sent{false};
+    std::atomic<bool> answered{false};
+
+  private:
+    xcb_atom_t Atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_,
+            xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+
+    xcb_connection_t* connection_;
+    std::thread thread_;
+};
+
+// Notes what the status line shows each time it is painted.
+class StatusPaints : public QObject {
+  public:
+    explicit StatusPaints(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    std::vector<std::string> painted;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == label_ && event->type() == QEvent::Paint) {
+            painted.push_back(label_->text().toStdString());
+        }
+        return false;
+    }
+
+  private:
+    QLabel* label_;
+};
+
+// A slow service does not make a hung window: while the run waits for it, the window manager's
+// ping is answered and the status line repaints with the waiting text; but no key or click
+// reaches the dialog until the run has ended, and no second run begins.
+TEST_F(WindowManagerTest, WhileTheServiceIsSlowThePingIsAnsweredButNoInputReachesTheDialog) {
+    testing_support::RawServer stalled(testing_support::RawServer::WaitForClose);
+    ASSERT_TRUE(stalled.ok());
+    ASSERT_TRUE(testing_support::WriteBytes(
+        folder_.SettingsPath(), "[Cirrovan]\r\nAreaCode=12345\r\nWeatherUrl=http://127.0.0.1:" +
+                                    std::to_string(stalled.port()) + "/\r\n"));
+    platform::HttpLimits limits;
+    limits.stallMs = 2000;
+    limits.totalMs = 4000;
+    app_.m_httpLimits = limits;
+    Pinger pinger(display_);
+    ASSERT_TRUE(pinger.ok());
+
+    CMainDialog dialog;
+    testing_support::RunModal(dialog, [&] {
+        auto* status = qobject_cast<QLabel*>(dialog.GetDlgItem(IDC_STATUS));
+        auto* area = qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_AREA_CODE));
+        auto* download = qobject_cast<QPushButton*>(dialog.GetDlgItem(IDC_DOWNLOAD));
+        StatusPaints paints(status);
+        pinger.PingLater(static_cast<xcb_window_t>(dialog.winId()), std::chrono::milliseconds(500),
+                         std::chrono::milliseconds(1200), [status, area, download] {
+                             // From outside, while the run goes on: a repaint, a key, a click.
+                             QMetaObject::invokeMethod(status, "update", Qt::QueuedConnection);
+                             QCoreApplication::postEvent(
+                                 area, new QKeyEvent(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier,
+                                                     "9"));
+                             for (QEvent::Type type :
+                                  {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                                 QCoreApplication::postEvent(
+                                     download, new QMouseEvent(type, QPointF(5, 5), QPointF(5, 5),
+                                                               Qt::LeftButton, Qt::LeftButton,
+                                                               Qt::NoModifier));
+                             }
+                         });
+        download->click();
+        EXPECT_TRUE(pinger.sent);
+        EXPECT_TRUE(pinger.answered);
+        std::size_t waiting = std::count(paints.painted.begin(), paints.painted.end(),
+                                         std::string("Download in progress, please wait ..."));
+        EXPECT_GE(waiting, 2u);  // before the run, and again while it waits
+        EXPECT_EQ(area->text().toStdString(), "12345");
+        EXPECT_EQ(status->text().toStdString(), "Download failed: InternetOpenUrl Error: 1c");
+        QTest::qWait(100);  // anything queued would be delivered now
+        EXPECT_EQ(area->text().toStdString(), "12345");
+        EXPECT_EQ(stalled.requests().size(), 1u);
+    });
 }
 
 }  // namespace
