@@ -32,6 +32,7 @@ namespace {
 
 using testing_support::ClosedPort;
 using testing_support::ModalWatcher;
+using testing_support::PaintRecorder;
 using testing_support::PageServer;
 using testing_support::ReadBytes;
 using testing_support::ScopedProgramFolder;
@@ -41,23 +42,6 @@ using testing_support::WriteBytes;
 constexpr char kInProgress[] = "Download in progress, please wait ...";
 constexpr char kSucceeded[] = "XML file 'weather.xml' successfully downloaded !";
 
-// Writes down the text of a label each time it is painted.
-class PaintRecorder : public QObject {
-  public:
-    explicit PaintRecorder(QLabel* label) : label_(label) { label->installEventFilter(this); }
-    std::vector<std::string> painted;
-
-  protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (object == label_ && event->type() == QEvent::Paint) {
-            painted.push_back(label_->text().toStdString());
-        }
-        return false;
-    }
-
-  private:
-    QLabel* label_;
-};
 
 // The program runs from a fresh folder that is also the working folder, so the dialog's file
 // names are the plain names a user types; the server answers /tendayprint/<area code>.

@@ -366,24 +366,6 @@ class Pinger {
     std::thread thread_;
 };
 
-// Notes what the status line shows each time it is painted.
-class StatusPaints : public QObject {
-  public:
-    explicit StatusPaints(QLabel* label) : label_(label) { label->installEventFilter(this); }
-    std::vector<std::string> painted;
-
-  protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (object == label_ && event->type() == QEvent::Paint) {
-            painted.push_back(label_->text().toStdString());
-        }
-        return false;
-    }
-
-  private:
-    QLabel* label_;
-};
-
 // A slow service does not make a hung window: while the run waits for it, the window manager's
 // ping is answered and the status line repaints with the waiting text; but no key or click
 // reaches the dialog until the run has ended, and no second run begins.
@@ -405,7 +387,7 @@ TEST_F(WindowManagerTest, WhileTheServiceIsSlowThePingIsAnsweredButNoInputReache
         auto* status = qobject_cast<QLabel*>(dialog.GetDlgItem(IDC_STATUS));
         auto* area = qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_AREA_CODE));
         auto* download = qobject_cast<QPushButton*>(dialog.GetDlgItem(IDC_DOWNLOAD));
-        StatusPaints paints(status);
+        testing_support::PaintRecorder paints(status);
         pinger.PingLater(static_cast<xcb_window_t>(dialog.winId()), std::chrono::milliseconds(500),
                          std::chrono::milliseconds(1200), [status, area, download] {
                              // From outside, while the run goes on: a repaint, a key, a click.

@@ -2,6 +2,8 @@
 // settings folder, and message boxes that close themselves after being written down.
 #pragma once
 
+#include <QEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -14,6 +16,24 @@
 class CDialog;
 
 namespace testing_support {
+
+// Writes down the text of a label each time it is painted.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    std::vector<std::string> painted;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == label_ && event->type() == QEvent::Paint) {
+            painted.push_back(label_->text().toStdString());
+        }
+        return false;
+    }
+
+  private:
+    QLabel* label_;
+};
 
 // The one QApplication of the test program, made on first use.
 void EnsureQApplication();
