@@ -35,13 +35,56 @@ bool CloseAfter(int fd, bool ok) {
     return ok;
 }
 
+// The whole contents of the regular file open at `fd`, read from its start; false when it could
+// not be read (or is larger than what is kept in memory to put back).
+bool ReadWhole(int fd, std::string* bytes) {
+    constexpr std::size_t kMostKept = 64 * 1024 * 1024;
+    bytes->clear();
+    char chunk[8192];
+    for (off_t at = 0;;) {
+        ssize_t n = pread(fd, chunk, sizeof chunk, at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        bytes->append(chunk, static_cast<std::size_t>(n));
+        if (bytes->size() > kMostKept) return false;
+        at += n;
+    }
+}
+
+// Writes `data` over the regular file at `fd`, which holds `old`, cut to its new length. The
+// room is reserved first, so that a full disk fails before a byte is written; should a write
+// fail all the same, the old bytes are put back: the file is always old or new, whole.
+bool OverwriteWhole(int fd, const char* data, std::size_t size, const std::string& old) {
+    if (size > old.size()) {
+        int reserved = posix_fallocate(fd, 0, static_cast<off_t>(size));
+        // A file system that cannot reserve room still takes the write, and its failure below.
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+            errno = reserved;
+            return false;
+        }
+    }
+    if (lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, data, size) &&
+        ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0) {
+        return true;
+    }
+    int failure = errno;
+    if (lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, old.data(), old.size())) {
+        if (ftruncate(fd, static_cast<off_t>(old.size())) == 0) fsync(fd);
+    }
+    errno = failure;
+    return false;
+}
+
 // A pipe without a reader fails at once (ENXIO) rather than waiting for one, and one whose
-// reader stops reading fails (EAGAIN) rather than blocking the run. A regular file is written
-// over and then cut to its new length, so that a failure half-way keeps its old length at least.
+// reader stops reading fails (EAGAIN) rather than blocking the run. A regular file keeps its old
+// contents whole when the new ones cannot be written whole (OverwriteWhole).
 bool WriteInPlace(const std::string& path, const char* data, std::size_t size, bool regular) {
     // Opened without blocking in either case: a regular file that someone has since swapped for
     // a FIFO must not hang the open; it is then refused.
-    int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (regular ? 0 : O_TRUNC);
+    int flags = (regular ? O_RDWR : O_WRONLY | O_TRUNC) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     int fd = open(path.c_str(), flags);
     if (fd < 0) return false;
     if (regular) {
@@ -54,12 +97,11 @@ bool WriteInPlace(const std::string& path, const char* data, std::size_t size, b
         if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
             return CloseAfter(fd, false);
         }
+        std::string old;
+        if (!ReadWhole(fd, &old)) return CloseAfter(fd, false);
+        return CloseAfter(fd, OverwriteWhole(fd, data, size, old));
     }
-    bool ok = WriteAll(fd, data, size);
-    if (ok && regular) {
-        ok = ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0;
-    }
-    return CloseAfter(fd, ok);
+    return CloseAfter(fd, WriteAll(fd, data, size));
 }
 
 mode_t NewFileMode() {

@@ -14,8 +14,9 @@ namespace platform {
 // FollowLinks; any other existing file (a device, a pipe with a reader) is written in place, and
 // a pipe without one fails at once. A file that the caller may not write is refused, and so is
 // another user's file in a shared folder. Where the folder takes no new file but the file itself
-// may be written, the file is written in place as a last resort. Returns false, leaving the old
-// contents whole wherever a rename was used, when anything fails; `*error` (when given) says why,
+// may be written, the file is written in place as a last resort, the room for it reserved first
+// and its old bytes put back should a write fail all the same. Returns false, leaving the old
+// contents whole, when anything fails; `*error` (when given) says why,
 // and errno too for a failed call.
 bool ReplaceFileContents(const char* path, const char* data, std::size_t size,
                          FileError* error = nullptr);

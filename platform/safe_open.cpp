@@ -61,6 +61,9 @@ std::string FileErrorText(const FileError& error) {
             return "Not a regular file";
         case FileProblem::kTooLarge:
             return "Larger than " + std::to_string(error.sizeLimit) + " bytes";
+        case FileProblem::kHardLink:
+            return "A file with another name elsewhere (a hard link) in a folder that anyone may "
+                   "write";
     }
     return "Unknown error";
 }
@@ -111,6 +114,18 @@ bool FollowLinks(const std::string& path, std::string* target, bool forWriting, 
     return false;
 }
 
+namespace {
+
+bool IsForeignHardLink(const std::string& path, const struct stat& file) {
+    if (file.st_nlink <= 1) return false;
+    std::string folder = FolderOf(path);
+    struct stat st;
+    if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !IsSharedFolder(st)) return false;
+    return file.st_uid != geteuid() || geteuid() == 0;
+}
+
+}  // namespace
+
 int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error) {
     std::string target;
     if (!FollowLinks(path, &target, false, error)) return -1;
@@ -133,6 +148,8 @@ int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error) 
         *error = {FileProblem::kNotRegular, 0, 0};
     } else if (sizeLimit >= 0 && st.st_size > sizeLimit) {
         *error = {FileProblem::kTooLarge, 0, sizeLimit};
+    } else if (IsForeignHardLink(target, st)) {
+        *error = {FileProblem::kHardLink, 0, 0};
     } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         *error = SystemError(errno);
     } else {

@@ -23,6 +23,7 @@ enum class FileProblem {
     kForeignFile,   // another user's file in a shared folder
     kNotRegular,    // a FIFO, a device, a folder or a socket where a file must be
     kTooLarge,      // more bytes than the reader takes
+    kHardLink,      // in a shared folder, a file with another name elsewhere, not the caller's
 };
 
 struct FileError {
@@ -52,7 +53,10 @@ bool IsForeignInSharedFolder(const struct stat& file, const struct stat& folder)
 bool FollowLinks(const std::string& path, std::string* target, bool forWriting, FileError* error);
 
 // Opens the regular file at `path` for reading, following links by the rules above and never
-// blocking on a FIFO. With a `sizeLimit` of 0 or more, a larger file is refused (kTooLarge).
+// blocking on a FIFO. In a shared folder a file with more than one name (a hard link, which
+// another user may have made to a file they cannot read) is refused unless it belongs to the
+// caller; root, whose files anyone may link to where the kernel does not forbid it, is refused
+// any such file there. With a `sizeLimit` of 0 or more, a larger file is refused (kTooLarge).
 // Returns the descriptor, or -1 with `*error` set: kMissing when nothing stands at the path, but
 // kDanglingLink when a link stands there.
 int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error);

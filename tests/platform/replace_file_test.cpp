@@ -141,6 +141,33 @@ TEST(ReplaceFileContents, WhatTheCallerMayWriteDecides) {
     }
 }
 
+// A full disk while a writable file in a folder that takes no new file is written in place: the
+// file stays old, whole, whether the room runs out at once or half-way.
+TEST(ReplaceFileContents, AFullDiskDuringAWriteInPlaceLeavesTheOldFileWhole) {
+    ScopedTempDir dir;
+    std::string path = dir.File("Cirrovan.ini");
+    const std::string before = "[Cirrovan]\r\nDays=5\r\n" + std::string(4000, ';') + "\r\n";
+    WriteBytes(path, before);
+    chmod(dir.path().c_str(), 0555);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.path().c_str(), testing_support::kNobody, 0), 0);
+        ASSERT_EQ(chown(path.c_str(), testing_support::kNobody, 0), 0);
+    }
+    // Run as another user when the tests run as root, whom no folder's permission stops.
+    for (long limit : {4096L, 4200L}) {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(testing_support::RunAsAnotherUser([&] {
+                      return testing_support::RunWithFileSizeLimit(limit, [&] {
+                          return Replace(path, before + std::string(1000, 'x')) ? 0 : 3;
+                      });
+                  }),
+                  3);
+        EXPECT_EQ(ReadBytes(path), before);
+    }
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
 struct PlantedCase {
     const char* name;
     const char* path;

@@ -71,4 +71,34 @@ TEST(OpenRegularFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
               "A link that another user made in a folder that anyone may write");
 }
 
+// Where the kernel lets anyone link to any file (fs.protected_hardlinks=0), a hard link in /tmp
+// to root's own unreadable file would carry it into root's output: refused there for root, and
+// for anyone else a file that is not theirs.
+TEST(OpenRegularFile, AHardLinkInASharedFolderIsRefusedUnlessItIsTheCallersOwn) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to link a file that is not the linker's";
+    ScopedTempDir dir;
+    std::string shared = testing_support::MakeSharedFolder(dir, "shared");
+    ASSERT_FALSE(shared.empty());
+    WriteBytes(dir.File("secret"), "root's secret");
+    chmod(dir.File("secret").c_str(), 0600);
+    ASSERT_EQ(link(dir.File("secret").c_str(), (shared + "/icon.txt").c_str()), 0);
+    platform::FileError error;
+    EXPECT_EQ(platform::OpenRegularFile((shared + "/icon.txt").c_str(), -1, &error), -1);
+    EXPECT_EQ(error.problem, FileProblem::kHardLink);
+    // Outside a shared folder the same file opens under both names.
+    int fd = platform::OpenRegularFile(dir.File("secret").c_str(), -1, &error);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) close(fd);
+
+    // Another user meets root's file there: refused as well.
+    ASSERT_EQ(chmod(dir.File("secret").c_str(), 0644), 0);
+    EXPECT_EQ(testing_support::RunAsAnotherUser([&] {
+                  platform::FileError theirs;
+                  int opened = platform::OpenRegularFile((shared + "/icon.txt").c_str(), -1, &theirs);
+                  if (opened >= 0) close(opened);
+                  return opened < 0 && theirs.problem == FileProblem::kHardLink ? 0 : 1;
+              }),
+              0);
+}
+
 }  // namespace
