@@ -1,6 +1,7 @@
 #include "settings/settings_store.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -17,14 +18,59 @@ constexpr int kDefaultDays = 10;
 
 }  // namespace
 
+namespace {
+
+// The folders that programs are installed in: this build's, and the system's own.
+constexpr const char* kProgramFolders[] = {CIRROVAN_INSTALL_BINDIR, "/usr/bin", "/usr/local/bin",
+                                           "/bin", "/usr/sbin", "/usr/local/sbin", "/sbin",
+                                           "/usr/games", "/usr/local/games"};
+
+bool SameFolder(const std::string& a, const char* b) {
+    struct stat sa, sb;
+    return stat(a.empty() ? "." : a.c_str(), &sa) == 0 && stat(b, &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Whether `folder` is one of the caller's own: theirs, and no folder of installed programs (which
+// root owns, and whose settings file every user would share).
+bool IsOwnFolder(const std::string& folder) {
+    struct stat st;
+    if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || st.st_uid != geteuid()) {
+        return false;
+    }
+    for (const char* installed : kProgramFolders) {
+        if (SameFolder(folder, installed)) return false;
+    }
+    return true;
+}
+
+bool IsShared(const std::string& folder) {
+    struct stat st;
+    return stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && platform::IsSharedFolder(st);
+}
+
+// Whether the settings file at `path` is another user's in a folder that anyone may write: it
+// would decide what the program writes and where, so only the caller's or root's is trusted.
+bool IsForeignInSharedFolder(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && st.st_uid != geteuid() && st.st_uid != 0 &&
+           IsShared(platform::FolderOf(path));
+}
+
+}  // namespace
+
 std::string SettingsFilePath(const std::string& programPath) {
     std::string folder = platform::FolderOf(programPath);
     std::string portable = folder + kFileName;
-    // Beside the program is the rule. A program installed in a system folder cannot write
-    // there, and would lose its settings after every download; its users' settings go to their
-    // own configuration folder instead.
+    // Beside the program, for a copy in a folder of one's own (a USB stick): a file there of the
+    // caller's, or a folder of the caller's own that takes a new one. Another user's file beside
+    // a program in a shared folder is refused when it is read. A program installed in a system
+    // folder never keeps its settings there, root's run included: each user's go to their own
+    // configuration folder.
     struct stat st;
-    if (stat(portable.c_str(), &st) == 0 || platform::FolderIsWritable(folder)) return portable;
+    bool there = lstat(portable.c_str(), &st) == 0;
+    if (there && (st.st_uid == geteuid() || IsShared(folder))) return portable;
+    if (!there && platform::FolderIsWritable(folder) && IsOwnFolder(folder)) return portable;
     std::string config = platform::UserConfigFolder();
     if (config.empty()) return portable;
     return config + "/" + kProgramFolderName + "/" + kFileName;
@@ -46,7 +92,9 @@ void ReadValue(const platform::ProfileReader& file, const char* key, const char*
 
 int LoadSettings(const std::string& programPath, std::string* warning) {
     std::string path = SettingsFilePath(programPath);
-    platform::ProfileReader file(path.c_str());  // read once for all five keys
+    bool foreign = IsForeignInSharedFolder(path);
+    // Read once for all five keys; another user's file in a shared folder not at all.
+    platform::ProfileReader file(foreign ? "" : path.c_str());
     ReadValue(file, "Icon", "icon.txt", IconFileName, kFileNameSize);
     ReadValue(file, "XmlTemplate", "weather.txt", TemplateFileName, kFileNameSize);
     ReadValue(file, "AreaCode", "", AreaCode, kAreaCodeSize);
@@ -55,14 +103,16 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     ForecastDays = days > kMaxForecastDays ? kMaxForecastDays : days;
     ReadValue(file, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl, kWeatherUrlSize);
 
-    platform::FileProblem problem = file.error().problem;
-    if (problem == platform::FileProblem::kNone || problem == platform::FileProblem::kMissing) {
+    platform::FileError error = file.error();
+    if (foreign) error = {platform::FileProblem::kForeignFile, 0, 0};
+    if (error.problem == platform::FileProblem::kNone ||
+        error.problem == platform::FileProblem::kMissing) {
         return 1;
     }
     // The defaults stand in, but the user must not take them for the settings that were lost.
     if (warning != nullptr) {
         *warning = "The settings could not be read from '" + path +
-                   "': " + platform::FileErrorText(file.error()) +
+                   "': " + platform::FileErrorText(error) +
                    ". The defaults are used, and the file is left as it is.";
     }
     return 0;

@@ -295,8 +295,11 @@ TEST_F(SettingsStoreTest, ASaveThatCannotWorkSaysWhy) {
     chmod(dir_.path().c_str(), 0555);
     EXPECT_EQ(testing_support::RunAsAnotherUser(save), 1);
     chmod(dir_.path().c_str(), 0755);
-    LoadSettings(program_);
-    EXPECT_EQ(ForecastDays, 3);
+    // Read back as its owner, the only one whose settings file beside the program it is.
+    EXPECT_EQ(testing_support::RunAsAnotherUser([this] {
+                  return LoadSettings(program_) == 1 && ForecastDays == 3 ? 0 : 1;
+              }),
+              0);
 }
 
 }  // namespace
@@ -390,6 +393,42 @@ TEST_F(SettingsLocationTest, ASaveWhereTheFolderMayNotBeMadeSaysPermissionDenied
     });
     EXPECT_EQ(result, 0);
     chmod(dir_.File("config").c_str(), 0755);
+}
+
+// Whose settings file: another user's beside a program in a shared folder would decide what the
+// program writes and where, so it is refused, the defaults used, and it is never replaced.
+TEST_F(SettingsLocationTest, AnotherUsersSettingsFileInASharedFolderIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's file";
+    std::string shared = testing_support::MakeSharedFolder(dir_, "shared");
+    ASSERT_FALSE(shared.empty());
+    program_ = shared + "/cirrovan-cli";
+    const std::string planted = "[Cirrovan]\r\nXmlTemplate=/etc/cron.d/planted.txt\r\n";
+    ASSERT_EQ(testing_support::RunAsAnotherUser([&] {
+                  return WriteBytes(shared + "/Cirrovan.ini", planted) ? 0 : 1;
+              }),
+              0);
+    std::string warning;
+    EXPECT_EQ(LoadSettings(program_, &warning), 0);
+    EXPECT_EQ(warning, "The settings could not be read from '" + shared +
+                           "/Cirrovan.ini': A file of another user in a folder that anyone may "
+                           "write. The defaults are used, and the file is left as it is.");
+    EXPECT_STREQ(TemplateFileName, "weather.txt");
+    EXPECT_EQ(SaveSettings(program_, &warning), 0);
+    EXPECT_EQ(ReadBytes(shared + "/Cirrovan.ini"), planted);
+}
+
+// A program installed in a system folder keeps no settings beside it, root's run included: every
+// user, root too, has their own. A file of another user beside a program is not the caller's.
+TEST_F(SettingsLocationTest, AProgramInASystemFolderKeepsNoSettingsThere) {
+    const std::string own = dir_.File("config/cirrovan/Cirrovan.ini");
+    EXPECT_EQ(SettingsFilePath("/usr/bin/cirrovan-cli"), own);
+    EXPECT_EQ(SettingsFilePath("/usr/local/bin/cirrovan"), own);
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to own another user's file";
+    std::filesystem::create_directory(dir_.File("bin"));
+    ASSERT_TRUE(WriteBytes(dir_.File("bin/Cirrovan.ini"), "[Cirrovan]\r\n"));
+    EXPECT_EQ(SettingsFilePath(dir_.File("bin/cirrovan")), dir_.File("bin/Cirrovan.ini"));
+    ASSERT_EQ(chown(dir_.File("bin/Cirrovan.ini").c_str(), testing_support::kNobody, 0), 0);
+    EXPECT_EQ(SettingsFilePath(dir_.File("bin/cirrovan")), own);
 }
 
 }  // namespace
