@@ -23,5 +23,6 @@ ConversionInputs ConversionInputsFromSettings(const char* outputPath,
 // Allocates PageText for the run, fetches the address into it, extracts the forecast and writes
 // the output file, stopping at the first stage that fails; PageText is released whatever the
 // outcome. Returns 1 when the output file was written, 0 with the failed stage's message in
-// ErrorText.
-int RunConversion(const ConversionInputs& inputs);
+// ErrorText; then `*refused` (when given) tells whether the fetch refused the address before
+// asking anything (see FetchForecastPage).
+int RunConversion(const ConversionInputs& inputs, bool* refused = nullptr);

@@ -105,8 +105,9 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
 
     DownloadOutcome outcome;
     std::string warning;
-    int converted =
-        RunConversion(ConversionInputsFromSettings(outputPath.c_str(), host.HttpLimits()));
+    bool refused = false;
+    int converted = RunConversion(
+        ConversionInputsFromSettings(outputPath.c_str(), host.HttpLimits()), &refused);
     host.RunEnded();
     if (converted == 1) {
         form.m_status = "XML file '" + outputPath + "' successfully downloaded !";
@@ -119,7 +120,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     } else {
         form.m_status = std::string("Download failed: ") + ErrorText;
         form.m_statusDetail = ErrorDetail;
-        outcome = DownloadOutcome::kFailed;
+        outcome = refused ? DownloadOutcome::kEntryRefused : DownloadOutcome::kFailed;
     }
     host.UpdateData(false);
     // The download stands; only the entries are not kept for the next time.

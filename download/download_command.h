@@ -35,6 +35,10 @@ enum class DownloadOutcome {
     kRefused,            // the command's own checks refused the form
     kSucceeded,
     kFailed,  // the conversion run failed; the status line says why
+    // The run refused the forecast address before asking anything (a code not in the ZIP code
+    // table, a WeatherUrl that is refused); the status line says why, as for kFailed, but no
+    // second try can mend it.
+    kEntryRefused,
 };
 
 inline constexpr char kMissingInformation[] = "Missing information";

@@ -84,14 +84,19 @@ void PlacePage(const Forecast& forecast) {
 
 }  // namespace
 
-int FetchForecastPage(const char* address, const FetchOptions& given) {
+int FetchForecastPage(const char* address, const FetchOptions& given, bool* refused) {
     FetchNote[0] = '\0';
+    bool unused = false;
+    bool& addressRefused = refused != nullptr ? *refused : unused;
+    addressRefused = false;
     FetchOptions options = given;
     if (options.now == 0) options.now = std::time(nullptr);
     bool found = false;
     SourceAddress read;
     const BuiltInSource* source = SourceOf(address, &read, &found);
     if (!found) return FetchPage(address, options.limits);
+    // Up to the first request, a failure is the address's own.
+    addressRefused = true;
     if (source == nullptr) return 0;
 
     SourcePlan plan;
@@ -102,6 +107,7 @@ int FetchForecastPage(const char* address, const FetchOptions& given) {
     if (!plan.fallback.empty() && !PlanFallback(read, plan.fallback, &fallback, &fallbackPlan)) {
         return 0;
     }
+    addressRefused = false;
 
     Forecast forecast;
     SourceOutcome outcome = source->fetch(plan, options, &forecast);

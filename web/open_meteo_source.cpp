@@ -90,21 +90,29 @@ const char* Describe(const json& code) {
     return DescribeWeatherCode(static_cast<int>(number));
 }
 
-// "YYYY-MM-DD" as a date; false when it is none.
+// "YYYY-MM-DD" as a date, read strictly: four digits, two, two, and a real calendar day (no
+// blanks or signs, which sscanf would let pass); false when it is none.
 bool ParseDate(const json& value, std::chrono::year_month_day* date) {
     if (!value.is_string()) return false;
     const std::string& text = value.get_ref<const std::string&>();
-    int year = 0;
-    unsigned month = 0, day = 0;
-    char tail = 0;
-    if (text.size() != 10 ||
-        std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &year, &month, &day, &tail) != 3) {
-        return false;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    int fields[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f) {
+        for (std::size_t i = starts[f]; i < starts[f] + lengths[f]; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            fields[f] = fields[f] * 10 + (text[i] - '0');
+        }
     }
-    *date = std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(month),
-                                        std::chrono::day(day));
+    *date = std::chrono::year_month_day(std::chrono::year(fields[0]),
+                                        std::chrono::month(static_cast<unsigned>(fields[1])),
+                                        std::chrono::day(static_cast<unsigned>(fields[2])));
     return date->ok();
 }
+
+// The most days the first day of an answer may lie from the download's own date: a day's
+// difference of time zones, and a day of the service's caches.
+constexpr int kMostDaysAway = 2;
 
 bool ErrorReasonOf(const json& root, std::string* reason) {
     const json* error = JsonMember(root, "error");
@@ -234,6 +242,19 @@ int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, std
         }
         day.phrase = Describe((*columns[1])[d]);
         read.days.push_back(std::move(day));
+    }
+    // An answer of days long gone (a stale cache, a mirror's old copy) is no forecast of today.
+    using Days = std::chrono::days;
+    auto today = std::chrono::floor<Days>(
+        std::chrono::sys_seconds(std::chrono::seconds(static_cast<long long>(now) + offset)));
+    auto first = std::chrono::sys_days(read.days.front().date);
+    if (first - today > Days(kMostDaysAway) || today - first > Days(kMostDaysAway)) {
+        FormatErrorText("%s: the forecast is out of date", kService);
+        std::chrono::year_month_day was(first), is(today);
+        FormatErrorDetail("its first day is %04d-%02u-%02u, the download's %04d-%02u-%02u",
+                          int(was.year()), unsigned(was.month()), unsigned(was.day()),
+                          int(is.year()), unsigned(is.month()), unsigned(is.day()));
+        return 0;
     }
     *forecast = std::move(read);
     return 1;

@@ -22,6 +22,7 @@
 #include "platform/profile.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
+#include "tests/support/open_meteo_answers.h"
 #include "tests/support/open_meteo_server.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/test_servers.h"
@@ -364,11 +365,11 @@ TEST_F(DialogDownloadTest, TheOpenMeteoSourceWritesTheMemoOfATypedZipCode) {
         memo.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Schenectady, NY</title>"
                          "\r\n<body><br/>\r\nTen-Day Forecast by Open-Meteo.com Updated "))
         << memo;
-    EXPECT_NE(memo.find("Now  Dec 22 - Partly Cloudy : 44/33   10 %<br/>\r\n"
-                        "Wednesday  Dec 23 - Rain : 41/35   80 %<br/>\r\n"
-                        "Thursday  Dec 24 - Snow Showers : 30/21   60 %<br/></body>"),
-              std::string::npos)
-        << memo;
+    std::string days = TenDayForecastFrom(service.FirstDay(), 3, "");
+    days = days.substr(days.find("Now"));
+    std::string expected;
+    for (char c : days) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_NE(memo.find(expected + "</body>"), std::string::npos) << memo;
     EXPECT_EQ(Setting("AreaCode"), "12345");
     EXPECT_EQ(Setting("WeatherUrl"), weatherUrl);
     EXPECT_TRUE(boxes.boxes.empty());

@@ -38,9 +38,10 @@ std::string MaskUpdated(std::string text) {
     return text.replace(at, end - at, "<time>");
 }
 
-// The sample template filled with the answer's forecast for `days` days, its time masked.
-std::string ExpectedOutput(int days) {
-    std::string forecast = TenDayForecast(days);
+// The sample template filled with the stand-in's forecast for `days` days from `first`, its
+// time masked.
+std::string ExpectedOutput(std::chrono::sys_days first, int days) {
+    std::string forecast = TenDayForecastFrom(first, days, "<time>");
     std::string body = forecast.substr(forecast.find('<'));
     std::string text;
     for (char c : body) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -76,7 +77,8 @@ class OpenMeteoBatchTest : public ::testing::Test {
         ProcessResult run = Run(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, kSucceeded);
-        EXPECT_EQ(MaskUpdated(ReadBytes(dir_.File("weather.xml"))), ExpectedOutput(days));
+        EXPECT_EQ(MaskUpdated(ReadBytes(dir_.File("weather.xml"))),
+                  ExpectedOutput(service_.FirstDay(), days));
     }
 
     ScopedTempDir dir_;
@@ -136,40 +138,69 @@ TEST_F(OpenMeteoBatchTest, WhatTheAddressAsksFor) {
     }
 }
 
+// Nothing is written and nothing saved, whatever failed. An entry of the user's that the source
+// refuses before asking anything ends with 2, which the daily timer does not try again; a failure
+// of the service with 1.
 TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
     const std::string previous = "previous output";
+    const std::string address = service_.Address("zip=");
+    std::string blank = address;
+    blank.replace(blank.find("/forecast"), 9, "/fore cast");
+    std::string weatherGov = address;
+    weatherGov.replace(0, weatherGov.find('+'), "weather-gov");
+    const std::string mustBeEncoded =
+        " holds a blank, '#' or another character that must be percent-encoded";
     const struct {
         const char* name;
+        std::string weatherUrl;
         const char* areaCode;
         int status;
         std::string answer;
-        const char* message;
+        int exitCode;
+        std::string message;
     } cases[] = {
-        {"NotInTheTable", "00000", 200, kTenDayAnswer,
+        {"NotInTheTable", address, "00000", 200, kTenDayAnswer, 2,
          "Area code 00000 is not in the ZIP code table; give latitude= and longitude= in "
          "WeatherUrl"},
-        {"ErrorAnswer", "12345", 400, R"({"error":true,"reason":"Invalid timezone"})",
+        {"BlankInTheAddress", blank, "12345", 200, kTenDayAnswer, 2,
+         "WeatherUrl: the address" + mustBeEncoded},
+        {"BlankInAParameter", service_.Address("timezone=a b&zip="), "12345", 200, kTenDayAnswer,
+         2, "WeatherUrl: the parameter timezone" + mustBeEncoded},
+        {"OutOfRange", service_.Address("latitude=91&longitude=0&zip="), "12345", 200,
+         kTenDayAnswer, 2,
+         "WeatherUrl: latitude= must be a number from -90 to 90 and longitude= one from -180 to "
+         "180"},
+        {"OneCoordinate", service_.Address("latitude=42&zip="), "12345", 200, kTenDayAnswer, 2,
+         "WeatherUrl gives latitude= without longitude="},
+        {"NoSuchFallback", service_.Address("fallback=gopher%3A%2F%2Fx%2F&zip="), "12345", 200,
+         kTenDayAnswer, 2,
+         "WeatherUrl: fallback= names no forecast source without a query, such as "
+         "weather-gov://api.weather.gov/ (or none)"},
+        {"RefusedParameter", weatherGov, "12345", 200, kTenDayAnswer, 2,
+         "WeatherUrl: the weather.gov source takes no parameter fallback"},
+        {"ErrorAnswer", address, "12345", 400, R"({"error":true,"reason":"Invalid timezone"})", 1,
          "Open-Meteo: Invalid timezone"},
-        {"BadGateway", "12345", 502, "<html>502 Bad Gateway</html>", "Open-Meteo: HTTP 502"},
-        {"InvalidJson", "12345", 200, "{\"daily\":",
-         "Open-Meteo: the answer is cut short (its "
-         "JSON ends early)"},
-        {"Oversized", "12345", 200, std::string(300 * 1024, ' ') + kTenDayAnswer,
+        {"BadGateway", address, "12345", 502, "<html>502 Bad Gateway</html>", 1,
+         "Open-Meteo: HTTP 502"},
+        {"InvalidJson", address, "12345", 200, "{\"daily\":", 1,
+         "Open-Meteo: the answer is cut short (its JSON ends early)"},
+        {"Oversized", address, "12345", 200, std::string(300 * 1024, ' ') + kTenDayAnswer, 1,
          "Open-Meteo: the answer is larger than 256 KiB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        settings_ = "[Cirrovan]\r\nWeatherUrl=" + c.weatherUrl + "\r\n";
+        WriteBytes(SettingsFile(), settings_);
         WriteBytes(dir_.File("weather.xml"), previous);
         service_.Answer(c.status, c.answer);
         std::size_t before = service_.requests().size();
         ProcessResult run = Run({"--area-code", c.areaCode});
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, std::string("Download failed: ") + c.message + "\n");
+        EXPECT_EQ(run.err, "Download failed: " + c.message + "\n");
         EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
         EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
-        EXPECT_EQ(service_.requests().size(),
-                  before + (std::string(c.areaCode) == "00000" ? 0 : 1));
+        EXPECT_EQ(service_.requests().size(), before + (c.exitCode == 2 ? 0 : 1));
     }
 }
 

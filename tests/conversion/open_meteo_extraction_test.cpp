@@ -27,13 +27,13 @@ TEST(OpenMeteoExtraction, TheMemoOfThreeAndOfTenDays) {
 TEST(OpenMeteoExtraction, EveryWeatherCodeReadsAsItsDescription) {
     for (int code = -1; code <= 100; ++code) {
         std::string value = code < 0 ? "null" : std::to_string(code);
-        std::string answer = R"({"daily":{"time":["2027-01-01"],"weather_code":[)" + value +
+        std::string answer = R"({"daily":{"time":["2026-12-23"],"weather_code":[)" + value +
                              R"(],"temperature_2m_max":[10.0],"temperature_2m_min":[5.0],)"
                              R"("precipitation_probability_max":[20]}})";
         std::string text = Extract(answer, 1);
-        std::string::size_type start = text.find("Now  Jan 1  - ");
+        std::string::size_type start = text.find("Now  Dec 23 - ");
         ASSERT_NE(start, std::string::npos) << code << ": " << text;
-        start += std::strlen("Now  Jan 1  - ");
+        start += std::strlen("Now  Dec 23 - ");
         std::string::size_type end = text.find(" : 10/5   20 %<br/>", start);
         ASSERT_NE(end, std::string::npos) << code << ": " << text;
         EXPECT_LE(end - start, 13u) << code;

@@ -2,6 +2,9 @@
 // service's order, temperatures with one decimal, null chances for the later days.
 #pragma once
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <string>
 
 // Ten days for 12345 (Schenectady, NY) from Tuesday 2026-12-22, in New York's winter time.
@@ -45,4 +48,55 @@ inline std::string TenDayForecast(int days) {
     std::string::size_type end = 0;
     for (int d = 0; d < days; ++d) end = lines.find('\n', end + (d > 0 ? 1 : 0));
     return text + lines.substr(0, end);
+}
+
+// The date in New York's winter time (the answer's offset) at `when`.
+inline std::chrono::sys_days NewYorkDate(std::time_t when) {
+    using namespace std::chrono;
+    return floor<days>(sys_seconds(seconds(static_cast<long long>(when) - 18000)));
+}
+
+// The ten-day answer moved to start on `first`, for the whole program, which reads answers as of
+// its own clock.
+inline std::string TenDayAnswerFrom(std::chrono::sys_days first) {
+    using namespace std::chrono;
+    std::string answer = kTenDayAnswer;
+    const sys_days was = year{2026} / December / 22;
+    for (int d = 0; d < 10; ++d) {
+        year_month_day from(was + days(d)), to(first + days(d));
+        char old[16], now[16];
+        std::snprintf(old, sizeof old, "\"%04d-%02u-%02u\"", int(from.year()),
+                      unsigned(from.month()), unsigned(from.day()));
+        std::snprintf(now, sizeof now, "\"%04d-%02u-%02u\"", int(to.year()), unsigned(to.month()),
+                      unsigned(to.day()));
+        answer.replace(answer.find(old), 12, now);
+    }
+    return answer;
+}
+
+// The forecast text of that answer for `days` days (1 to 10), its update time `updated`.
+inline std::string TenDayForecastFrom(std::chrono::sys_days first, int days,
+                                      const std::string& updated) {
+    using namespace std::chrono;
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                           "Thursday", "Friday", "Saturday"};
+    static const char* const values[] = {
+        "Partly Cloudy : 44/33   10 %", "Rain : 41/35   80 %",    "Snow Showers : 30/21   60 %",
+        "Sunny : 35/20   0 %",          "Cloudy : 39/28   20 %",  "Fog : 40/31   10 %",
+        "T-Storms : 52/41   70 %",      "Snow : 28/-3   -- %",    "Mostly Sunny : 26/0   -- %",
+        "Light Rain : 37/30   -- %"};
+    std::string text = "Schenectady, NY<br/>\nTen-Day Forecast by Open-Meteo.com Updated " +
+                       updated + "<br/>\n<br/>\n";
+    for (int d = 0; d < days; ++d) {
+        sys_days date = first + std::chrono::days(d);
+        year_month_day ymd(date);
+        unsigned day = unsigned(ymd.day());
+        // The extractor puts one more blank before the dash of a one-digit day.
+        text += std::string(d == 0 ? "Now" : weekdays[weekday(date).c_encoding()]) + "  " +
+                months[unsigned(ymd.month()) - 1] + " " + std::to_string(day) +
+                (day < 10 ? "  - " : " - ") + values[d] + "<br/>" + (d + 1 < days ? "\n" : "");
+    }
+    return text;
 }

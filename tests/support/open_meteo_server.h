@@ -1,7 +1,9 @@
 // A stand-in for the Open-Meteo forecast service on 127.0.0.1: it answers /v1/forecast with
-// what the test gives it (by default the ten-day answer) and writes down each request.
+// what the test gives it (by default the ten-day answer moved to today, FirstDay()) and writes
+// down each request.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,12 +32,15 @@ class OpenMeteoServer {
     // The same with `fallback` (a source's address, percent-encoded here) as its fallback.
     std::string AddressFallingBackTo(const std::string& fallback, const std::string& query) const;
     std::vector<Request> requests();
+    // The first day of the default answer: today in New York.
+    std::chrono::sys_days FirstDay() const { return first_; }
 
     // The parameters of every request made with the default address for 12345.
     static const std::multimap<std::string, std::string> kDefaultParams;
 
   private:
     PageServer server_;
+    std::chrono::sys_days first_;
     std::mutex mutex_;
     int status_ = 200;
     std::string answer_;

@@ -150,13 +150,18 @@ TEST_F(FallbackTest, NoFallbackWhereTheFaultIsTheRequestsOwnOrNoneIsWanted) {
          "weather-gov://api.weather.gov/ (or none)",
          3},
     };
+    std::size_t before = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openMeteo_.Answer(c.status, c.body);
-        EXPECT_EQ(Fetch(c.address), 0);
+        bool refused = true;
+        EXPECT_EQ(FetchForecastPage(c.address.c_str(), Options(kGovAnswerTime), &refused), 0);
         EXPECT_STREQ(ErrorText, c.message);
         EXPECT_STREQ(FetchNote, "");
         EXPECT_EQ(openMeteo_.requests().size(), c.openMeteoRequests);
+        // Refused before any request: the entries' own fault, which no second try mends.
+        EXPECT_EQ(refused, c.openMeteoRequests == before);
+        before = c.openMeteoRequests;
     }
     EXPECT_TRUE(weatherGov_.requests().empty());
 }

@@ -2,6 +2,7 @@
 // the fetch against servers on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,17 +135,18 @@ TEST(RenderOpenMeteoPage, LaysTheDaysOutAsTheGatewayPageDid) {
 }
 
 TEST(RenderOpenMeteoPage, NullsShowAsDashesAndOnePageHoldsWhatFits) {
-    std::string nulls = R"({"utc_offset_seconds":0,"daily":{"time":["2027-01-01"],)"
+    std::string nulls = R"({"utc_offset_seconds":0,"daily":{"time":["2026-12-23"],)"
                         R"("weather_code":[null],"temperature_2m_max":[null],)"
                         R"("temperature_2m_min":[-0.2],"precipitation_probability_max":[null]}})";
     std::string page = Render(nulls);
-    EXPECT_NE(page.find("   [5]Friday\n   Jan 1 -- --   --/0   -- %\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("   [5]Wednesday\n   Dec 23 -- --   --/0   -- %\n"), std::string::npos)
+        << page;
 
     // A mirror that sends thousands of days: whole days up to the page limit, never past it.
     std::string many = R"({"daily":{"time":[)";
     std::string codes, numbers;
     for (int d = 0; d < 2000; ++d) {
-        many += std::string(d > 0 ? "," : "") + "\"2027-01-01\"";
+        many += std::string(d > 0 ? "," : "") + "\"2026-12-22\"";
         codes += std::string(d > 0 ? "," : "") + "99";
         numbers += std::string(d > 0 ? "," : "") + "-999.0";
     }
@@ -277,9 +279,9 @@ TEST_F(OpenMeteoFetchTest, FailuresSayWhyAndLeaveNoPage) {
         EXPECT_EQ(PageLength, 0);
         EXPECT_EQ(std::string(PageText, 64), std::string(64, '\0'));
     }
-    // An answer of exactly the limit is still read.
-    service_.Answer(200,
-                    std::string(kOpenMeteoAnswerLimit - kTenDayAnswer.size(), ' ') + kTenDayAnswer);
+    // An answer of exactly the limit is still read (today's, as the fetch reads it as of now).
+    const std::string today = TenDayAnswerFrom(NewYorkDate(std::time(nullptr)));
+    service_.Answer(200, std::string(kOpenMeteoAnswerLimit - today.size(), ' ') + today);
     EXPECT_EQ(Fetch("zip=12345"), 1) << ErrorText;
 }
 

@@ -1,0 +1,52 @@
+// The dates of an Open-Meteo answer: read strictly, and an answer of days long gone refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "buffers/shared_buffers.h"
+#include "tests/support/open_meteo_answers.h"
+#include "web/open_meteo_source.h"
+
+namespace {
+
+std::string Read(const std::string& first, long long now = kAnswerTime) {
+    std::string answer = kTenDayAnswer;
+    answer.replace(answer.find("2026-12-22"), 10, first);
+    std::string page;
+    ErrorText[0] = '\0';
+    return RenderOpenMeteoPage(answer, "Schenectady, NY", now, &page) == 1 ? "read" : ErrorText;
+}
+
+TEST(OpenMeteoDates, ReadStrictlyAndOfToday) {
+    const struct {
+        const char* name;
+        const char* first;
+        long long now;
+        const char* result;
+    } cases[] = {
+        {"Today", "2026-12-22", kAnswerTime, "read"},
+        {"TwoDaysAhead", "2026-12-24", kAnswerTime, "read"},
+        {"TwoDaysBehind", "2026-12-20", kAnswerTime, "read"},
+        {"ThreeDaysBehind", "2026-12-19", kAnswerTime, "Open-Meteo: the forecast is out of date"},
+        {"Of2019", "2019-12-22", kAnswerTime, "Open-Meteo: the forecast is out of date"},
+        {"InTheFuture", "2027-12-22", kAnswerTime, "Open-Meteo: the forecast is out of date"},
+        {"BlanksInTheDigits", "2026- 1- 1", kAnswerTime,
+         "Open-Meteo: the daily time holds something other than a date"},
+        {"Signs", "2026-+1-+1", kAnswerTime,
+         "Open-Meteo: the daily time holds something other than a date"},
+        {"NegativeYear", "-001-01-01", kAnswerTime,
+         "Open-Meteo: the daily time holds something other than a date"},
+        {"NoCalendarDay", "2026-02-30", kAnswerTime,
+         "Open-Meteo: the daily time holds something other than a date"},
+        // The place's own date counts: 23:30 in New York on the 21st is the 22nd in UTC.
+        {"ThePlacesOwnDate", "2026-12-19", 1797897600LL + 4 * 3600 + 30 * 60,
+         "read"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(c.first, c.now), c.result) << c.name;
+    }
+    Read("2019-12-22");
+    EXPECT_STREQ(ErrorDetail, "its first day is 2019-12-22, the download's 2026-12-22");
+}
+
+}  // namespace
