@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <string>
 
 #include "platform/text.h"
 
@@ -116,47 +118,135 @@ bool FollowLinks(const std::string& path, std::string* target, bool forWriting, 
 
 namespace {
 
-bool IsForeignHardLink(const std::string& path, const struct stat& file) {
+// The names of `path` in their order, without empty ones and ".".
+std::deque<std::string> NamesOf(const std::string& path) {
+    std::deque<std::string> names;
+    std::string::size_type start = 0;
+    while (start <= path.size()) {
+        std::string::size_type end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string name = path.substr(start, end - start);
+        if (!name.empty() && name != ".") names.push_back(name);
+        start = end + 1;
+    }
+    return names;
+}
+
+int OpenFolder(const char* path) { return open(path, O_PATH | O_DIRECTORY | O_CLOEXEC); }
+
+
+// Whether `file`, held by the folder open at `folder`, is a hard link that may not be trusted.
+bool IsForeignHardLink(int folder, const struct stat& file) {
     if (file.st_nlink <= 1) return false;
-    std::string folder = FolderOf(path);
     struct stat st;
-    if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !IsSharedFolder(st)) return false;
+    if (fstat(folder, &st) != 0 || !IsSharedFolder(st)) return false;
     return file.st_uid != geteuid() || geteuid() == 0;
+}
+
+// The checks of a file just opened for reading, from `folder`: 0 when it may be read, else the
+// problem.
+FileError CheckOpened(int fd, int folder, std::int64_t sizeLimit) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return SystemError(errno);
+    if (!S_ISREG(st.st_mode)) return {FileProblem::kNotRegular, 0, 0};
+    if (sizeLimit >= 0 && st.st_size > sizeLimit) return {FileProblem::kTooLarge, 0, sizeLimit};
+    if (IsForeignHardLink(folder, st)) return {FileProblem::kHardLink, 0, 0};
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return SystemError(errno);
+    return {};
 }
 
 }  // namespace
 
 int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error) {
-    std::string target;
-    if (!FollowLinks(path, &target, false, error)) return -1;
-    // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is then refused.
-    // O_NOFOLLOW: a link put in place since the links were followed is refused, not followed.
-    int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        int saved = errno;
-        if (saved == ENOENT) {
-            *error = {target == path ? FileProblem::kMissing : FileProblem::kDanglingLink, 0, 0};
-        } else {
-            *error = SystemError(saved);
-        }
+    // The path is walked one name at a time, each folder held open (O_PATH, never through a
+    // link) while the next name is looked at in it: the folder that was checked is the one gone
+    // through, whatever is put in its place meanwhile. A link is followed by the rules above.
+    std::string given = path;
+    if (given.empty()) {
+        *error = {FileProblem::kMissing, 0, 0};
         return -1;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
+    int folder = OpenFolder(given[0] == '/' ? "/" : ".");
+    if (folder < 0) {
         *error = SystemError(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        *error = {FileProblem::kNotRegular, 0, 0};
-    } else if (sizeLimit >= 0 && st.st_size > sizeLimit) {
-        *error = {FileProblem::kTooLarge, 0, sizeLimit};
-    } else if (IsForeignHardLink(target, st)) {
-        *error = {FileProblem::kHardLink, 0, 0};
-    } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        *error = SystemError(errno);
-    } else {
-        return fd;
+        return -1;
     }
-    close(fd);
-    return -1;
+    auto fail = [&](FileError problem) {
+        close(folder);
+        *error = problem;
+        return -1;
+    };
+    std::deque<std::string> names = NamesOf(given);
+    bool throughLink = false;
+    int turns = 0;  // links followed and names looked at again, as the kernel bounds them
+    while (!names.empty()) {
+        if (++turns > 4 * kMostLinks) return fail(SystemError(ELOOP));
+        std::string name = names.front();
+        names.pop_front();
+        struct stat st;
+        if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return fail(SystemError(errno));
+            return fail({throughLink ? FileProblem::kDanglingLink : FileProblem::kMissing, 0, 0});
+        }
+        if (S_ISLNK(st.st_mode)) {
+            struct stat holder;
+            if (fstat(folder, &holder) != 0) return fail(SystemError(errno));
+            if (IsForeignInSharedFolder(st, holder)) return fail({FileProblem::kForeignLink, 0, 0});
+            char text[4096];
+            ssize_t n = readlinkat(folder, name.c_str(), text, sizeof text - 1);
+            if (n < 0) return fail(SystemError(errno));
+            text[n] = '\0';
+            std::deque<std::string> more = NamesOf(text);
+            names.insert(names.begin(), more.begin(), more.end());
+            if (text[0] == '/') {
+                close(folder);
+                folder = OpenFolder("/");
+                if (folder < 0) {
+                    *error = SystemError(errno);
+                    return -1;
+                }
+            }
+            throughLink = true;
+            continue;
+        }
+        if (!names.empty()) {
+            if (!S_ISDIR(st.st_mode)) return fail(SystemError(ENOTDIR));
+            int next = openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (next < 0) {
+                // Swapped since it was looked at (for a link, or anything but a folder): looked
+                // at again.
+                if (errno == ELOOP || errno == ENOTDIR) {
+                    names.push_front(name);
+                    continue;
+                }
+                return fail(SystemError(errno));
+            }
+            close(folder);
+            folder = next;
+            continue;
+        }
+        // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is then refused.
+        int fd = openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ELOOP) {  // a link put in place since it was looked at
+                names.push_front(name);
+                continue;
+            }
+            if (errno == ENOENT) {
+                return fail(
+                    {throughLink ? FileProblem::kDanglingLink : FileProblem::kMissing, 0, 0});
+            }
+            return fail(SystemError(errno));
+        }
+        FileError problem = CheckOpened(fd, folder, sizeLimit);
+        close(folder);
+        if (problem.problem == FileProblem::kNone) return fd;
+        close(fd);
+        *error = problem;
+        return -1;
+    }
+    // The path names a folder ("dir/", ".").
+    return fail({FileProblem::kNotRegular, 0, 0});
 }
 
 }  // namespace platform

@@ -53,7 +53,9 @@ bool IsForeignInSharedFolder(const struct stat& file, const struct stat& folder)
 bool FollowLinks(const std::string& path, std::string* target, bool forWriting, FileError* error);
 
 // Opens the regular file at `path` for reading, following links by the rules above and never
-// blocking on a FIFO. In a shared folder a file with more than one name (a hard link, which
+// blocking on a FIFO. The path is walked one name at a time from folders held open, never
+// through a link unless it was checked as one, so what is checked is what is opened, whatever
+// another user swaps in meanwhile. In a shared folder a file with more than one name (a hard link, which
 // another user may have made to a file they cannot read) is refused unless it belongs to the
 // caller; root, whose files anyone may link to where the kernel does not forbid it, is refused
 // any such file there. With a `sizeLimit` of 0 or more, a larger file is refused (kTooLarge).

@@ -1,6 +1,10 @@
 #include "platform/safe_open.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <chrono>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +103,60 @@ TEST(OpenRegularFile, AHardLinkInASharedFolderIsRefusedUnlessItIsTheCallersOwn) 
                   return opened < 0 && theirs.problem == FileProblem::kHardLink ? 0 : 1;
               }),
               0);
+}
+
+// Another user swaps a folder on the way for a link of theirs to root's folder, again and again,
+// while root opens a file through it: what was checked is what is opened, so root reads either
+// the user's own file or nothing, never its own secret.
+TEST(OpenRegularFile, AFolderSwappedForALinkOnTheWayIsNeverGoneThrough) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's link";
+    ScopedTempDir dir;
+    std::string shared = testing_support::MakeSharedFolder(dir, "shared");
+    ASSERT_FALSE(shared.empty());
+    ASSERT_EQ(mkdir(dir.File("secret").c_str(), 0700), 0);
+    WriteBytes(dir.File("secret/icon.txt"), "root's secret");
+    chmod(dir.File("secret/icon.txt").c_str(), 0600);
+    ASSERT_EQ(testing_support::RunAsAnotherUser([&] {
+                  return mkdir((shared + "/sub").c_str(), 0755) == 0 &&
+                                 WriteBytes(shared + "/sub/icon.txt", "theirs") &&
+                                 symlink(dir.File("secret").c_str(), (shared + "/swap").c_str()) == 0
+                             ? 0
+                             : 1;
+              }),
+              0);
+    pid_t swapper = fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        if (setgid(testing_support::kNobody) != 0 || setuid(testing_support::kNobody) != 0) {
+            _exit(1);
+        }
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (std::chrono::steady_clock::now() < end) {
+            renameat2(AT_FDCWD, (shared + "/sub").c_str(), AT_FDCWD, (shared + "/swap").c_str(),
+                      RENAME_EXCHANGE);
+        }
+        _exit(0);
+    }
+    int read = 0, leaked = 0;
+    int status = 0;
+    while (waitpid(swapper, &status, WNOHANG) == 0) {
+        platform::FileError error;
+        int fd = platform::OpenRegularFile((shared + "/sub/icon.txt").c_str(), -1, &error);
+        if (fd < 0) {
+            EXPECT_TRUE(error.problem == FileProblem::kForeignLink ||
+                        error.problem == FileProblem::kMissing)
+                << platform::FileErrorText(error);
+            continue;
+        }
+        char text[64] = {};
+        ssize_t n = ::read(fd, text, sizeof text - 1);
+        close(fd);
+        ++read;
+        if (n > 0 && std::string(text, static_cast<std::size_t>(n)) == "root's secret") ++leaked;
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GT(read, 0);
+    EXPECT_EQ(leaked, 0);
 }
 
 }  // namespace
