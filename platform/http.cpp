@@ -1,7 +1,7 @@
 #include "platform/http.h"
 
 #include <curl/curl.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/safe_open.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -24,7 +25,10 @@ struct HttpSession {
 using Clock = std::chrono::steady_clock;
 
 struct HttpRequest {
-    CURL* easy = nullptr;
+    CURL* easy = nullptr;            // null for a saved page, which libcurl has no part in
+    std::string scheme;              // of the address asked for, in lower case
+    int file = -1;                   // a saved page's descriptor
+    std::string path;                // and its path
     HttpSession* session = nullptr;  // null once either was closed
     std::string headers;             // the header lines of the response in hand
     bool headersTooLong = false;     // more header text came than kHeaderLimit allows
@@ -103,20 +107,19 @@ std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* user) {
     return length;
 }
 
-// Body bytes that come with the headers wait in `early` for the read; a file's bytes all come
-// at once, before the open step is over. During the read they go to the reader's buffer, and
-// once it is full the transfer is paused for good: the rest of the body is never read, and of a
-// piece that does not fit, the part past the buffer is dropped.
+// Body bytes that come with the headers wait in `early` for the read. During the read they go to
+// the reader's buffer, and once it is full the transfer is paused for good: the rest of the body
+// is never read, and of a piece that does not fit, the part past the buffer is dropped.
 std::size_t OnBody(char* data, std::size_t, std::size_t length, void* user) {
     auto* request = static_cast<HttpRequest*>(user);
-    request->headersDone = true;  // a file has no headers
+    request->headersDone = true;
     request->lastByte = Clock::now();
     if (request->buffer == nullptr) {
         if (request->read) return CURL_WRITEFUNC_PAUSE;
         std::size_t room = request->bodyLimit - request->early.size();
         if (length > room) {
             // Nothing past the limit is ever read: end the transfer here (a pause would only
-            // have libcurl keep the rest of a file, or of an endless one, in memory instead).
+            // have libcurl keep the rest of an endless body in memory instead).
             request->early.append(data, room);
             request->capped = true;
             return 0;
@@ -195,33 +198,61 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
     return CURLE_OK;
 }
 
-// libcurl opens the file of a file address with a blocking open and reads it to its end: a FIFO
-// would block the run for ever, a device never end. Only a regular file is a saved page; any
-// other answer is the one libcurl gives for a file it cannot read.
-CURLcode CheckFileAddress(const char* address, std::string* words) {
+// Reads `address` as libcurl reads it: its scheme in lower case ("http" for an address that names
+// none, as libcurl guesses) and, for a file address, its path, percent-decoded. The scheme stays
+// empty for an address that does not parse: libcurl then refuses it with its own code.
+CURLcode ReadAddress(const char* address, std::string* scheme, std::string* path) {
     CURLU* url = curl_url();
     if (url == nullptr) return CURLE_OUT_OF_MEMORY;
     CURLcode code = CURLE_OK;
-    char* scheme = nullptr;
-    char* path = nullptr;
-    if (curl_url_set(url, CURLUPART_URL, address, 0) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        EqualsIgnoringAsciiCase(scheme, "file")) {
-        struct stat st;
-        if (curl_url_get(url, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK) {
-            code = CURLE_FILE_COULDNT_READ_FILE;
-        } else if (stat(path, &st) != 0) {
-            code = CURLE_FILE_COULDNT_READ_FILE;
-            *words = std::string("Couldn't open file ") + path + ": " + std::strerror(errno);
-        } else if (!S_ISREG(st.st_mode)) {
-            code = CURLE_FILE_COULDNT_READ_FILE;
-            *words = std::string("Couldn't open file ") + path + ": not a regular file";
+    char* part = nullptr;
+    constexpr unsigned kAsLibcurl =
+        CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS;
+    if (curl_url_set(url, CURLUPART_URL, address, kAsLibcurl) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+        for (const char* c = part; *c != '\0'; ++c) scheme->push_back(AsciiLower(*c));
+        curl_free(part);
+        part = nullptr;
+        if (*scheme == "file") {
+            if (curl_url_get(url, CURLUPART_PATH, &part, CURLU_URLDECODE) == CURLUE_OK) {
+                *path = part;
+            } else {
+                code = CURLE_FILE_COULDNT_READ_FILE;  // a path that names no file ("%00")
+            }
         }
     }
-    curl_free(path);
-    curl_free(scheme);
+    curl_free(part);
     curl_url_cleanup(url);
-    return code;  // an address libcurl cannot parse fails there, with its own code
+    return code;
+}
+
+// A saved page is no request: libcurl would open it with a blocking open and read it to its end
+// (a FIFO would block the run for ever, a device never end), and it would follow a link that
+// another user planted in a shared folder. It is opened as the icon and the template are, and
+// read in HttpReadBody.
+CURLcode OpenSavedPage(HttpRequest* request, const std::string& path) {
+    FileError error;
+    request->file = OpenRegularFile(path.c_str(), -1, &error);
+    request->path = path;
+    if (request->file >= 0) return CURLE_OK;
+    request->ownWords = "Couldn't open file " + path + ": " + FileErrorText(error);
+    return CURLE_FILE_COULDNT_READ_FILE;  // libcurl's code for a file it cannot read
+}
+
+// Reads the saved page into the reader's buffer until it is full or the file ends.
+CURLcode ReadSavedPage(HttpRequest* request) {
+    while (request->count < request->size) {
+        ssize_t n =
+            read(request->file, request->buffer + request->count, request->size - request->count);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            request->ownWords = "Couldn't read file " + request->path + ": " + std::strerror(errno);
+            return CURLE_READ_ERROR;
+        }
+        request->count += static_cast<std::size_t>(n);
+    }
+    return CURLE_OK;
 }
 
 CURLcode SetOptions(HttpRequest* request, const char* address,
@@ -236,7 +267,7 @@ CURLcode SetOptions(HttpRequest* request, const char* address,
     set(CURLOPT_PATH_AS_IS, 1L);  // the address goes out as it stands, "../" included
     set(CURLOPT_HTTPGET, 1L);
     set(CURLOPT_USERAGENT, session.agent.c_str());
-    set(CURLOPT_PROTOCOLS_STR, "http,https,file");  // file: a page saved for use offline
+    set(CURLOPT_PROTOCOLS_STR, "http,https");  // a saved page is read without libcurl
     // A server must not make us read local files, nor speak anything but HTTP.
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
@@ -262,6 +293,31 @@ CURLcode SetOptions(HttpRequest* request, const char* address,
     return code;
 }
 
+// Starts the GET of `address` in the request's session and waits until the final response's
+// headers are in.
+CURLcode OpenTransfer(HttpRequest* request, const char* address,
+                      const std::vector<std::string>& requestHeaders) {
+    request->easy = curl_easy_init();
+    if (request->easy == nullptr) return CURLE_OUT_OF_MEMORY;
+    CURLcode code = SetOptions(request, address, requestHeaders);
+    if (code == CURLE_OK) {
+        code = FromMultiCode(curl_multi_add_handle(request->session->multi, request->easy));
+        if (code == CURLE_OK) request->session->request = request;
+    }
+    if (code == CURLE_OK) code = Drive(request, [request] { return request->headersDone; });
+    // A transfer that failed after its headers were in fails in the read. One that ended in the
+    // middle of its headers (libcurl lets a closed connection pass there) is cut off, not an
+    // empty page.
+    if (code == CURLE_OK && request->done && !request->headersDone) {
+        code = request->result != CURLE_OK || request->headers.empty() ? request->result
+                                                                       : CURLE_PARTIAL_FILE;
+        if (code == CURLE_PARTIAL_FILE && request->result == CURLE_OK) {
+            request->ownWords = "the server closed the connection in the middle of the headers";
+        }
+    }
+    return code;
+}
+
 }  // namespace
 
 bool HttpGlobalInit() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
@@ -281,31 +337,19 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
     if (session == nullptr || session->request != nullptr || bodyLimit < 0) {
         return CURLE_BAD_FUNCTION_ARGUMENT;
     }
-    CURL* easy = curl_easy_init();
-    if (easy == nullptr) return CURLE_OUT_OF_MEMORY;
     auto* opened = new HttpRequest;
     opened->errorBuffer[0] = '\0';
-    opened->easy = easy;
     opened->session = session;
     opened->bodyLimit = static_cast<std::size_t>(bodyLimit);
     opened->deadline = Clock::now() + std::chrono::milliseconds(session->limits.totalMs);
 
-    CURLcode code = CheckFileAddress(address, &opened->ownWords);
-    if (code == CURLE_OK) code = SetOptions(opened, address, requestHeaders);
-    if (code == CURLE_OK) {
-        code = FromMultiCode(curl_multi_add_handle(session->multi, easy));
+    std::string path;
+    CURLcode code = ReadAddress(address, &opened->scheme, &path);
+    if (code == CURLE_OK && opened->scheme == "file") {
+        code = OpenSavedPage(opened, path);
         if (code == CURLE_OK) session->request = opened;
-    }
-    if (code == CURLE_OK) code = Drive(opened, [opened] { return opened->headersDone; });
-    // A transfer that failed after its headers were in fails in the read. One that ended in the
-    // middle of its headers (libcurl lets a closed connection pass there) is cut off, not an
-    // empty page; a file has no headers at all.
-    if (code == CURLE_OK && opened->done && !opened->headersDone) {
-        code = opened->result != CURLE_OK || opened->headers.empty() ? opened->result
-                                                                     : CURLE_PARTIAL_FILE;
-        if (code == CURLE_PARTIAL_FILE && opened->result == CURLE_OK) {
-            opened->ownWords = "the server closed the connection in the middle of the headers";
-        }
+    } else if (code == CURLE_OK) {
+        code = OpenTransfer(opened, address, requestHeaders);
     }
     if (code != CURLE_OK) {
         RecordFailure(opened, code);
@@ -325,12 +369,14 @@ int HttpQueryRawHeaders(const HttpRequest* request, std::string* headers) {
 int HttpQueryStatusCode(const HttpRequest* request, long* status) {
     *status = 0;
     if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
+    if (request->easy == nullptr) return CURLE_OK;  // a saved page has no status
     return curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, status);
 }
 
 int HttpQueryContentType(const HttpRequest* request, std::string* type) {
     type->clear();
     if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
+    if (request->easy == nullptr) return CURLE_OK;
     char* value = nullptr;
     CURLcode code = curl_easy_getinfo(request->easy, CURLINFO_CONTENT_TYPE, &value);
     if (code == CURLE_OK && value != nullptr) *type = value;
@@ -349,9 +395,15 @@ int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count) {
     request->count = std::min(request->early.size(), request->size);
     std::memcpy(buffer, request->early.data(), request->count);
     request->early.clear();
-    CURLcode code = Drive(request, [request] { return request->count == request->size; });
-    if (code == CURLE_OK && request->done && request->count < request->size && !request->capped) {
-        code = request->result;
+    CURLcode code = CURLE_OK;
+    if (request->easy == nullptr) {
+        code = ReadSavedPage(request);
+    } else {
+        code = Drive(request, [request] { return request->count == request->size; });
+        if (code == CURLE_OK && request->done && request->count < request->size &&
+            !request->capped) {
+            code = request->result;
+        }
     }
     request->buffer = nullptr;
     *count = static_cast<int>(request->count);
@@ -368,7 +420,9 @@ int HttpCloseSession(HttpSession* session) {
     if (session == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
     CURLcode code = CURLE_OK;
     if (session->request != nullptr) {
-        code = FromMultiCode(curl_multi_remove_handle(session->multi, session->request->easy));
+        if (session->request->easy != nullptr) {
+            code = FromMultiCode(curl_multi_remove_handle(session->multi, session->request->easy));
+        }
         session->request->session = nullptr;
     }
     CURLcode cleanup = FromMultiCode(curl_multi_cleanup(session->multi));
@@ -380,9 +434,12 @@ int HttpCloseRequest(HttpRequest* request) {
     if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
     CURLcode code = CURLE_OK;
     if (request->session != nullptr) {
-        code = FromMultiCode(curl_multi_remove_handle(request->session->multi, request->easy));
+        if (request->easy != nullptr) {
+            code = FromMultiCode(curl_multi_remove_handle(request->session->multi, request->easy));
+        }
         request->session->request = nullptr;
     }
+    if (request->file >= 0) close(request->file);  // a file that was only read loses nothing
     curl_easy_cleanup(request->easy);
     curl_slist_free_all(request->requestHeaders);
     delete request;

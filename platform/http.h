@@ -43,12 +43,15 @@ int HttpOpenSession(const char* agent, const HttpLimits& limits, HttpSession** s
 // Sends a GET for `address` (used as it stands; http, https and file addresses) and waits until
 // the final response's headers have arrived, following redirections to http and https
 // addresses only. `requestHeaders` are sent besides ours, each a whole "Name: value" line
-// without its line end ("Accept: application/geo+json"). The status is not examined: an error page is a response like any other. A
-// response whose header lines (trailers included) pass 256 KiB fails with CURLE_RECV_ERROR, here
-// or in the read. A file address must name a regular file (else CURLE_FILE_COULDNT_READ_FILE). Of
-// the body, at most `bodyLimit` bytes are ever kept: a transfer that brings more is ended there,
-// which is no failure (a file's bytes all come at once). On failure nothing is opened and
-// `*request` stays null.
+// without its line end ("Accept: application/geo+json"). The status is not examined: an error
+// page is a response like any other. A response whose header lines (trailers included) pass
+// 256 KiB fails with CURLE_RECV_ERROR, here or in the read. Of the body, at most `bodyLimit`
+// bytes are ever kept: a transfer that brings more is ended there, which is no failure. On
+// failure nothing is opened and `*request` stays null.
+//
+// A file address (a saved page) is no request: the file is opened here as OpenRegularFile opens
+// it (safe_open.h), else CURLE_FILE_COULDNT_READ_FILE with "Couldn't open file PATH: REASON", and
+// read in HttpReadBody; it has no headers and no status.
 int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
                     HttpRequest** request, const std::vector<std::string>& requestHeaders = {});
 
@@ -65,7 +68,7 @@ int HttpQueryContentType(const HttpRequest* request, std::string* type);
 // Reads the body into `buffer` until `size` bytes (at most the request's body limit) have
 // arrived or the body has ended; `*count` gets the number of bytes placed, also on failure. A
 // request is read once: what the body holds past `size` is never read, and stopping there is a
-// success.
+// success. A saved page that cannot be read fails with CURLE_READ_ERROR.
 int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count);
 
 // Plain words for the failure `code` of the last step that failed in `session` (opening an

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -137,25 +138,63 @@ TEST_F(FetchPageTest, UnreachableHostFailsOpeningTheAddress) {
 TEST_F(FetchPageTest, SavedPageReadFromFile) {
     ASSERT_TRUE(
         WriteBytes(dir_.File("saved page.txt"), std::string(kSamplePage) + "\r\n\x1a tail"));
-    EXPECT_EQ(FetchPage(("file://" + dir_.File("saved%20page.txt")).c_str(), TestLimits()), 1) << ErrorText;
+    EXPECT_EQ(FetchPage(("file://" + dir_.File("saved%20page.txt")).c_str(), TestLimits()), 1)
+        << ErrorText;
     EXPECT_EQ(Received(), std::string(kSamplePage) + "\r\n\x1a tail");  // byte for byte
-
-    EXPECT_EQ(FetchPage(("file://" + dir_.File("none.txt")).c_str(), TestLimits()), 0);
-    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 25");
+    EXPECT_EQ(PageStatus, 0);
 
     // A long file gives its first 32000 bytes: nothing past the limit is read.
     ASSERT_TRUE(WriteBytes(dir_.File("long.txt"), Digits(1 << 20)));
     EXPECT_EQ(FetchPage(("file://" + dir_.File("long.txt")).c_str(), TestLimits()), 1) << ErrorText;
     EXPECT_EQ(Received(), Digits(kPageLimit));
+}
 
-    // Only a regular file is a saved page: a FIFO would block the open for ever, a device
-    // never end, and a folder is no page.
+// A saved page is opened as the icon and the template are. Only a regular file is a page: a FIFO
+// would block the open for ever, a device never end, and a folder is no page.
+TEST_F(FetchPageTest, SavedPageThatCannotBeOpenedFailsOpeningTheAddress) {
     ASSERT_EQ(mkfifo(dir_.File("fifo").c_str(), 0600), 0);
-    for (const std::string& address : {"file://" + dir_.File("fifo"),
-                                       std::string("file:///dev/zero"), "file://" + dir_.path()}) {
-        EXPECT_EQ(FetchPage(address.c_str(), TestLimits()), 0) << address;
+    ASSERT_EQ(symlink("gone.txt", dir_.File("dangling").c_str()), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir_.File("none.txt"), "No such file or directory"},
+        {dir_.File("dangling"), "A link to a file that does not exist"},
+        {dir_.File("fifo"), "Not a regular file"},
+        {"/dev/zero", "Not a regular file"},
+        {dir_.path(), "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FetchPage(("file://" + c.path).c_str(), TestLimits()), 0);
         EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 25");
+        EXPECT_EQ(ErrorDetail, "Couldn't open file " + c.path + ": " + c.reason);
     }
+
+    // A file that opens and then cannot be read fails in the read: reading this one at its start
+    // reads the unmapped first page of our own memory.
+    EXPECT_EQ(FetchPage("file:///proc/self/mem", TestLimits()), 0);
+    EXPECT_STREQ(ErrorText, "InternetReadFile Error: 1a");
+    EXPECT_STREQ(ErrorDetail, "Couldn't read file /proc/self/mem: Input/output error");
+    EXPECT_EQ(PageLength, 0);
+}
+
+// Root fetches a saved page from a folder that anyone may write, where another user made the
+// page a link to a file of root's: it is refused as the icon is.
+TEST_F(FetchPageTest, SavedPageThatAnotherUserLinkedInASharedFolderIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's link";
+    std::string shared = testing_support::MakeSharedFolder(dir_, "shared");
+    ASSERT_FALSE(shared.empty());
+    ASSERT_EQ(chmod(secret_.c_str(), 0600), 0);
+    ASSERT_EQ(testing_support::RunAsAnotherUser(
+                  [&] { return symlink("../secret.txt", (shared + "/12345").c_str()); }),
+              0);
+    EXPECT_EQ(FetchPage(("file://" + shared + "/12345").c_str(), TestLimits()), 0);
+    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 25");
+    EXPECT_EQ(ErrorDetail, "Couldn't open file " + shared +
+                               "/12345: A link that another user made in a folder that anyone "
+                               "may write");
+    EXPECT_EQ(std::string_view(PageText, kPageLimit).find("local secret"), std::string::npos);
 }
 
 TEST_F(FetchPageTest, LaterRunsStartAfresh) {
