@@ -134,6 +134,25 @@ std::size_t OnBody(char* data, std::size_t, std::size_t length, void* user) {
     return length;
 }
 
+// The result of a transfer that has ended. libcurl's words for a redirect to a scheme that is not
+// followed read as a protocol that libcurl lacks; ours say what the server did.
+CURLcode Explained(HttpRequest* request, CURLcode result) {
+    if (request->headersTooLong) return kHeadersTooLong;
+    long status = 0;
+    curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (result == CURLE_UNSUPPORTED_PROTOCOL && request->location && status >= 300 &&
+        status < 400) {
+        char* to = nullptr;  // by now the address that was not gone on to
+        curl_easy_getinfo(request->easy, CURLINFO_EFFECTIVE_URL, &to);
+        request->ownWords =
+            "the redirect to " + std::string(to != nullptr ? to : "another address") +
+            " was refused: " +
+            (request->scheme == "http" ? "an http address is followed to http and https only"
+                                       : "an https address is followed to https only");
+    }
+    return result;
+}
+
 // "60 seconds", "300 ms".
 std::string DurationText(long ms) {
     if (ms % 1000 != 0) return std::to_string(ms) + " ms";
@@ -172,7 +191,7 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
         while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == request->easy) {
                 request->done = true;
-                request->result = request->headersTooLong ? kHeadersTooLong : message->data.result;
+                request->result = Explained(request, message->data.result);
             }
         }
         if (request->done || enough()) break;
@@ -268,12 +287,16 @@ CURLcode SetOptions(HttpRequest* request, const char* address,
     set(CURLOPT_HTTPGET, 1L);
     set(CURLOPT_USERAGENT, session.agent.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");  // a saved page is read without libcurl
-    // A server must not make us read local files, nor speak anything but HTTP.
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A server must not make us read local files, nor speak anything but HTTP, nor take an https
+    // request off TLS.
+    set(CURLOPT_REDIR_PROTOCOLS_STR, request->scheme == "http" ? "http,https" : "https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, session.limits.maxRedirects);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!session.limits.authorities.empty()) {
+        set(CURLOPT_CAINFO, session.limits.authorities.c_str());
+    }
     set(CURLOPT_CONNECTTIMEOUT_MS, session.limits.connectTimeoutMs);
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_HEADERFUNCTION, OnHeader);

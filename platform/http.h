@@ -12,8 +12,8 @@
 
 namespace platform {
 
-// The limits of a session's requests. libcurl itself would wait for ever for a server that
-// accepts and then says nothing, and follow redirections without end.
+// The limits of a session's requests, and whom they trust. libcurl itself would wait for ever for
+// a server that accepts and then says nothing, and follow redirections without end.
 struct HttpLimits {
     long connectTimeoutMs = 60000;  // name resolution and connection together
     long stallMs = 60000;           // a step in which no whole header line and no piece of
@@ -26,6 +26,9 @@ struct HttpLimits {
     // Called again and again while a step waits for the server, at most kWaitSliceMs apart: a
     // window keeps answering its window manager and painting itself through it.
     std::function<void()> whileWaiting;
+    // A PEM file of the authorities to trust for https, for a server whose certificate is its
+    // own (the tests' servers); empty: the system's. The peer and its name are checked either way.
+    std::string authorities;
 };
 
 // The longest wait between two calls of HttpLimits::whileWaiting.
@@ -41,13 +44,14 @@ struct HttpRequest;  // one GET, from its response headers to the end of its bod
 int HttpOpenSession(const char* agent, const HttpLimits& limits, HttpSession** session);
 
 // Sends a GET for `address` (used as it stands; http, https and file addresses) and waits until
-// the final response's headers have arrived, following redirections to http and https
-// addresses only. `requestHeaders` are sent besides ours, each a whole "Name: value" line
-// without its line end ("Accept: application/geo+json"). The status is not examined: an error
-// page is a response like any other. A response whose header lines (trailers included) pass
-// 256 KiB fails with CURLE_RECV_ERROR, here or in the read. Of the body, at most `bodyLimit`
-// bytes are ever kept: a transfer that brings more is ended there, which is no failure. On
-// failure nothing is opened and `*request` stays null.
+// the final response's headers have arrived, following redirections from an http address to http
+// and https addresses, from an https address to https addresses only (else
+// CURLE_UNSUPPORTED_PROTOCOL). `requestHeaders` are sent besides ours, each a whole "Name: value"
+// line without its line end ("Accept: application/geo+json"). The status is not examined: an
+// error page is a response like any other. A response whose header lines (trailers included)
+// pass 256 KiB fails with CURLE_RECV_ERROR, here or in the read. Of the body, at most
+// `bodyLimit` bytes are ever kept: a transfer that brings more is ended there, which is no
+// failure. On failure nothing is opened and `*request` stays null.
 //
 // A file address (a saved page) is no request: the file is opened here as OpenRegularFile opens
 // it (safe_open.h), else CURLE_FILE_COULDNT_READ_FILE with "Couldn't open file PATH: REASON", and

@@ -243,6 +243,49 @@ TEST_F(FetchRequestTest, CertificateThatNoAuthorityVouchesForIsRefused) {
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 3c");
 }
 
+// The tests' own server has a certificate that no authority vouches for; these requests trust it.
+platform::HttpLimits TrustingLimits() {
+    platform::HttpLimits limits = TestLimits();
+    limits.authorities = CIRROVAN_TEST_DATA "/self_signed_cert.pem";
+    return limits;
+}
+
+// A redirect from an https address must not take the request off TLS; one from an http address
+// may go on to either.
+TEST_F(FetchRequestTest, RedirectFromHttpsStaysOnHttps) {
+    PageServer plain;
+    PageServer secure(/*tls=*/true);
+    auto redirect = [](std::string to) {
+        return [to](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect(to);
+        };
+    };
+    for (PageServer* server : {&plain, &secure}) {
+        server->routes().Get("/page", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(kSamplePage, "text/plain");
+        });
+    }
+    ASSERT_TRUE(plain.Start());
+    secure.routes().Get("/to-https", redirect("/page"));
+    secure.routes().Get("/to-http", redirect(plain.Address("/page")));
+    ASSERT_TRUE(secure.Start());
+    plain.routes().Get("/to-https", redirect(secure.Address("/page")));
+    ScopedPageText page;
+
+    for (const std::string& address :
+         {secure.Address("/page"), secure.Address("/to-https"), plain.Address("/to-https")}) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(FetchPage(address.c_str(), TrustingLimits()), 1) << ErrorDetail;
+        EXPECT_STREQ(PageText, kSamplePage);
+    }
+
+    EXPECT_EQ(FetchPage(secure.Address("/to-http").c_str(), TrustingLimits()), 0);
+    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 1");
+    EXPECT_EQ(ErrorDetail, "the redirect to " + plain.Address("/page") +
+                               " was refused: an https address is followed to https only");
+    EXPECT_EQ(PageLength, 0);
+}
+
 struct FaultCase {
     const char* name;
     RawServer::Respond respond;
