@@ -49,11 +49,12 @@ extern char ForecastAddress[kForecastAddressSize];
 extern char IconText[kInputTextSize];
 extern char TemplateText[kInputTextSize];
 
-// Formats a failure message into ErrorText, cut short when it would not fit, and empties
-// ErrorDetail: the reason of an earlier failure is not this one's.
+// Formats a failure message into ErrorText, and empties ErrorDetail: the reason of an earlier
+// failure is not this one's. A message that would not fit is cut short at a whole UTF-8
+// character, and keeps what the format writes after its last conversion when that is short (the
+// closing quote of "Enable to read file '%s'").
 void FormatErrorText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Formats the reason of the failure just reported into ErrorDetail, cut short when it would
-// not fit.
+// Formats the reason of the failure just reported into ErrorDetail, cut short as ErrorText is.
 void FormatErrorDetail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Allocates PageText, cleared, for as long as it lives (one conversion run), then releases it.

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "buffers/shared_buffers.h"
+#include "platform/text.h"
 #include "platform/textfile.h"
 #include "platform/user_config.h"
 #include "settings/settings_store.h"
@@ -25,6 +27,19 @@ void ReportFile(FileStep step, const char* path, const platform::FileError& erro
         FormatErrorText("Enable to write file '%s'", path);
     }
     FormatErrorDetail("%s", platform::FileErrorText(error).c_str());
+}
+
+// How much of `title`, a text of the page (entities and all), the output takes: at most
+// kTitleLimit bytes, ending at a whole character and never inside an entity ("&amp;").
+std::size_t TitleCut(std::string_view title) {
+    if (title.size() <= kTitleLimit) return title.size();
+    std::size_t cut = platform::LengthOfWholeCharacters(title.substr(0, kTitleLimit));
+    std::size_t ampersand = title.rfind('&', cut - 1);
+    if (ampersand == std::string_view::npos) return cut;
+    constexpr char kEntityName[] =
+        "#0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::size_t end = title.find_first_not_of(kEntityName, ampersand + 1);
+    return end != std::string_view::npos && end >= cut && title[end] == ';' ? ampersand : cut;
 }
 
 }  // namespace
@@ -99,7 +114,7 @@ int FillOutputText(const char* templ, const char* icon, const char* forecast, ch
     std::size_t titleLength =
         split == nullptr ? std::strlen(forecast) : static_cast<std::size_t>(split - forecast);
     char title[kTitleLimit + 1];
-    titleLength = titleLength < kTitleLimit ? titleLength : kTitleLimit;
+    titleLength = TitleCut(std::string_view(forecast, titleLength));
     std::memcpy(title, forecast, titleLength);
     title[titleLength] = '\0';
 

@@ -115,6 +115,48 @@ TEST_F(WriteOutputFileTest, TitleAndBodySplitAtTheFirstAngleBracket) {
     }
 }
 
+// The title's 256 bytes end at a whole character, and before an entity that would not fit.
+TEST_F(WriteOutputFileTest, ALongTitleIsCutAtAWholeCharacterAndEntity) {
+    auto times = [](int count, const std::string& text) {
+        std::string all;
+        for (int i = 0; i < count; ++i) all += text;
+        return all;
+    };
+    const struct {
+        const char* name;
+        std::string title;
+        std::string cut;
+    } cases[] = {
+        {"TwoByteCharacters", "a" + times(150, "\xC3\xA9"), "a" + times(127, "\xC3\xA9")},
+        {"FourByteCharacters", "ab" + times(70, "\xF0\x9F\x8C\xA7"),
+         "ab" + times(63, "\xF0\x9F\x8C\xA7")},
+        {"Ampersands", "xy" + times(60, "&amp;"), "xy" + times(50, "&amp;")},
+        {"AngleBrackets", "abc" + times(80, "&lt;"), "abc" + times(63, "&lt;")},
+        {"NumberedEntity", "a" + times(50, "&#233;"), "a" + times(42, "&#233;")},
+        {"EntityEndingAtTheCut", std::string(251, 'a') + "&amp;b", std::string(251, 'a') + "&amp;"},
+        {"AnAmpersandThatStartsNoEntity", std::string(255, 'a') + "&b c",
+         std::string(255, 'a') + "&"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(ForecastText, (c.title + "<b>").c_str());
+        int result = 0;
+        EXPECT_EQ(Write("", "%s[%s]", &result), "[" + c.cut + "]");
+        EXPECT_EQ(result, 1);
+    }
+}
+
+TEST_F(WriteOutputFileTest, AMessageCutShortKeepsWholeCharactersAndItsClosingQuote) {
+    std::string rain;
+    for (int i = 0; i < 60; ++i) rain += "\xF0\x9F\x8C\xA7";
+    SetInputs(dir_.File(rain), dir_.File("weather.txt"));
+    EXPECT_EQ(WriteOutputFile(output_.c_str(), IconFileName, TemplateFileName), 0);
+    std::string message = ErrorText;
+    EXPECT_LE(message.size(), 199u);
+    EXPECT_GE(message.size(), 196u);
+    EXPECT_TRUE(message.ends_with("\xF0\x9F\x8C\xA7'")) << message;
+}
+
 TEST_F(WriteOutputFileTest, InputFilesInTextMode) {
     int result = 0;
     // CR LF becomes LF on reading and CR LF again on writing; a lone CR stays; Ctrl-Z ends.
