@@ -9,6 +9,35 @@ std::size_t SequenceLength(char lead) {
     return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
 }
 
+// The bytes of the character at the start of `text` when ShownText makes it a blank, else 0. Each
+// is matched whole and well formed, so that an overlong or broken sequence never counts.
+std::size_t HiddenLength(std::string_view text, bool keepLines) {
+    auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (IsAsciiControl(text[0])) {
+        return keepLines && (text[0] == '\t' || text[0] == '\r' || text[0] == '\n') ? 0 : 1;
+    }
+    if (text.size() >= 2 && byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F) return 2;
+    if (text.size() >= 2 && byte(0) == 0xD8 && byte(1) == 0x9C) return 2;  // U+061C
+    if (text.size() < 3 || byte(0) != 0xE2) return 0;
+    unsigned int last = byte(2);
+    if (byte(1) == 0x80) {
+        // U+200E and U+200F; U+2028 and U+2029, then U+202A to U+202E.
+        return last == 0x8E || last == 0x8F || (last >= 0xA8 && last <= 0xAE) ? 3 : 0;
+    }
+    return byte(1) == 0x81 && last >= 0xA6 && last <= 0xA9 ? 3 : 0;  // U+2066 to U+2069
+}
+
+std::string Shown(std::string_view text, bool keepLines) {
+    std::string shown;
+    shown.reserve(text.size());
+    while (!text.empty()) {
+        std::size_t hidden = HiddenLength(text, keepLines);
+        shown += hidden > 0 ? ' ' : text[0];
+        text.remove_prefix(hidden > 0 ? hidden : 1);
+    }
+    return shown;
+}
+
 }  // namespace
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -67,6 +96,10 @@ std::size_t StartOfLastCharacters(std::string_view text, std::size_t count) {
     }
     return start;
 }
+
+std::string ShownText(std::string_view text) { return Shown(text, false); }
+
+std::string ShownLines(std::string_view text) { return Shown(text, true); }
 
 std::string FolderOf(const std::string& path) {
     std::string::size_type slash = path.rfind('/');

@@ -1,4 +1,5 @@
-// Small text helpers that several layers need: ASCII case, UTF-8 characters, folders of paths.
+// Small text helpers that several layers need: ASCII case, UTF-8 characters, texts fit to show,
+// folders of paths.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +37,17 @@ std::size_t LengthOfWholeCharacters(std::string_view text);
 // Where the last `count` characters of `text` start: the offset of the `count`-th byte from the
 // end that is no continuation byte, or 0 when the text has fewer characters.
 std::size_t StartOfLastCharacters(std::string_view text, std::size_t count);
+
+// `text`, from a service or a place= of an address, fit to show as one line in the window or on a
+// terminal: each character that would act rather than show is made one blank. Those are the
+// control characters (C0, DEL and C1, line ends and escape sequences among them), the line and
+// paragraph separators, and the bidi controls (the marks, embeddings, overrides and isolates),
+// which would show the text after them in another order ("\u202Egnp.exe" as "exe.png"). A byte
+// that is no part of a well-formed character is left as it is.
+std::string ShownText(std::string_view text);
+
+// The same for a text of several lines: tabs, CR and LF are kept, all else as ShownText does.
+std::string ShownLines(std::string_view text);
 
 // The folder part of `path` with its final '/' ("dir/" of "dir/file", "/" of "/file"), or an
 // empty text when the path names no folder.

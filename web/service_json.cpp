@@ -7,10 +7,15 @@ namespace {
 
 using nlohmann::json;
 
-// Tells a parse failure at the end of the text (the answer was cut short) from one inside it.
+// nlohmann's id for a number too large for a double ("1e400"), which it reports as a parse error.
+constexpr int kNumberOverflow = 406;
+
+// Where the parse failed and why: a failure at the end of the text (the answer was cut short)
+// from one inside it, and a number out of range from text that is no JSON.
 class ParseErrorPosition : public nlohmann::json_sax<json> {
   public:
     std::size_t position = 0;
+    int id = 0;
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
     bool number_integer(number_integer_t) override { return true; }
@@ -24,8 +29,9 @@ class ParseErrorPosition : public nlohmann::json_sax<json> {
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
     bool parse_error(std::size_t at, const std::string&,
-                     const nlohmann::detail::exception&) override {
+                     const nlohmann::detail::exception& error) override {
         position = at;
+        id = error.id;
         return false;
     }
 };
@@ -38,7 +44,9 @@ bool ParseServiceJson(const char* service, std::string_view answer, json* value)
     ParseErrorPosition sax;
     json::sax_parse(answer.begin(), answer.end(), &sax, nlohmann::detail::input_format_t::json,
                     false);
-    if (sax.position >= answer.size()) {
+    if (sax.id == kNumberOverflow) {
+        FormatErrorText("%s: the answer holds a number out of range", service);
+    } else if (sax.position >= answer.size()) {
         FormatErrorText("%s: the answer is cut short (its JSON ends early)", service);
     } else {
         FormatErrorText("%s: the answer is not valid JSON", service);
@@ -60,10 +68,10 @@ const std::string* JsonString(const json& object, const char* name) {
 
 std::string ServiceReasonLine(const std::string& text) {
     constexpr std::size_t kMostBytes = 160;
-    std::string line = text.substr(0, kMostBytes);
-    line.resize(platform::LengthOfWholeCharacters(line));
-    for (char& c : line) {
-        if (platform::IsAsciiControl(c)) c = ' ';
+    std::string line = platform::ShownText(text);
+    if (line.size() > kMostBytes) {
+        line.resize(
+            platform::LengthOfWholeCharacters(std::string_view(line).substr(0, kMostBytes)));
     }
     return line;
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Parses `answer`; false with "<service>: the answer is cut short (its JSON ends early)" or
+// Parses `answer`; false with "<service>: the answer is cut short (its JSON ends early)",
+// "<service>: the answer holds a number out of range" (beyond a double, "1e400") or
 // "<service>: the answer is not valid JSON" in ErrorText.
 bool ParseServiceJson(const char* service, std::string_view answer, nlohmann::json* value);
 
@@ -15,6 +16,6 @@ const nlohmann::json* JsonMember(const nlohmann::json& object, const char* name)
 // The string member `name` of `object`, or null when it is missing or no string.
 const std::string* JsonString(const nlohmann::json& object, const char* name);
 
-// A service's own words as a line of the status: control characters (line ends, escape
-// sequences) made blanks, at most 160 bytes, cut at a whole character.
+// A service's own words as a line of the status: as platform::ShownText shows them (control
+// characters and bidi controls made blanks), at most 160 bytes, cut at a whole character.
 std::string ServiceReasonLine(const std::string& text);

@@ -35,13 +35,10 @@ int HexDigit(char c) {
     return -1;
 }
 
-// A query value as a text of the page: decoded, and control characters, which would break the
-// page's lines, made blanks; no blanks at either end.
+// A query value as a text of the page and the window: decoded, and what would break the page's
+// lines or reorder what is shown made blanks (platform::ShownText); no blanks at either end.
 std::string DecodeText(std::string_view value) {
-    std::string text = DecodePercent(value, true);
-    for (char& c : text) {
-        if (platform::IsAsciiControl(c)) c = ' ';
-    }
+    std::string text = platform::ShownText(DecodePercent(value, true));
     std::string::size_type first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -172,7 +169,14 @@ int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceA
         found.longitude = *longitude;
         found.title = found.latitude + ", " + found.longitude;
     } else {
-        std::string code = zip != nullptr ? *zip : std::string();
+        // The Download command appends the area code to the address: anywhere but after a zip=
+        // at its end, the code would land in another parameter and the zip= be empty.
+        if (given.empty() || given.back().name != "zip") {
+            FormatErrorText(
+                "WeatherUrl: the address must end in zip= (the area code is appended to it)");
+            return 0;
+        }
+        const std::string& code = *zip;
         const ZipCode* entry = nullptr;
         if (code.size() == 5 && platform::IsAsciiDigits(code)) {
             entry = FindZipCode(std::atoi(code.c_str()));

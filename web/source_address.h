@@ -33,10 +33,11 @@ bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::s
 
 // Reads `rest`, an address after its "SCHEME://" ("HOST/PATH?QUERY"), for a service that is
 // asked over `fetchedAs` ("https://"): the coordinates from latitude= and longitude= when both
-// are given, else those of the zip= code from the ZIP code table; of a parameter given twice,
-// the last counts. Returns 1, or 0 with the reason in ErrorText (a blank or another character
-// that must be percent-encoded, a code not in the table, a coordinate that is no number in
-// range, only one coordinate).
+// are given, else those of the zip= code from the ZIP code table, which must then be the last
+// parameter (the area code is appended to the address); of a parameter given twice, the last
+// counts. Returns 1, or 0 with the reason in ErrorText (a blank or another character that must
+// be percent-encoded, no zip= at the end, a code not in the table, a coordinate that is no
+// number in range, only one coordinate).
 int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address);
 
 // `value` with its %XX sequences decoded, and "+" a blank when `plusIsBlank` (a text, as opposed

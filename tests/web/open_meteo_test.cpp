@@ -52,12 +52,24 @@ TEST(PlanOpenMeteoRequest, ReadsItsOwnParametersAndPassesTheRest) {
          "https://h/f?latitude=42.8142&longitude=-73.9396", "Home"},
         {"ControlCharactersOfAPlaceAreBlanks", "open-meteo://h/f?place=%0AUp%0Dstate%09&zip=12345",
          "https://h/f?latitude=42.8142&longitude=-73.9396", "Up state"},
+        {"WhatWouldReorderThePlaceIsBlanks",
+         "open-meteo://h/f?place=Up%C2%9Bstate%E2%80%AEgnp.exe%E2%81%A6&zip=12345",
+         "https://h/f?latitude=42.8142&longitude=-73.9396", "Up state gnp.exe"},
         {"NotInTheTable", "open-meteo://h/f?zip=00000", nullptr,
          "Area code 00000 is not in the ZIP code table; give latitude= and longitude= in "
          "WeatherUrl"},
         {"NoDigits", "open-meteo://h/f?zip=../..", nullptr,
          "Area code ../.. is not in the ZIP code table; give latitude= and longitude= in "
          "WeatherUrl"},
+        // The area code is appended to the address: without zip= at its end, it lands elsewhere.
+        {"NoQuery", "open-meteo://h/f12345", nullptr,
+         "WeatherUrl: the address must end in zip= (the area code is appended to it)"},
+        {"ZipNotLast", "open-meteo://h/f?zip=&place=Home12345", nullptr,
+         "WeatherUrl: the address must end in zip= (the area code is appended to it)"},
+        {"ZipNotLastThoughGiven", "open-meteo://h/f?zip=12345&place=Home12345", nullptr,
+         "WeatherUrl: the address must end in zip= (the area code is appended to it)"},
+        {"NoZip", "open-meteo://h/f?place=Home12345", nullptr,
+         "WeatherUrl: the address must end in zip= (the area code is appended to it)"},
         {"OneCoordinate", "open-meteo://h/f?latitude=48.8&zip=12345", nullptr,
          "WeatherUrl gives latitude= without longitude="},
         {"CoordinateOutOfRange", "open-meteo://h/f?latitude=91&longitude=2&zip=", nullptr,
@@ -210,6 +222,15 @@ TEST(RenderOpenMeteoPage, AnswersThatAreNoForecastFail) {
          "Open-Meteo: the answer's utc_offset_seconds is no time zone offset"},
         {"ReasonOnOneLine", R"({"error":true,"reason":"Bad\n\u001b[31mrequest"})",
          "Open-Meteo: Bad  [31mrequest"},
+        {"ReasonShownInItsOrder",
+         R"({"error":true,"reason":"Bad\u009b31m \u2067request\u202egnp.exe\u2069"})",
+         "Open-Meteo: Bad 31m  request gnp.exe "},
+        {"NumberOutOfRange", replaced("44.2", "1e400"),
+         "Open-Meteo: the answer holds a number out of range"},
+        {"NumberOutOfRangeAtTheEnd", "-1e400",
+         "Open-Meteo: the answer holds a number out of range"},
+        {"IntegerOutOfRange", replaced("-18000", "1" + std::string(400, '0')),
+         "Open-Meteo: the answer holds a number out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,6 +60,9 @@ TEST(WeatherGovPlan, AsksForThePointOfThePlace) {
          "failed: Area code 00000 is not in the ZIP code table; give latitude= and longitude= "
          "in WeatherUrl",
          nullptr},
+        {"ZipNotAtTheEnd", "weather-gov://h/?zip=&temperature_unit=celsius12345",
+         "failed: WeatherUrl: the address must end in zip= (the area code is appended to it)",
+         nullptr},
         {"AnotherParameter", "weather-gov://h/?units=si&zip=12345",
          "failed: WeatherUrl: the weather.gov source takes no parameter units", nullptr},
         {"FallbackIsOpenMeteosOwn", "weather-gov://h/?fallback=none&zip=12345",
@@ -336,6 +339,18 @@ TEST_F(WeatherGovFetchTest, FailuresSayWhatTheServiceSaid) {
          "weather.gov: Forecast Grid Expired",
          "The requested forecast grid was issued 2020-02-11T02:50:40+00:00 and has expired.",
          2},
+        {"ProblemShownInItsOrder",
+         {404,
+          GovProblem(404, "InvalidPoint",
+                     "Bad\xC2\x9B"
+                     "31m \\u202Epoint",
+                     "Unable at \xE2\x81\xA7"
+                     "42.8142\xE2\x80\xAEgnp.exe"),
+          problem},
+         {},
+         "weather.gov: Bad 31m  point",
+         "Unable at  42.8142 gnp.exe",
+         1},
         {"CdnAccessDenied",
          {403, "<HTML><HEAD><TITLE>Access Denied</TITLE></HEAD></HTML>", "text/html"},
          {},
