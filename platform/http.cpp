@@ -134,8 +134,11 @@ std::size_t OnBody(char* data, std::size_t, std::size_t length, void* user) {
     return length;
 }
 
-// The result of a transfer that has ended. libcurl's words for a redirect to a scheme that is not
-// followed read as a protocol that libcurl lacks; ours say what the server did.
+// The result of a transfer that has ended. libcurl's words for two refusals mislead: a redirect
+// to a scheme that is not followed reads as a protocol that libcurl lacks, and a header line
+// past libcurl's bound for one (CURL_MAX_HTTP_HEADER) as memory run out, which is the code it
+// gives for it, with no words of its own. Ours say what the server did; a header line too long
+// gets the code of headers too long.
 CURLcode Explained(HttpRequest* request, CURLcode result) {
     if (request->headersTooLong) return kHeadersTooLong;
     long status = 0;
@@ -149,6 +152,11 @@ CURLcode Explained(HttpRequest* request, CURLcode result) {
             " was refused: " +
             (request->scheme == "http" ? "an http address is followed to http and https only"
                                        : "an https address is followed to https only");
+    } else if (result == CURLE_OUT_OF_MEMORY && !request->headersDone &&
+               request->errorBuffer[0] == '\0') {
+        request->ownWords = "the server sent a header line longer than " +
+                            std::to_string(CURL_MAX_HTTP_HEADER / 1024) + " KiB";
+        return kHeadersTooLong;
     }
     return result;
 }

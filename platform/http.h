@@ -49,9 +49,10 @@ int HttpOpenSession(const char* agent, const HttpLimits& limits, HttpSession** s
 // CURLE_UNSUPPORTED_PROTOCOL). `requestHeaders` are sent besides ours, each a whole "Name: value"
 // line without its line end ("Accept: application/geo+json"). The status is not examined: an
 // error page is a response like any other. A response whose header lines (trailers included)
-// pass 256 KiB fails with CURLE_RECV_ERROR, here or in the read. Of the body, at most
-// `bodyLimit` bytes are ever kept: a transfer that brings more is ended there, which is no
-// failure. On failure nothing is opened and `*request` stays null.
+// pass 256 KiB, or with one header line past libcurl's 100 KiB, fails with CURLE_RECV_ERROR, here
+// or in the read. Of the body, at most `bodyLimit` bytes are ever kept: a transfer that brings
+// more is ended there, which is no failure. On failure nothing is opened and `*request` stays
+// null.
 //
 // A file address (a saved page) is no request: the file is opened here as OpenRegularFile opens
 // it (safe_open.h), else CURLE_FILE_COULDNT_READ_FILE with "Couldn't open file PATH: REASON", and

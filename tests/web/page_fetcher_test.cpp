@@ -360,6 +360,13 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                   },
                   0, "InternetReadFile Error: 1c", "the exchange took longer than 1500 ms"},
+        FaultCase{"HeaderLineOverItsBound",
+                  [](int socket, const std::atomic<bool>&) {
+                      RawServer::Send(socket, "HTTP/1.1 200 OK\r\nX-Long: " +
+                                                  std::string(150 * 1024, 'a') + "\r\n\r\n");
+                  },
+                  0, "InternetOpenUrl Error: 38",
+                  "the server sent a header line longer than 100 KiB"},
         FaultCase{"EndlessBody",
                   [](int socket, const std::atomic<bool>& stopping) {
                       bool open = RawServer::Send(socket, "HTTP/1.1 200 OK\r\n\r\n");
