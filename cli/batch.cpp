@@ -51,8 +51,9 @@ constexpr char kHelpAfterOptions[] =
     "  in its url= argument up to the area code, or file:///folder/ to read pages saved as\n"
     "  text and named by area code. See man cirrovan-cli.\n"
     "\n"
-    "Exit status: 0 downloaded (by the stand-in too); 1 the download failed; 2 a usage error\n"
-    "or a refused entry (nothing fetched, nothing written).\n";
+    "Exit status: 0 downloaded (by the stand-in too); 1 the download failed (the service, the\n"
+    "network, a file); 2 a usage error or a refused entry, such as an area code that is not in\n"
+    "the ZIP code table or a WeatherUrl that is refused (nothing fetched, nothing written).\n";
 
 class BatchHost : public DownloadHost {
   public:
@@ -164,7 +165,8 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
     for (const auto& [id, text] : line.fields) host.controls[id] = text;
 
     std::string forecast;
-    switch (RunDownloadCommand(form, host, !line.noSave, &forecast)) {
+    DownloadOutcome outcome = RunDownloadCommand(form, host, !line.noSave, &forecast);
+    switch (outcome) {
         case DownloadOutcome::kSucceeded:
             std::fprintf(out, "%s\n", form.m_status.c_str());
             // The fallback's word goes where the journal of a daily run sees it.
@@ -174,10 +176,13 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
             if (line.showForecast) std::fprintf(out, "%s\n", forecast.c_str());
             return kExitSuccess;
         case DownloadOutcome::kFailed:
+        case DownloadOutcome::kEntryRefused:
             std::fprintf(err, "%s\n", form.m_status.c_str());
             if (!form.m_statusDetail.empty())
                 std::fprintf(err, "%s\n", form.m_statusDetail.c_str());
-            return kExitDownloadFailed;
+            // An address that was refused before anything was asked stays refused however
+            // often the daily timer tries it again: that is the user's to mend, as a usage error.
+            return outcome == DownloadOutcome::kFailed ? kExitDownloadFailed : kExitRefused;
         case DownloadOutcome::kStoppedInExchange:
         case DownloadOutcome::kRefused:
             break;
