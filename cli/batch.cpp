@@ -173,7 +173,12 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
             if (!form.m_statusDetail.empty()) {
                 std::fprintf(err, "%s\n", form.m_statusDetail.c_str());
             }
-            if (line.showForecast) std::fprintf(out, "%s\n", forecast.c_str());
+            // The forecast is the page's text, which a gateway or a saved page can fill with
+            // what a terminal takes as commands (ESC and BEL: a window title, a cleared screen,
+            // keys fed back); here it shows as blanks. The output file keeps the page's bytes.
+            if (line.showForecast) {
+                std::fprintf(out, "%s\n", platform::ShownLines(forecast).c_str());
+            }
             return kExitSuccess;
         case DownloadOutcome::kFailed:
         case DownloadOutcome::kEntryRefused:

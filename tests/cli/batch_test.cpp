@@ -114,6 +114,32 @@ TEST_F(BatchTest, DownloadsTheDocumentedExample) {
         settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
 }
 
+// The forecast is the page's text, and a gateway or a saved page can hold what a terminal takes
+// as commands (here: set the window's title; DEL; U+009B, which starts an escape sequence).
+// --show-forecast prints each as a blank; the output file keeps the bytes.
+TEST_F(BatchTest, TheForecastPrintsNoTerminalCommands) {
+    const std::string command = "\x1b]0;owned\x07";
+    std::string page = kSamplePage;
+    const std::string day = "Jan 1 Snow Showers Snow Showers";
+    page.replace(page.find(day), day.size(),
+                 "Jan 1 Snow" + command + " Showers\x7f\xc2\x9b Snow" + command +
+                     " Showers\x7f\xc2\x9b");
+    std::filesystem::create_directory(dir_.File("pages"));
+    WriteBytes(dir_.File("pages/12345"), page);
+    WriteBytes(SettingsFile(), "[Cirrovan]\r\nWeatherUrl=file://" + dir_.File("pages/") + "\r\n");
+
+    ProcessResult run = Run({"--area-code", "12345", "--days", "3", "--show-forecast"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::string shown = kSampleForecast3;
+    const std::string showers = "Snow Showers";
+    shown.replace(shown.find(showers), showers.size(), "Snow ]0;owned  Showers  ");
+    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n" + shown + "\n");
+    std::string written = kSampleOutput;
+    written.replace(written.find(showers), showers.size(),
+                    "Snow" + command + " Showers\x7f\xc2\x9b");
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), written);
+}
+
 TEST_F(BatchTest, RefusedEntriesFetchWriteAndSaveNothing) {
     const std::string longName(51, 'n');
     struct {
