@@ -1,6 +1,7 @@
 # Installs the build in BUILD_DIR under PREFIX and checks that a desktop finds what it needs:
-# the programs, the manual page, the sample icon and template and the help page, the user units of the daily download (the service running the
-# installed cirrovan-cli, the timer at 06:00), and, with the window, a desktop entry whose Exec
+# the programs, the manual page, the sample icon and template and the help page, the user units of
+# the daily download (the service running the installed cirrovan-cli with a time-out and its
+# restrictions, the timer at 06:00), and, with the window, a desktop entry whose Exec
 # and Icon name installed files, the metainfo, and the icon at each size it is named for.
 # Arguments: BUILD_DIR, PREFIX, WITH_WINDOW (1 or 0), APP_ID.
 
@@ -52,6 +53,14 @@ macro(expect_line file line)
 endmacro()
 expect_line(${units}/cirrovan-download.service "ExecStart=${PREFIX}/bin/cirrovan-cli --no-save")
 expect_line(${units}/cirrovan-download.service "WorkingDirectory=%h")
+# A run that hangs (a network file system that no longer answers) ends and holds up no later
+# one; a refused entry is not tried again; the program runs without what it has no use for.
+foreach(line "TimeoutStartSec=15min" "RestartPreventExitStatus=2" "NoNewPrivileges=yes"
+             "RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX"
+             "SystemCallFilter=@system-service" "SystemCallArchitectures=native"
+             "MemoryDenyWriteExecute=yes" "RestrictNamespaces=yes")
+    expect_line(${units}/cirrovan-download.service "${line}")
+endforeach()
 expect_line(${units}/cirrovan-download.timer "OnCalendar=\\*-\\*-\\* 06:00:00")
 expect_line(${units}/cirrovan-download.timer "Persistent=true")
 expect_line(${units}/cirrovan-download.timer "RandomizedDelaySec=[0-9]+min")
