@@ -81,11 +81,12 @@ bool OverwriteWhole(int fd, const char* data, std::size_t size, const std::strin
 // A pipe without a reader fails at once (ENXIO) rather than waiting for one, and one whose
 // reader stops reading fails (EAGAIN) rather than blocking the run. A regular file keeps its old
 // contents whole when the new ones cannot be written whole (OverwriteWhole).
-bool WriteInPlace(const std::string& path, const char* data, std::size_t size, bool regular) {
+bool WriteInPlace(int folder, const std::string& name, const char* data, std::size_t size,
+                  bool regular) {
     // Opened without blocking in either case: a regular file that someone has since swapped for
     // a FIFO must not hang the open; it is then refused.
     int flags = (regular ? O_RDWR : O_WRONLY | O_TRUNC) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    int fd = open(path.c_str(), flags);
+    int fd = openat(folder, name.c_str(), flags);
     if (fd < 0) return false;
     if (regular) {
         struct stat st;
@@ -112,31 +113,47 @@ mode_t NewFileMode() {
 
 // An unnamed file in `folder` (O_TMPFILE): it takes a name only once it is whole, so a run
 // killed before that leaves nothing behind. -1 where the file system has no such files.
-int OpenUnnamed(const std::string& folder, mode_t mode) {
-    return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+int OpenUnnamed(int folder, mode_t mode) {
+    return openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
-// Gives the unnamed file `fd` a fresh name made from `pattern` (ending in "XXXXXX"). Fails
-// where /proc is not mounted; the caller then falls back to a named temporary file.
-bool NameUnnamed(int fd, const std::string& pattern, std::string* name) {
+// `pattern` (ending in "XXXXXX") with its last six characters made random; false when the
+// system gave no random bytes.
+bool RandomName(const std::string& pattern, std::string* name) {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[6];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+    *name = pattern;
+    for (std::size_t i = 0; i < sizeof random; ++i) {
+        (*name)[name->size() - sizeof random + i] = kLetters[random[i] % (sizeof kLetters - 1)];
+    }
+    return true;
+}
+
+// Gives the unnamed file `fd` a fresh name in `folder` made from `pattern`. Fails where /proc is
+// not mounted; the caller then falls back to a named temporary file.
+bool NameUnnamed(int fd, int folder, const std::string& pattern, std::string* name) {
     std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[6];
-        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-            return false;
-        }
-        *name = pattern;
-        for (std::size_t i = 0; i < sizeof random; ++i) {
-            (*name)[name->size() - sizeof random + i] = kLetters[random[i] % (sizeof kLetters - 1)];
-        }
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name->c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (!RandomName(pattern, name)) return false;
+        if (linkat(AT_FDCWD, self.c_str(), folder, name->c_str(), AT_SYMLINK_FOLLOW) == 0) {
             return true;
         }
         if (errno != EEXIST) return false;
     }
     return false;
+}
+
+// A new file in `folder` under a fresh name made from `pattern`, as mkostemp makes one.
+int OpenNamedTemporary(int folder, const std::string& pattern, std::string* name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (!RandomName(pattern, name)) return -1;
+        int fd = openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 struct Replacement {
@@ -154,42 +171,32 @@ bool FillTemporary(int fd, const Replacement& how, const char* data, std::size_t
 }
 
 // The rename is in the folder's own data: flushed, the new file survives a power loss.
-void SyncFolder(const std::string& folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(int folder) {
+    int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)fsync(fd);  // some file systems cannot sync a folder; the file itself is synced
     close(fd);
 }
 
-}  // namespace
-
-bool ReplaceFileContents(const char* path, const char* data, std::size_t size, FileError* error) {
-    FileError unused;
-    if (error == nullptr) error = &unused;
+// ReplaceFileContents for the file `name` in the folder open at `folder`.
+bool ReplaceIn(int folder, const std::string& name, const char* data, std::size_t size,
+               FileError* error) {
     auto failed = [error](FileProblem problem) {
         *error = {problem, problem == FileProblem::kSystem ? errno : 0, 0};
         return false;
     };
-    auto dropping = [&failed, error](const std::string& temp) {
+    auto dropping = [&failed, error, folder](const std::string& temp) {
         failed(FileProblem::kSystem);
-        unlink(temp.c_str());
+        unlinkat(folder, temp.c_str(), 0);
         errno = error->error;
         return false;
     };
-
-    std::string target;
-    if (!FollowLinks(path, &target, true, error)) {
-        if (error->problem == FileProblem::kSystem) errno = error->error;
-        return false;
-    }
-    std::string folder = FolderOf(target);
-    std::string folderPath = folder.empty() ? "." : folder;
     struct stat holder;
-    if (stat(folderPath.c_str(), &holder) != 0) return failed(FileProblem::kSystem);
+    if (fstat(folder, &holder) != 0) return failed(FileProblem::kSystem);
     bool shared = IsSharedFolder(holder);
 
     struct stat st;
-    bool exists = lstat(target.c_str(), &st) == 0;
+    bool exists = fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) return failed(FileProblem::kSystem);
     if (exists) {
         if (S_ISLNK(st.st_mode)) {
@@ -204,10 +211,10 @@ bool ReplaceFileContents(const char* path, const char* data, std::size_t size, F
         // would have what we write, with its permissions.
         if (IsForeignInSharedFolder(st, holder)) return failed(FileProblem::kForeignFile);
         if (!S_ISREG(st.st_mode)) {
-            return WriteInPlace(target, data, size, false) || failed(FileProblem::kSystem);
+            return WriteInPlace(folder, name, data, size, false) || failed(FileProblem::kSystem);
         }
         // The rename needs only the folder: a file made read-only would be replaced anyway.
-        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0) {
             return failed(FileProblem::kSystem);
         }
     }
@@ -217,32 +224,58 @@ bool ReplaceFileContents(const char* path, const char* data, std::size_t size, F
     Replacement how{exists ? static_cast<mode_t>(st.st_mode & 07777) : NewFileMode(),
                     exists && !shared && geteuid() == 0, exists ? st.st_uid : 0,
                     exists ? st.st_gid : 0};
-    std::string pattern = folder + "." + target.substr(folder.size()) + ".XXXXXX";
+    std::string pattern = "." + name + ".XXXXXX";
     std::string temp;
 
-    int fd = OpenUnnamed(folderPath, how.mode);
+    int fd = OpenUnnamed(folder, how.mode);
     if (fd >= 0) {
         bool filled = FillTemporary(fd, how, data, size);
-        bool named = filled && NameUnnamed(fd, pattern, &temp);
+        bool named = filled && NameUnnamed(fd, folder, pattern, &temp);
         if (!CloseAfter(fd, filled)) return named ? dropping(temp) : failed(FileProblem::kSystem);
         if (!named) temp.clear();  // no /proc: a named one, below
     }
     if (temp.empty()) {
-        temp = pattern;
-        fd = mkostemp(temp.data(), O_CLOEXEC);
+        fd = OpenNamedTemporary(folder, pattern, &temp);
         if (fd < 0) {
             // A folder that takes no new file, around a file that may be written: written in
-            // place, not whole on a failure, but better than never.
+            // place, the old contents kept should that fail.
             if (exists && (errno == EACCES || errno == EPERM)) {
-                return WriteInPlace(target, data, size, true) || failed(FileProblem::kSystem);
+                return WriteInPlace(folder, name, data, size, true) ||
+                       failed(FileProblem::kSystem);
             }
             return failed(FileProblem::kSystem);
         }
         if (!CloseAfter(fd, FillTemporary(fd, how, data, size))) return dropping(temp);
     }
-    if (rename(temp.c_str(), target.c_str()) != 0) return dropping(temp);
-    SyncFolder(folderPath);
+    if (renameat(folder, temp.c_str(), folder, name.c_str()) != 0) return dropping(temp);
+    SyncFolder(folder);
     return true;
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const char* path, const char* data, std::size_t size, FileError* error) {
+    FileError unused;
+    if (error == nullptr) error = &unused;
+    std::string target;
+    if (!FollowLinks(path, &target, true, error)) {
+        if (error->problem == FileProblem::kSystem) errno = error->error;
+        return false;
+    }
+    // Everything from here on is done in the target's folder, held open as it was walked to, so
+    // that a folder on the way swapped for a link meanwhile changes nothing of where it goes.
+    std::string folderPath = FolderOf(target);
+    std::string name = target.substr(folderPath.size());
+    int folder = OpenFolder(folderPath, error);
+    if (folder < 0) {
+        if (error->problem == FileProblem::kSystem) errno = error->error;
+        return false;
+    }
+    bool result = ReplaceIn(folder, name, data, size, error);
+    int saved = errno;
+    close(folder);
+    errno = saved;
+    return result;
 }
 
 }  // namespace platform

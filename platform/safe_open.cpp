@@ -132,7 +132,7 @@ std::deque<std::string> NamesOf(const std::string& path) {
     return names;
 }
 
-int OpenFolder(const char* path) { return open(path, O_PATH | O_DIRECTORY | O_CLOEXEC); }
+int OpenPathFolder(const char* path) { return open(path, O_PATH | O_DIRECTORY | O_CLOEXEC); }
 
 
 // Whether `file`, held by the folder open at `folder`, is a hard link that may not be trusted.
@@ -157,16 +157,19 @@ FileError CheckOpened(int fd, int folder, std::int64_t sizeLimit) {
 
 }  // namespace
 
-int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error) {
-    // The path is walked one name at a time, each folder held open (O_PATH, never through a
-    // link) while the next name is looked at in it: the folder that was checked is the one gone
-    // through, whatever is put in its place meanwhile. A link is followed by the rules above.
+namespace {
+
+// Walks `path` one name at a time, each folder held open (O_PATH, never through a link) while
+// the next name is looked at in it: the folder that was checked is the one gone through,
+// whatever is put in its place meanwhile. A link is followed by the rules above. Opens the
+// regular file at the end for reading or, with `folderWanted`, the folder there (O_PATH).
+int Walk(const char* path, bool folderWanted, std::int64_t sizeLimit, FileError* error) {
     std::string given = path;
     if (given.empty()) {
         *error = {FileProblem::kMissing, 0, 0};
         return -1;
     }
-    int folder = OpenFolder(given[0] == '/' ? "/" : ".");
+    int folder = OpenPathFolder(given[0] == '/' ? "/" : ".");
     if (folder < 0) {
         *error = SystemError(errno);
         return -1;
@@ -200,7 +203,7 @@ int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error) 
             names.insert(names.begin(), more.begin(), more.end());
             if (text[0] == '/') {
                 close(folder);
-                folder = OpenFolder("/");
+                folder = OpenPathFolder("/");
                 if (folder < 0) {
                     *error = SystemError(errno);
                     return -1;
@@ -209,7 +212,7 @@ int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error) 
             throughLink = true;
             continue;
         }
-        if (!names.empty()) {
+        if (!names.empty() || folderWanted) {
             if (!S_ISDIR(st.st_mode)) return fail(SystemError(ENOTDIR));
             int next = openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (next < 0) {
@@ -245,8 +248,19 @@ int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error) 
         *error = problem;
         return -1;
     }
-    // The path names a folder ("dir/", ".").
+    // The path names a folder ("dir/", "."): what was wanted, or no regular file.
+    if (folderWanted) return folder;
     return fail({FileProblem::kNotRegular, 0, 0});
+}
+
+}  // namespace
+
+int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error) {
+    return Walk(path, false, sizeLimit, error);
+}
+
+int OpenFolder(const std::string& path, FileError* error) {
+    return Walk(path.empty() ? "." : path.c_str(), true, -1, error);
 }
 
 }  // namespace platform

@@ -63,4 +63,9 @@ bool FollowLinks(const std::string& path, std::string* target, bool forWriting, 
 // kDanglingLink when a link stands there.
 int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error);
 
+// Opens the folder at `path` (an empty one is the current folder) as a descriptor to name files
+// in (O_PATH), walked as OpenRegularFile walks a path. Returns the descriptor, or -1 with
+// `*error` set.
+int OpenFolder(const std::string& path, FileError* error);
+
 }  // namespace platform

@@ -1,6 +1,10 @@
 #include "platform/replace_file.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -246,6 +250,49 @@ TEST(ReplaceFileContents, WhatAnotherUserPlantedInASharedFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("made")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("made-by-root")));
     EXPECT_TRUE(std::filesystem::is_symlink(shared + "/mine"));
+}
+
+// Another user swaps a folder on the way for a link of theirs to root's own folder, again and
+// again, while root writes a file through it: the write goes where the walk went, so nothing
+// ever lands in root's folder.
+TEST(ReplaceFileContents, AFolderSwappedForALinkOnTheWayTakesNoWrite) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's link";
+    ScopedTempDir dir;
+    std::string shared = testing_support::MakeSharedFolder(dir, "shared");
+    ASSERT_FALSE(shared.empty());
+    ASSERT_EQ(mkdir(dir.File("root-only").c_str(), 0700), 0);
+    ASSERT_EQ(testing_support::RunAsAnotherUser([&] {
+                  return mkdir((shared + "/sub").c_str(), 0777) == 0 &&
+                                 symlink(dir.File("root-only").c_str(),
+                                         (shared + "/swap").c_str()) == 0
+                             ? 0
+                             : 1;
+              }),
+              0);
+    pid_t swapper = fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        if (setgid(testing_support::kNobody) != 0 || setuid(testing_support::kNobody) != 0) {
+            _exit(1);
+        }
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (std::chrono::steady_clock::now() < end) {
+            renameat2(AT_FDCWD, (shared + "/sub").c_str(), AT_FDCWD, (shared + "/swap").c_str(),
+                      RENAME_EXCHANGE);
+        }
+        _exit(0);
+    }
+    int written = 0;
+    int status = 0;
+    while (waitpid(swapper, &status, WNOHANG) == 0) {
+        platform::FileError error;
+        if (platform::ReplaceFileContents((shared + "/sub/out.xml").c_str(), "x", 1, &error)) {
+            ++written;
+        }
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(FilesIn(dir.File("root-only")), 0);
 }
 
 }  // namespace
