@@ -124,19 +124,9 @@ TEST(OpenRegularFile, AFolderSwappedForALinkOnTheWayIsNeverGoneThrough) {
                              : 1;
               }),
               0);
-    pid_t swapper = fork();
+    pid_t swapper = testing_support::StartSwappingAsAnotherUser(shared + "/sub", shared + "/swap",
+                                                                1500);
     ASSERT_GE(swapper, 0);
-    if (swapper == 0) {
-        if (setgid(testing_support::kNobody) != 0 || setuid(testing_support::kNobody) != 0) {
-            _exit(1);
-        }
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-        while (std::chrono::steady_clock::now() < end) {
-            renameat2(AT_FDCWD, (shared + "/sub").c_str(), AT_FDCWD, (shared + "/swap").c_str(),
-                      RENAME_EXCHANGE);
-        }
-        _exit(0);
-    }
     int read = 0, leaked = 0;
     int status = 0;
     while (waitpid(swapper, &status, WNOHANG) == 0) {

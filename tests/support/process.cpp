@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <new>
@@ -121,6 +122,17 @@ int RunAsAnotherUser(const std::function<int()>& body) {
             }
         },
         body);
+}
+
+int StartSwappingAsAnotherUser(const std::string& a, const std::string& b, int milliseconds) {
+    pid_t child = fork();
+    if (child != 0) return child;
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(1);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+    }
+    _exit(0);
 }
 
 }  // namespace testing_support

@@ -44,4 +44,9 @@ inline constexpr unsigned kNobody = 65534;
 // otherwise; returns its exit code as above.
 int RunAsAnotherUser(const std::function<int()>& body);
 
+// Starts a child process that is "nobody" (root's tests) and swaps the entries `a` and `b` of a
+// folder with each other (renameat2, RENAME_EXCHANGE) again and again for `milliseconds`, as an
+// attacker racing a check would. Returns the child's pid, or -1; wait for it with waitpid.
+int StartSwappingAsAnotherUser(const std::string& a, const std::string& b, int milliseconds);
+
 }  // namespace testing_support
