@@ -78,6 +78,11 @@ std::size_t CountCharacters(std::string_view text) {
     return count;
 }
 
+std::string WholeCharactersWithin(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return std::string(text);
+    return std::string(text.substr(0, LengthOfWholeCharacters(text.substr(0, most))));
+}
+
 std::size_t LengthOfWholeCharacters(std::string_view text) {
     std::size_t lead = text.size();
     for (int back = 0; lead > 0 && back < 4; ++back) {

@@ -34,6 +34,9 @@ std::size_t CountCharacters(std::string_view text);
 // some of its bytes there is left out, every other byte kept.
 std::size_t LengthOfWholeCharacters(std::string_view text);
 
+// `text` cut to at most `most` bytes, at the end of a whole character.
+std::string WholeCharactersWithin(std::string_view text, std::size_t most);
+
 // Where the last `count` characters of `text` start: the offset of the `count`-th byte from the
 // end that is no continuation byte, or 0 when the text has fewer characters.
 std::size_t StartOfLastCharacters(std::string_view text, std::size_t count);

@@ -43,12 +43,9 @@ int PlanFallback(const SourceAddress& first, const std::string& address,
     for (const BuiltInSource* candidate : kSources) {
         std::string_view rest, fetchedAs;
         if (!SplitSourceScheme(address, candidate->scheme, &rest, &fetchedAs)) continue;
-        bool plain = !rest.empty();
-        for (char c : rest) {
-            plain = plain && !platform::IsAsciiControl(c) && c != ' ' && c != '?' && c != '#' &&
-                    static_cast<unsigned char>(c) < 0x80;
+        if (rest.empty() || rest.find('?') != std::string_view::npos || !IsAddressText(rest)) {
+            break;
         }
-        if (!plain) break;
         SourceAddress read;
         read.base = std::string(fetchedAs) + std::string(rest);
         read.place = first.place;
@@ -69,10 +66,7 @@ std::string ReasonOf(const BuiltInSource& source, const char* text) {
     if (!reason.starts_with(std::string(source.service) + ": ")) {
         reason = std::string(source.service) + ": " + reason;
     }
-    if (reason.size() > kMostReasonBytes) {
-        reason.resize(platform::LengthOfWholeCharacters(reason.substr(0, kMostReasonBytes)));
-    }
-    return reason;
+    return platform::WholeCharactersWithin(reason, kMostReasonBytes);
 }
 
 void PlacePage(const Forecast& forecast) {
@@ -122,12 +116,11 @@ int FetchForecastPage(const char* address, const FetchOptions& given, bool* refu
     const std::string prefix = std::string(source->service) + ": ";
     std::string firstText = ReasonOf(*source, ErrorText);
     std::string firstDetail = ErrorDetail[0] != '\0' ? prefix + ErrorDetail : firstText;
-    std::string why = std::string_view(ErrorText).starts_with(prefix)
-                          ? std::string(ErrorText + prefix.size())
-                          : std::string(ErrorDetail[0] != '\0' ? ErrorDetail : ErrorText);
-    if (why.size() > kMostReasonBytes) {
-        why.resize(platform::LengthOfWholeCharacters(why.substr(0, kMostReasonBytes)));
-    }
+    std::string why = platform::WholeCharactersWithin(
+        std::string_view(ErrorText).starts_with(prefix)
+            ? std::string(ErrorText + prefix.size())
+            : std::string(ErrorDetail[0] != '\0' ? ErrorDetail : ErrorText),
+        kMostReasonBytes);
     std::string note =
         std::string(source->service) + " failed (" + why + "); the forecast is from " +
         fallback->service;

@@ -95,18 +95,14 @@ const char* Describe(const json& code) {
 bool ParseDate(const json& value, std::chrono::year_month_day* date) {
     if (!value.is_string()) return false;
     const std::string& text = value.get_ref<const std::string&>();
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    int fields[3] = {0, 0, 0};
-    const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
-    for (int f = 0; f < 3; ++f) {
-        for (std::size_t i = starts[f]; i < starts[f] + lengths[f]; ++i) {
-            if (text[i] < '0' || text[i] > '9') return false;
-            fields[f] = fields[f] * 10 + (text[i] - '0');
-        }
+    int year = 0, month = 0, day = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !ReadDigits(text, 0, 4, &year) ||
+        !ReadDigits(text, 5, 2, &month) || !ReadDigits(text, 8, 2, &day)) {
+        return false;
     }
-    *date = std::chrono::year_month_day(std::chrono::year(fields[0]),
-                                        std::chrono::month(static_cast<unsigned>(fields[1])),
-                                        std::chrono::day(static_cast<unsigned>(fields[2])));
+    *date = std::chrono::year_month_day(std::chrono::year(year),
+                                        std::chrono::month(static_cast<unsigned>(month)),
+                                        std::chrono::day(static_cast<unsigned>(day)));
     return date->ok();
 }
 

@@ -66,12 +66,17 @@ const std::string* JsonString(const json& object, const char* name) {
                                                     : nullptr;
 }
 
+bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int* value) {
+    if (at + count > text.size()) return false;
+    *value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        *value = *value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
 std::string ServiceReasonLine(const std::string& text) {
     constexpr std::size_t kMostBytes = 160;
-    std::string line = platform::ShownText(text);
-    if (line.size() > kMostBytes) {
-        line.resize(
-            platform::LengthOfWholeCharacters(std::string_view(line).substr(0, kMostBytes)));
-    }
-    return line;
+    return platform::WholeCharactersWithin(platform::ShownText(text), kMostBytes);
 }

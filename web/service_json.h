@@ -16,6 +16,10 @@ const nlohmann::json* JsonMember(const nlohmann::json& object, const char* name)
 // The string member `name` of `object`, or null when it is missing or no string.
 const std::string* JsonString(const nlohmann::json& object, const char* name);
 
+// The `count` decimal digits of `text` from `at` as a number, for the fixed-width fields of the
+// dates and times in an answer; false when any is missing or no digit (no blanks, no signs).
+bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int* value);
+
 // A service's own words as a line of the status: as platform::ShownText shows them (control
 // characters and bidi controls made blanks), at most 160 bytes, cut at a whole character.
 std::string ServiceReasonLine(const std::string& text);

@@ -59,6 +59,16 @@ bool IsCoordinate(const std::string& text, double limit) {
     return digits > 0 && std::fabs(std::strtod(text.c_str(), nullptr)) <= limit;
 }
 
+
+std::string FormatE4(std::int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%d.%04d", value < 0 ? "-" : "", std::abs(value) / 10000,
+                  std::abs(value) % 10000);
+    return text;
+}
+
+}  // namespace
+
 // Whether `text` may stand in the service's address as it is: no blank, control character,
 // non-ASCII byte or "#", any of which would cut the request short or make it malformed.
 bool IsAddressText(std::string_view text) {
@@ -70,15 +80,6 @@ bool IsAddressText(std::string_view text) {
     }
     return true;
 }
-
-std::string FormatE4(std::int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%s%d.%04d", value < 0 ? "-" : "", std::abs(value) / 10000,
-                  std::abs(value) % 10000);
-    return text;
-}
-
-}  // namespace
 
 bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::string_view* rest,
                        std::string_view* fetchedAs) {

@@ -40,6 +40,10 @@ bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::s
 // number in range, only one coordinate).
 int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address);
 
+// Whether `text` may stand in a service's address as it is: no blank, control character,
+// non-ASCII byte or "#", any of which would cut the request short or make it malformed.
+bool IsAddressText(std::string_view text);
+
 // `value` with its %XX sequences decoded, and "+" a blank when `plusIsBlank` (a text, as opposed
 // to an address, where "+" stands for itself).
 std::string DecodePercent(std::string_view value, bool plusIsBlank);

@@ -161,22 +161,12 @@ struct LocalTime {
     int hour = 0;
 };
 
-bool Digits(std::string_view text, std::size_t at, std::size_t count, int* value) {
-    if (at + count > text.size()) return false;
-    *value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        *value = *value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
 bool ParseTime(std::string_view text, LocalTime* time) {
     int year, month, day, hour, minute, second;
-    if (!Digits(text, 0, 4, &year) || text.size() < 19 || text[4] != '-' ||
-        !Digits(text, 5, 2, &month) || text[7] != '-' || !Digits(text, 8, 2, &day) ||
-        text[10] != 'T' || !Digits(text, 11, 2, &hour) || text[13] != ':' ||
-        !Digits(text, 14, 2, &minute) || text[16] != ':' || !Digits(text, 17, 2, &second)) {
+    if (!ReadDigits(text, 0, 4, &year) || text.size() < 19 || text[4] != '-' ||
+        !ReadDigits(text, 5, 2, &month) || text[7] != '-' || !ReadDigits(text, 8, 2, &day) ||
+        text[10] != 'T' || !ReadDigits(text, 11, 2, &hour) || text[13] != ':' ||
+        !ReadDigits(text, 14, 2, &minute) || text[16] != ':' || !ReadDigits(text, 17, 2, &second)) {
         return false;
     }
     std::size_t at = 19;
@@ -192,8 +182,8 @@ bool ParseTime(std::string_view text, LocalTime* time) {
     } else {
         int offsetHours, offsetMinutes;
         if (at >= text.size() || (text[at] != '+' && text[at] != '-') ||
-            !Digits(text, at + 1, 2, &offsetHours) || at + 3 >= text.size() ||
-            text[at + 3] != ':' || !Digits(text, at + 4, 2, &offsetMinutes) || offsetHours > 18 ||
+            !ReadDigits(text, at + 1, 2, &offsetHours) || at + 3 >= text.size() ||
+            text[at + 3] != ':' || !ReadDigits(text, at + 4, 2, &offsetMinutes) || offsetHours > 18 ||
             offsetMinutes > 59) {
             return false;
         }
