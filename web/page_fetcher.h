@@ -21,19 +21,19 @@ struct FetchedBody {
     std::string contentType;  // its Content-Type as sent; empty when it had none
 };
 
-// Fetches `address` (used as it stands) naming `agent` as the user agent, sending
-// `requestHeaders` ("Name: value" lines) besides and keeping to `limits`, and places the first bytes of the response
-// body, at most `limit` of them, at the start of `buffer`; `*fetched` tells how many, and what
-// the response said of itself. Returns 1 when the body was read, 0 when a step failed,
-// with "<step>: <code>" in ErrorText (libcurl's code in lower-case hex) and the reason in plain
-// words in ErrorDetail. A close that fails replaces the message but not the result.
+// Fetches `address` (used as it stands) naming `agent` as the user agent, sending `requestHeaders`
+// ("Name: value" lines) besides and keeping to `limits`, and places the first bytes of the response
+// body, at most `limit` of them, at the start of `buffer`; `*fetched` tells how many, and what the
+// response said of itself. Returns 1 when the body was read, 0 when a step failed, with "<step>:
+// <code>" in ErrorText (libcurl's code in lower-case hex) and the reason in plain words in
+// ErrorDetail. A close that fails replaces the message but not the result.
 int FetchBody(const char* address, const char* agent,
               const std::vector<std::string>& requestHeaders, const platform::HttpLimits& limits,
               char* buffer, int limit, FetchedBody* fetched);
 
-// Fetches `address` as the gateway's client does, keeping to `limits`, and places the first bytes of the response
-// body, at most kPageLimit of them, at the start of PageText, which must be allocated;
-// PageLength gets their count and a terminator follows them. The response status is not
+// Fetches `address` as the gateway's client does, keeping to `limits`, and places the first bytes
+// of the response body, at most kPageLimit of them, at the start of PageText, which must be
+// allocated; PageLength gets their count and a terminator follows them. The response status is not
 // examined, only kept in PageStatus. Returns 1 when the body was read, 0 with the failed step's
 // message in ErrorText and its reason in ErrorDetail.
 int FetchPage(const char* address, const platform::HttpLimits& limits = {});

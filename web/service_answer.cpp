@@ -14,7 +14,8 @@ int FetchServiceAnswer(const char* service, const std::string& url,
     constexpr int kRead = kServiceAnswerLimit + 1;
     std::unique_ptr<char[]> buffer(new char[kRead]);
     FetchedBody fetched;
-    if (!FetchBody(url.c_str(), kUserAgent, requestHeaders, limits, buffer.get(), kRead, &fetched)) {
+    if (!FetchBody(url.c_str(), kUserAgent, requestHeaders, limits, buffer.get(), kRead,
+                   &fetched)) {
         return 0;
     }
     if (fetched.count > kServiceAnswerLimit) {
@@ -32,6 +33,7 @@ bool IsContentType(const std::string& contentType, const char* type) {
     std::string_view given = contentType;
     given = given.substr(0, given.find(';'));
     while (!given.empty() && (given.back() == ' ' || given.back() == '\t')) given.remove_suffix(1);
-    while (!given.empty() && (given.front() == ' ' || given.front() == '\t')) given.remove_prefix(1);
+    while (!given.empty() && (given.front() == ' ' || given.front() == '\t'))
+        given.remove_prefix(1);
     return platform::EqualsIgnoringAsciiCase(given, type);
 }

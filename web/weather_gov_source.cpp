@@ -42,7 +42,8 @@ int Plan(const SourceAddress& address, SourcePlan* plan) {
             return 0;
         }
         if (parameter.value != "celsius" && parameter.value != "fahrenheit") {
-            FormatErrorText("WeatherUrl: temperature_unit= is celsius or fahrenheit for weather.gov");
+            FormatErrorText(
+                "WeatherUrl: temperature_unit= is celsius or fahrenheit for weather.gov");
             return 0;
         }
     }
@@ -183,8 +184,8 @@ bool ParseTime(std::string_view text, LocalTime* time) {
         int offsetHours, offsetMinutes;
         if (at >= text.size() || (text[at] != '+' && text[at] != '-') ||
             !ReadDigits(text, at + 1, 2, &offsetHours) || at + 3 >= text.size() ||
-            text[at + 3] != ':' || !ReadDigits(text, at + 4, 2, &offsetMinutes) || offsetHours > 18 ||
-            offsetMinutes > 59) {
+            text[at + 3] != ':' || !ReadDigits(text, at + 4, 2, &offsetMinutes) ||
+            offsetHours > 18 || offsetMinutes > 59) {
             return false;
         }
         offset = (offsetHours * 3600L + offsetMinutes * 60L) * (text[at] == '-' ? -1 : 1);
@@ -420,7 +421,8 @@ SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecas
         return SourceOutcome::kServiceFailed;
     }
     std::string url = *address;
-    if (plan.celsius) url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "units=si";
+    if (plan.celsius)
+        url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "units=si";
     std::string body;
     if (SourceOutcome outcome = Ask(url, options.limits, &body);
         outcome != SourceOutcome::kForecast) {
