@@ -7,19 +7,32 @@
 #include <ctime>
 #include <string>
 
-// Ten days for 12345 (Schenectady, NY) from Tuesday 2026-12-22, in New York's winter time.
+#include "tests/support/iso_date.h"
+
+// Ten days for 12345 (Schenectady, NY) from `first` on, in New York's winter time: each date
+// written once, from the first day, so that the days stay in their order whatever the day.
+inline std::string TenDayAnswerFrom(std::chrono::sys_days first) {
+    std::string times;
+    for (int d = 0; d < 10; ++d) {
+        times += std::string(d > 0 ? "," : "") + "\"" +
+                 testing_support::IsoDate(first + std::chrono::days(d)) + "\"";
+    }
+    return R"({"latitude":42.813995,"longitude":-73.93958,"generationtime_ms":0.123,)"
+           R"("utc_offset_seconds":-18000,"timezone":"America/New_York",)"
+           R"("timezone_abbreviation":"GMT-5","elevation":98.0,)"
+           R"("daily_units":{"time":"iso8601","weather_code":"wmo code","temperature_2m_max":"°F",)"
+           R"("temperature_2m_min":"°F","precipitation_probability_max":"%"},)"
+           R"("daily":{"time":[)" +
+           times +
+           R"(],"weather_code":[2,63,85,0,3,45,95,73,1,61],)"
+           R"("temperature_2m_max":[44.2,41.0,30.4,35.0,38.6,40.1,52.3,28.0,25.5,36.6],)"
+           R"("temperature_2m_min":[33.1,35.4,21.2,20.0,27.9,31.0,40.5,-3.4,-0.4,30.0],)"
+           R"("precipitation_probability_max":[10,80,60,0,20,10,70,null,null,null]}})";
+}
+
+// The recorded answer: ten days from Tuesday 2026-12-22.
 inline const std::string kTenDayAnswer =
-    R"({"latitude":42.813995,"longitude":-73.93958,"generationtime_ms":0.123,)"
-    R"("utc_offset_seconds":-18000,"timezone":"America/New_York",)"
-    R"("timezone_abbreviation":"GMT-5","elevation":98.0,)"
-    R"("daily_units":{"time":"iso8601","weather_code":"wmo code","temperature_2m_max":"°F",)"
-    R"("temperature_2m_min":"°F","precipitation_probability_max":"%"},)"
-    R"("daily":{"time":["2026-12-22","2026-12-23","2026-12-24","2026-12-25","2026-12-26",)"
-    R"("2026-12-27","2026-12-28","2026-12-29","2026-12-30","2026-12-31"],)"
-    R"("weather_code":[2,63,85,0,3,45,95,73,1,61],)"
-    R"("temperature_2m_max":[44.2,41.0,30.4,35.0,38.6,40.1,52.3,28.0,25.5,36.6],)"
-    R"("temperature_2m_min":[33.1,35.4,21.2,20.0,27.9,31.0,40.5,-3.4,-0.4,30.0],)"
-    R"("precipitation_probability_max":[10,80,60,0,20,10,70,null,null,null]}})";
+    TenDayAnswerFrom(std::chrono::year{2026} / std::chrono::December / 22);
 
 // 2026-12-22 10:40 UTC: 5:40 AM in Schenectady.
 inline constexpr long long kAnswerTime = 1797897600LL + 10 * 3600 + 40 * 60;
@@ -56,24 +69,6 @@ inline std::chrono::sys_days NewYorkDate(std::time_t when) {
     return floor<days>(sys_seconds(seconds(static_cast<long long>(when) - 18000)));
 }
 
-// The ten-day answer moved to start on `first`, for the whole program, which reads answers as of
-// its own clock.
-inline std::string TenDayAnswerFrom(std::chrono::sys_days first) {
-    using namespace std::chrono;
-    std::string answer = kTenDayAnswer;
-    const sys_days was = year{2026} / December / 22;
-    for (int d = 0; d < 10; ++d) {
-        year_month_day from(was + days(d)), to(first + days(d));
-        char old[16], now[16];
-        std::snprintf(old, sizeof old, "\"%04d-%02u-%02u\"", int(from.year()),
-                      unsigned(from.month()), unsigned(from.day()));
-        std::snprintf(now, sizeof now, "\"%04d-%02u-%02u\"", int(to.year()), unsigned(to.month()),
-                      unsigned(to.day()));
-        answer.replace(answer.find(old), 12, now);
-    }
-    return answer;
-}
-
 // The forecast text of that answer for `days` days (1 to 10), its update time `updated`.
 inline std::string TenDayForecastFrom(std::chrono::sys_days first, int days,
                                       const std::string& updated) {
@@ -83,9 +78,9 @@ inline std::string TenDayForecastFrom(std::chrono::sys_days first, int days,
     static const char* const weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                            "Thursday", "Friday", "Saturday"};
     static const char* const values[] = {
-        "Partly Cloudy : 44/33   10 %", "Rain : 41/35   80 %",    "Snow Showers : 30/21   60 %",
-        "Sunny : 35/20   0 %",          "Cloudy : 39/28   20 %",  "Fog : 40/31   10 %",
-        "T-Storms : 52/41   70 %",      "Snow : 28/-3   -- %",    "Mostly Sunny : 26/0   -- %",
+        "Partly Cloudy : 44/33   10 %", "Rain : 41/35   80 %",   "Snow Showers : 30/21   60 %",
+        "Sunny : 35/20   0 %",          "Cloudy : 39/28   20 %", "Fog : 40/31   10 %",
+        "T-Storms : 52/41   70 %",      "Snow : 28/-3   -- %",   "Mostly Sunny : 26/0   -- %",
         "Light Rain : 37/30   -- %"};
     std::string text = "Schenectady, NY<br/>\nTen-Day Forecast by Open-Meteo.com Updated " +
                        updated + "<br/>\n<br/>\n";

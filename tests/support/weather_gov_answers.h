@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/iso_date.h"
+
 namespace testing_support {
 
 struct GovPeriod {
     const char* name;
-    const char* start;
-    const char* end;
+    std::string start;  // "2025-05-12T06:00:00-04:00"
+    std::string end;
     bool daytime;
     const char* temperature;  // JSON: "72", or "null"
     const char* unit;         // "F" or "C"
@@ -22,38 +24,49 @@ struct GovPeriod {
     const char* shortForecast;
 };
 
-// 12345 (Schenectady, NY) from Monday 2025-05-12, in New York's summer time (-04:00). Saturday
-// is Armed Forces Day, which the service names so.
-inline const std::vector<GovPeriod> kGovWeek = {
-    {"Today", "2025-05-12T06:00:00-04:00", "2025-05-12T18:00:00-04:00", true, "72", "F", "null",
-     "Sunny"},
-    {"Tonight", "2025-05-12T18:00:00-04:00", "2025-05-13T06:00:00-04:00", false, "50", "F", "null",
-     "Mostly Clear"},
-    {"Tuesday", "2025-05-13T06:00:00-04:00", "2025-05-13T18:00:00-04:00", true, "75", "F", "20",
-     "Slight Chance Rain Showers then Mostly Sunny"},
-    {"Tuesday Night", "2025-05-13T18:00:00-04:00", "2025-05-14T06:00:00-04:00", false, "55", "F",
-     "40", "Chance Showers And Thunderstorms"},
-    {"Wednesday", "2025-05-14T06:00:00-04:00", "2025-05-14T18:00:00-04:00", true, "68", "F", "90",
-     "Patchy Fog"},
-    {"Wednesday Night", "2025-05-14T18:00:00-04:00", "2025-05-15T06:00:00-04:00", false, "49", "F",
-     "null", "Partly Cloudy"},
-    {"Thursday", "2025-05-15T06:00:00-04:00", "2025-05-15T18:00:00-04:00", true, "41", "F", "60",
-     "Rain And Snow Likely"},
-    {"Thursday Night", "2025-05-15T18:00:00-04:00", "2025-05-16T06:00:00-04:00", false, "33", "F",
-     "70", "Light Snow Likely"},
-    {"Friday", "2025-05-16T06:00:00-04:00", "2025-05-16T18:00:00-04:00", true, "58", "F", "null",
-     "Partly Sunny"},
-    {"Friday Night", "2025-05-16T18:00:00-04:00", "2025-05-17T06:00:00-04:00", false, "41", "F",
-     "null", "Mostly Cloudy"},
-    {"Armed Forces Day", "2025-05-17T06:00:00-04:00", "2025-05-17T18:00:00-04:00", true, "66", "F",
-     "0", "Chance Showers And Thunderstorms then Mostly Sunny"},
-    {"Saturday Night", "2025-05-17T18:00:00-04:00", "2025-05-18T06:00:00-04:00", false, "47", "F",
-     "30", "Slight Chance Rain Showers"},
-    {"Sunday", "2025-05-18T06:00:00-04:00", "2025-05-18T18:00:00-04:00", true, "70", "F", "null",
-     "Sunny"},
-    {"Sunday Night", "2025-05-18T18:00:00-04:00", "2025-05-19T06:00:00-04:00", false, "52", "F",
-     "null", "Mostly Clear"},
-};
+// A week of 12345 (Schenectady, NY) from `first` on, in New York's summer time (-04:00): a day
+// from 06:00 to 18:00 and its night until 06:00 of the next, each time written once from the
+// first day. The names are those of the recorded week, which began on a Monday; Saturday was
+// Armed Forces Day, which the service names so.
+inline std::vector<GovPeriod> GovWeekFrom(std::chrono::sys_days first) {
+    struct Values {
+        const char* name;
+        const char* temperature;
+        const char* chance;
+        const char* shortForecast;
+    };
+    static const Values kValues[] = {
+        {"Today", "72", "null", "Sunny"},
+        {"Tonight", "50", "null", "Mostly Clear"},
+        {"Tuesday", "75", "20", "Slight Chance Rain Showers then Mostly Sunny"},
+        {"Tuesday Night", "55", "40", "Chance Showers And Thunderstorms"},
+        {"Wednesday", "68", "90", "Patchy Fog"},
+        {"Wednesday Night", "49", "null", "Partly Cloudy"},
+        {"Thursday", "41", "60", "Rain And Snow Likely"},
+        {"Thursday Night", "33", "70", "Light Snow Likely"},
+        {"Friday", "58", "null", "Partly Sunny"},
+        {"Friday Night", "41", "null", "Mostly Cloudy"},
+        {"Armed Forces Day", "66", "0", "Chance Showers And Thunderstorms then Mostly Sunny"},
+        {"Saturday Night", "47", "30", "Slight Chance Rain Showers"},
+        {"Sunday", "70", "null", "Sunny"},
+        {"Sunday Night", "52", "null", "Mostly Clear"},
+    };
+    std::vector<GovPeriod> week;
+    for (int i = 0; i < 14; ++i) {
+        const Values& v = kValues[i];
+        std::string day = IsoDate(first + std::chrono::days(i / 2));
+        std::string next = IsoDate(first + std::chrono::days(i / 2 + 1));
+        bool daytime = i % 2 == 0;
+        week.push_back({v.name, day + (daytime ? "T06:00:00-04:00" : "T18:00:00-04:00"),
+                        (daytime ? day : next) + (daytime ? "T18:00:00-04:00" : "T06:00:00-04:00"),
+                        daytime, v.temperature, "F", v.chance, v.shortForecast});
+    }
+    return week;
+}
+
+// The recorded week, from Monday 2025-05-12.
+inline const std::vector<GovPeriod> kGovWeek =
+    GovWeekFrom(std::chrono::year{2025} / std::chrono::May / 12);
 
 // The week's forecast text for seven days, updated "May 12 1:41 AM" (05:41 UTC).
 inline constexpr char kGovWeekForecast[] =
@@ -71,9 +84,10 @@ inline constexpr char kGovWeekForecast[] =
 // 2025-05-12 06:20:31 -04:00, when the week's answer was generated.
 inline constexpr long long kGovAnswerTime = 1747045231LL;
 
-// The forecast answer of `periods`, made at `updateTime`.
+// The forecast answer of `periods`, updated at `updateTime` and generated at `generatedAt`.
 inline std::string GovForecastAnswer(const std::vector<GovPeriod>& periods,
-                                     const std::string& updateTime = "2025-05-12T05:41:22+00:00") {
+                                     const std::string& updateTime = "2025-05-12T05:41:22+00:00",
+                                     const std::string& generatedAt = "2025-05-12T10:20:31+00:00") {
     std::string text =
         R"({"@context":["https://geojson.org/geojson-ld/geojson-context.jsonld",)"
         R"({"@version":"1.1","wx":"https://api.weather.gov/ontology#","geo":)"
@@ -82,9 +96,10 @@ inline std::string GovForecastAnswer(const std::vector<GovPeriod>& periods,
         R"({"type":"Polygon","coordinates":[[[-73.9559,42.8224],[-73.9602,42.8003],)"
         R"([-73.9301,42.7971],[-73.9258,42.8192],[-73.9559,42.8224]]]},"properties":)"
         R"({"units":"us","forecastGenerator":"BaselineForecastGenerator",)"
-        R"("generatedAt":"2025-05-12T10:20:31+00:00","updateTime":")" +
-        updateTime +
-        R"(","validTimes":"2025-05-12T04:00:00+00:00/P7DT20H","elevation":)"
+        R"("generatedAt":")" +
+        generatedAt + R"(","updateTime":")" + updateTime + R"(","validTimes":")" +
+        generatedAt.substr(0, 10) +
+        R"(T04:00:00+00:00/P7DT20H","elevation":)"
         R"({"unitCode":"wmoUnit:m","value":98.1456},"periods":[)";
     for (std::size_t i = 0; i < periods.size(); ++i) {
         const GovPeriod& p = periods[i];
@@ -95,7 +110,8 @@ inline std::string GovForecastAnswer(const std::vector<GovPeriod>& periods,
                 R"(,"temperature":)" + p.temperature + R"(,"temperatureUnit":")" + p.unit +
                 R"(","temperatureTrend":"","probabilityOfPrecipitation":)"
                 R"({"unitCode":"wmoUnit:percent","value":)" +
-                p.chance + R"(},"windSpeed":"5 to 10 mph","windDirection":"NW","icon":)"
+                p.chance +
+                R"(},"windSpeed":"5 to 10 mph","windDirection":"NW","icon":)"
                 R"("https://api.weather.gov/icons/land/)" +
                 kind + R"(/few?size=medium","shortForecast":")" + p.shortForecast +
                 R"(","detailedForecast":")" + p.shortForecast +
@@ -104,37 +120,27 @@ inline std::string GovForecastAnswer(const std::vector<GovPeriod>& periods,
     return text + "]}}";
 }
 
-// The week's answer moved to the week that starts on the day of `now` in New York's summer
-// time, for the whole program, which reads answers as of its own clock.
+// The week's answer for the week that starts on the day of `now` in New York's summer time,
+// for the whole program, which reads answers as of its own clock.
 inline std::string GovAnswerOfTheWeekOf(std::time_t now) {
     using namespace std::chrono;
-    const sys_days first = year{2025} / May / 12;
     const sys_days today = floor<days>(sys_seconds(seconds(now - 4 * 3600)));
-    std::string answer = GovForecastAnswer(kGovWeek);
-    for (int d = 0; d <= 8; ++d) {
-        year_month_day from(first + days(d)), to(today + days(d));
-        char was[16], now_[16];
-        std::snprintf(was, sizeof was, "%04d-%02u-%02uT", int(from.year()), unsigned(from.month()),
-                      unsigned(from.day()));
-        std::snprintf(now_, sizeof now_, "%04d-%02u-%02uT", int(to.year()), unsigned(to.month()),
-                      unsigned(to.day()));
-        for (std::string::size_type at = answer.find(was); at != std::string::npos;
-             at = answer.find(was, at + 1)) {
-            answer.replace(at, 11, now_);
-        }
-    }
-    return answer;
+    const std::string date = IsoDate(today);
+    return GovForecastAnswer(GovWeekFrom(today), date + "T05:41:22+00:00",
+                             date + "T10:20:31+00:00");
 }
 
 // The point's answer for 12345, naming its forecast at `origin` ("https://api.weather.gov").
 inline std::string GovPointsAnswer(const std::string& origin) {
     return R"({"@context":["https://geojson.org/geojson-ld/geojson-context.jsonld",)"
            R"({"@version":"1.1","wx":"https://api.weather.gov/ontology#"}],"id":")" +
-           origin + R"(/points/42.8142,-73.9396","type":"Feature","geometry":)"
-                    R"({"type":"Point","coordinates":[-73.9396,42.8142]},"properties":{"@id":")" +
-           origin + R"(/points/42.8142,-73.9396","@type":"wx:Point","cwa":"ALY",)"
-                    R"("forecastOffice":"https://api.weather.gov/offices/ALY","gridId":"ALY",)"
-                    R"("gridX":56,"gridY":70,"forecast":")" +
+           origin +
+           R"(/points/42.8142,-73.9396","type":"Feature","geometry":)"
+           R"({"type":"Point","coordinates":[-73.9396,42.8142]},"properties":{"@id":")" +
+           origin +
+           R"(/points/42.8142,-73.9396","@type":"wx:Point","cwa":"ALY",)"
+           R"("forecastOffice":"https://api.weather.gov/offices/ALY","gridId":"ALY",)"
+           R"("gridX":56,"gridY":70,"forecast":")" +
            origin + R"(/gridpoints/ALY/56,70/forecast","forecastHourly":")" + origin +
            R"(/gridpoints/ALY/56,70/forecast/hourly","forecastGridData":")" + origin +
            R"(/gridpoints/ALY/56,70","observationStations":")" + origin +
@@ -152,8 +158,8 @@ inline std::string GovPointsAnswer(const std::string& origin) {
 inline std::string GovProblem(int status, const std::string& type, const std::string& title,
                               const std::string& detail) {
     return R"({"correlationId":"1b2c3d4e","title":")" + title +
-           R"(","type":"https://api.weather.gov/problems/)" + type +
-           R"(","status":)" + std::to_string(status) + R"(,"detail":")" + detail +
+           R"(","type":"https://api.weather.gov/problems/)" + type + R"(","status":)" +
+           std::to_string(status) + R"(,"detail":")" + detail +
            R"(","instance":"https://api.weather.gov/requests/1b2c3d4e"})";
 }
 

@@ -1,6 +1,7 @@
 // The dates of an Open-Meteo answer: read strictly, and an answer of days long gone refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "buffers/shared_buffers.h"
@@ -9,9 +10,25 @@
 
 namespace {
 
+// The answer of ten days from `first`; a `first` that is no calendar date stands in place of the
+// first day alone, since nothing after it is read.
 std::string Read(const std::string& first, long long now = kAnswerTime) {
     std::string answer = kTenDayAnswer;
-    answer.replace(answer.find("2026-12-22"), 10, first);
+    bool digits = first.size() == 10 && first[4] == '-' && first[7] == '-';
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        digits = digits && (i == 4 || i == 7 || (first[i] >= '0' && first[i] <= '9'));
+    }
+    std::chrono::year_month_day date;
+    if (digits) {
+        date = std::chrono::year(std::stoi(first.substr(0, 4))) /
+               std::chrono::month(std::stoul(first.substr(5, 2))) /
+               std::chrono::day(std::stoul(first.substr(8, 2)));
+    }
+    if (date.ok()) {
+        answer = TenDayAnswerFrom(date);
+    } else {
+        answer.replace(answer.find("2026-12-22"), 10, first);
+    }
     std::string page;
     ErrorText[0] = '\0';
     return RenderOpenMeteoPage(answer, "Schenectady, NY", now, &page) == 1 ? "read" : ErrorText;
