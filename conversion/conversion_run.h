@@ -1,6 +1,8 @@
 // One conversion run: the forecast address in, the output file out.
 #pragma once
 
+#include <ctime>
+
 #include "platform/http.h"
 
 // Everything one run takes. The Download command assigns it at the run's edge from the values it
@@ -13,12 +15,13 @@ struct ConversionInputs {
     unsigned char forecastDays;    // the day entries the extractor makes
     const char* outputPath;        // the file the writer writes
     platform::HttpLimits limits;   // of each request of the fetch
+    std::time_t now;               // the time of the run, which a forecast's days are read as of
 };
 
 // The inputs as the settings values and ForecastAddress hold them, writing to `outputPath`, the
-// fetch keeping to `limits`.
+// fetch keeping to `limits` and reading the answers as of `now`.
 ConversionInputs ConversionInputsFromSettings(const char* outputPath,
-                                              const platform::HttpLimits& limits = {});
+                                              const platform::HttpLimits& limits, std::time_t now);
 
 // Allocates PageText for the run, fetches the address into it, extracts the forecast and writes
 // the output file, stopping at the first stage that fails; PageText is released whatever the

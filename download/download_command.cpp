@@ -107,7 +107,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     std::string warning;
     bool refused = false;
     int converted = RunConversion(
-        ConversionInputsFromSettings(outputPath.c_str(), host.HttpLimits()), &refused);
+        ConversionInputsFromSettings(outputPath.c_str(), host.HttpLimits(), host.Now()), &refused);
     host.RunEnded();
     if (converted == 1) {
         form.m_status = "XML file '" + outputPath + "' successfully downloaded !";

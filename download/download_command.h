@@ -3,6 +3,7 @@
 // through DownloadHost.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include "download/main_form.h"
@@ -26,6 +27,8 @@ class DownloadHost {
     virtual void Warn(const std::string& text) = 0;
     // The limits that the run's requests keep to.
     virtual platform::HttpLimits HttpLimits() const { return {}; }
+    // The time of the run, read once as it starts: the day a forecast is of.
+    virtual std::time_t Now() const { return std::time(nullptr); }
     // The running program's path, which its settings file is found from.
     virtual std::string ProgramPath() const = 0;
 };

@@ -78,13 +78,11 @@ void PlacePage(const Forecast& forecast) {
 
 }  // namespace
 
-int FetchForecastPage(const char* address, const FetchOptions& given, bool* refused) {
+int FetchForecastPage(const char* address, const FetchOptions& options, bool* refused) {
     FetchNote[0] = '\0';
     bool unused = false;
     bool& addressRefused = refused != nullptr ? *refused : unused;
     addressRefused = false;
-    FetchOptions options = given;
-    if (options.now == 0) options.now = std::time(nullptr);
     bool found = false;
     SourceAddress read;
     const BuiltInSource* source = SourceOf(address, &read, &found);

@@ -9,11 +9,10 @@
 
 // Leaves the page text for `address` in PageText, which must be allocated, with its length in
 // PageLength; every request keeps to `options.limits`, and a source's answers are read as of
-// `options.now` (the clock's time when it is 0). When the source named failed as a
+// `options.now`, the time of the run. When the source named failed as a
 // service and its fallback's source gave the forecast, FetchNote says so; otherwise it is
 // empty. Returns 1, or 0 with the reason in ErrorText (both sources' when both failed); then
 // `*refused` (when given) tells whether the address itself was refused before anything was
 // asked (a code not in the ZIP code table, a WeatherUrl a source will not take), a fault of the
 // user's entries that no second try mends.
-int FetchForecastPage(const char* address, const FetchOptions& options = {},
-                      bool* refused = nullptr);
+int FetchForecastPage(const char* address, const FetchOptions& options, bool* refused = nullptr);

@@ -7,8 +7,8 @@
 
 #include "platform/http.h"
 
-// What a fetch runs under: the limits of each request, and the time the answers of a built-in
-// source are read as of (0: the clock's).
+// What a fetch runs under: the time of the run, which the answers of a built-in source are read
+// as of (the caller reads the clock, once), and the limits of each request.
 struct FetchOptions {
     std::time_t now = 0;
     platform::HttpLimits limits;

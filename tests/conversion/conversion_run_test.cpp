@@ -8,6 +8,8 @@
 
 #include "buffers/shared_buffers.h"
 #include "settings/settings_values.h"
+#include "tests/support/open_meteo_answers.h"
+#include "tests/support/open_meteo_server.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_servers.h"
@@ -22,6 +24,8 @@ using testing_support::ScopedTempDir;
 using testing_support::WriteBytes;
 
 constexpr char kGatewayPath[] = "/cgi-bin/html2txt";
+// The time of every run here but those that say otherwise: when the recorded answer was made.
+constexpr std::time_t kRunTime = kAnswerTime;
 
 class RunConversionTest : public NetworkTest {
   protected:
@@ -57,9 +61,9 @@ class RunConversionTest : public NetworkTest {
     void SetAddress(const std::string& address) {
         std::snprintf(ForecastAddress, sizeof ForecastAddress, "%s", address.c_str());
     }
-    int Run() const {
+    int Run(std::time_t now = kRunTime) const {
         return RunConversion(
-            ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits()));
+            ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits(), now));
     }
     std::string ForArea(const char* areaCode) {
         return server_.Address(std::string(kGatewayPath) + "?url=http://forecast.example/10day/") +
@@ -149,6 +153,23 @@ TEST_F(RunConversionTest, SecondRunUsesOnlyItsOwnPage) {
     EXPECT_EQ(Run(), 0);
     EXPECT_STREQ(ErrorText, kHeaderMessage);
     EXPECT_EQ(ReadBytes(output_), kSampleOutput);
+}
+
+// A built-in source's answer is read as of the run's own time, which the caller gives: the
+// recorded answer is today's at the time it was made, and long gone a month later.
+TEST_F(RunConversionTest, ABuiltInSourceReadsItsAnswerAsOfTheRunsTime) {
+    testing_support::OpenMeteoServer service(NewYorkDate(kAnswerTime));
+    ASSERT_TRUE(service.Start());
+    WriteInputs();
+    SetAddress(service.Address("zip=12345"));
+    ASSERT_EQ(Run(kAnswerTime), 1) << ErrorText;
+    EXPECT_NE(std::string(ForecastText).find("Updated Dec 22 5:40 AM"), std::string::npos)
+        << ForecastText;
+
+    ASSERT_TRUE(WriteBytes(output_, "old output"));
+    EXPECT_EQ(Run(kAnswerTime + 30 * 86400), 0);
+    EXPECT_STREQ(ErrorText, "Open-Meteo: the forecast is out of date");
+    EXPECT_EQ(ReadBytes(output_), "old output");
 }
 
 }  // namespace

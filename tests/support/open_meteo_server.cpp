@@ -15,8 +15,10 @@ const std::multimap<std::string, std::string> OpenMeteoServer::kDefaultParams = 
     {"forecast_days", "10"},
 };
 
-OpenMeteoServer::OpenMeteoServer()
-    : first_(NewYorkDate(std::time(nullptr))), answer_(TenDayAnswerFrom(first_)) {
+OpenMeteoServer::OpenMeteoServer() : OpenMeteoServer(NewYorkDate(std::time(nullptr))) {}
+
+OpenMeteoServer::OpenMeteoServer(std::chrono::sys_days first)
+    : first_(first), answer_(TenDayAnswerFrom(first_)) {
     server_.routes().Get("/v1/forecast",
                          [this](const httplib::Request& request, httplib::Response& response) {
                              std::lock_guard<std::mutex> lock(mutex_);

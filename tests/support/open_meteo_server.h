@@ -21,6 +21,9 @@ class OpenMeteoServer {
         std::string userAgent;
     };
 
+    // Its default answer the ten days from `first` on.
+    explicit OpenMeteoServer(std::chrono::sys_days first);
+    // ... from today in New York on, for a program that reads answers as of its own clock.
     OpenMeteoServer();
     // Starts serving; false when no port could be had.
     bool Start() { return server_.Start(); }

@@ -239,7 +239,8 @@ TEST(RenderOpenMeteoPage, AnswersThatAreNoForecastFail) {
     }
 }
 
-// The service over plain http on 127.0.0.1, answering what the test gives it.
+// The service over plain http on 127.0.0.1, answering what the test gives it: by default the
+// recorded answer, fetched at the time it was recorded.
 class OpenMeteoFetchTest : public NetworkTest {
   protected:
     void SetUp() override {
@@ -248,10 +249,10 @@ class OpenMeteoFetchTest : public NetworkTest {
         page_ = std::make_unique<ScopedPageText>();
     }
     int Fetch(const std::string& query) {
-        return FetchForecastPage(service_.Address(query).c_str(), Options());
+        return FetchForecastPage(service_.Address(query).c_str(), Options(kAnswerTime));
     }
 
-    OpenMeteoServer service_;
+    OpenMeteoServer service_{NewYorkDate(kAnswerTime)};
     std::unique_ptr<ScopedPageText> page_;
 };
 
@@ -300,9 +301,9 @@ TEST_F(OpenMeteoFetchTest, FailuresSayWhyAndLeaveNoPage) {
         EXPECT_EQ(PageLength, 0);
         EXPECT_EQ(std::string(PageText, 64), std::string(64, '\0'));
     }
-    // An answer of exactly the limit is still read (today's, as the fetch reads it as of now).
-    const std::string today = TenDayAnswerFrom(NewYorkDate(std::time(nullptr)));
-    service_.Answer(200, std::string(kOpenMeteoAnswerLimit - today.size(), ' ') + today);
+    // An answer of exactly the limit is still read.
+    service_.Answer(200, std::string(kOpenMeteoAnswerLimit - kTenDayAnswer.size(), ' ') +
+                             kTenDayAnswer);
     EXPECT_EQ(Fetch("zip=12345"), 1) << ErrorText;
 }
 
@@ -320,7 +321,7 @@ TEST_F(OpenMeteoFetchTest, AStalledServerEndsAtTheStallLimit) {
     std::string address =
         "open-meteo+http://127.0.0.1:" + std::to_string(stalled.port()) +
                           "/v1/forecast?fallback=none&zip=12345";
-    EXPECT_EQ(FetchForecastPage(address.c_str(), Options()), 0);
+    EXPECT_EQ(FetchForecastPage(address.c_str(), Options(kAnswerTime)), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 1c");  // libcurl's time-out
 }
 
