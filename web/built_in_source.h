@@ -8,13 +8,8 @@
 
 #include "web/forecast.h"
 #include "web/page_fetcher.h"
+#include "web/service_answer.h"
 #include "web/source_address.h"
-
-enum class SourceOutcome {
-    kForecast,       // the forecast was filled
-    kServiceFailed,  // the service is down or answers nonsense: another source may stand in
-    kFailed,         // the request's own fault, which the user must see (a 400 with its reason)
-};
 
 struct SourcePlan {
     std::string url;       // the first request's address, with every parameter it takes
@@ -31,8 +26,7 @@ struct BuiltInSource {
     const char* service;  // "Open-Meteo", as its messages and the fallback's name it
     // The requests for `address`: 1, or 0 with the reason in ErrorText.
     int (*plan)(const SourceAddress& address, SourcePlan* plan);
-    // Asks the service under `options` and fills `forecast`; the times of the answer are
-    // compared with `options.now`. Anything but kForecast leaves the reason in ErrorText (and
-    // ErrorDetail).
+    // Asks the service under `options` and fills `forecast`, which has passed CheckForecast as
+    // of `options.now`. Anything but kForecast leaves the reason in ErrorText (and ErrorDetail).
     SourceOutcome (*fetch)(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast);
 };

@@ -1,5 +1,5 @@
 // A forecast as every source gives it, whatever the service it came from: what the memo shows,
-// before it is laid out as a page.
+// before it is laid out as a page. Every source's forecast passes one check before it is used.
 #pragma once
 
 #include <chrono>
@@ -23,3 +23,23 @@ struct Forecast {
     long offsetSeconds = 0;     // the place's offset from UTC at that time
     std::vector<ForecastDay> days;
 };
+
+// The most degrees a temperature may have, below zero or above, in the unit it is shown in.
+inline constexpr double kMostDegrees = 999;
+
+// The most days the first day of a forecast may lie from the run's own date in the place's
+// time: a day's difference of time zones, and a day of the service's caches.
+inline constexpr int kMostDaysAway = 2;
+
+// `degrees` of the unit given (Celsius or Fahrenheit) as whole degrees of the unit asked for,
+// halves rounded away from zero. False when the value given is no finite number within
+// kMostDegrees; a converted one may lie beyond it, which CheckForecast refuses.
+bool WholeDegrees(double degrees, bool givenInCelsius, bool askedInCelsius, long* whole);
+
+// Whether `forecast` is a forecast of the run at `now`: it has days, each a calendar date later
+// than the one before; its first day lies within kMostDaysAway days of the place's date at
+// `now`; and its temperatures lie within kMostDegrees. Returns 1, or 0 with "<service>: the
+// forecast's days are out of order", "<service>: the forecast is out of date", "<service>: the
+// answer holds a temperature out of range" or "<service>: the answer holds no days" in
+// ErrorText, and the day it failed on in ErrorDetail.
+int CheckForecast(const char* service, const Forecast& forecast, std::time_t now);

@@ -62,11 +62,7 @@ int PlanFallback(const SourceAddress& first, const std::string& address,
 
 // The failure in ErrorText as a part of a longer message: the service named at its start.
 std::string ReasonOf(const BuiltInSource& source, const char* text) {
-    std::string reason = text;
-    if (!reason.starts_with(std::string(source.service) + ": ")) {
-        reason = std::string(source.service) + ": " + reason;
-    }
-    return platform::WholeCharactersWithin(reason, kMostReasonBytes);
+    return platform::WholeCharactersWithin(NamedByService(source.service, text), kMostReasonBytes);
 }
 
 void PlacePage(const Forecast& forecast) {

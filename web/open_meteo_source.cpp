@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "buffers/shared_buffers.h"
+#include "resources/version_info.h"
 #include "web/forecast_page.h"
 #include "web/service_json.h"
 #include "web/weather_codes.h"
@@ -21,9 +22,6 @@ constexpr char kService[] = "Open-Meteo";
 constexpr char kCredit[] = "Ten-Day Forecast by Open-Meteo.com";
 constexpr char kNoFallback[] = "none";
 constexpr long kMostOffsetSeconds = 18 * 3600;
-constexpr double kMostDegrees = 999;
-constexpr long kHttpOk = 200;
-constexpr long kHttpTooManyRequests = 429;
 
 // What we ask for unless the address says otherwise, in this order: the ten-day page's days.
 const std::pair<std::string_view, std::string> kDefaults[] = {
@@ -66,18 +64,32 @@ int Plan(const SourceAddress& address, SourcePlan* plan) {
     return 1;
 }
 
-// A day's value as a whole number, or none for null. False when it is neither null nor a
-// number from `least` to `most`.
-bool ReadValue(const json& value, double least, double most, std::optional<long>* number) {
+// A day's percentage as a whole number, or none for null. False when it is neither null nor a
+// number from 0 to 100.
+bool ReadPercent(const json& value, std::optional<long>* number) {
     if (value.is_null()) {
         number->reset();
         return true;
     }
     if (!value.is_number()) return false;
     double given = value.get<double>();
-    if (!std::isfinite(given) || given < least || given > most) return false;
-    long rounded = std::lround(given);
-    *number = rounded == 0 ? 0 : rounded;  // never "-0"
+    if (!(given >= 0 && given <= 100)) return false;
+    *number = std::lround(given);
+    return true;
+}
+
+// A day's temperature in whole degrees of the unit asked for, which the service answers in, or
+// none for null. False when it is neither null nor a number of degrees.
+bool ReadDegrees(const json& value, bool celsius, std::optional<long>* degrees) {
+    if (value.is_null()) {
+        degrees->reset();
+        return true;
+    }
+    long whole = 0;
+    if (!value.is_number() || !WholeDegrees(value.get<double>(), celsius, celsius, &whole)) {
+        return false;
+    }
+    *degrees = whole;
     return true;
 }
 
@@ -106,10 +118,6 @@ bool ParseDate(const json& value, std::chrono::year_month_day* date) {
     return date->ok();
 }
 
-// The most days the first day of an answer may lie from the download's own date: a day's
-// difference of time zones, and a day of the service's caches.
-constexpr int kMostDaysAway = 2;
-
 bool ErrorReasonOf(const json& root, std::string* reason) {
     const json* error = JsonMember(root, "error");
     const std::string* text = JsonString(root, "reason");
@@ -118,29 +126,24 @@ bool ErrorReasonOf(const json& root, std::string* reason) {
     return true;
 }
 
+bool ReasonOfAnswer(const ServiceAnswer& answer, std::string* reason, std::string*) {
+    return OpenMeteoErrorReason(answer.body, reason);
+}
+
+// The service's failed steps keep the messages they always had ("InternetOpenUrl Error: 7"); a
+// page that is not the service's JSON at all (a proxy's, a CDN's) is a failure of the service.
+const ServiceStyle kStyle = {kService, kUserAgent, {}, false, true, ReasonOfAnswer};
+
 SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast) {
-    ServiceAnswer answer;
-    if (!FetchServiceAnswer(kService, plan.url, {}, options.limits, &answer)) {
-        return SourceOutcome::kServiceFailed;
+    std::string body;
+    if (SourceOutcome outcome = AskService(kStyle, plan.url, options.limits, &body);
+        outcome != SourceOutcome::kForecast) {
+        return outcome;
     }
-    if (answer.status != kHttpOk) {
+    if (!ReadOpenMeteoForecast(body, plan.title, plan.celsius, options.now, forecast)) {
         std::string reason;
-        bool explained = OpenMeteoErrorReason(answer.body, &reason);
-        if (explained) {
-            FormatErrorText("%s: %s", kService, reason.c_str());
-        } else {
-            FormatErrorText("%s: HTTP %ld", kService, answer.status);
-        }
-        // An error answer with its reason (a 400) is the request's own fault, which the user must
-        // see; an overloaded or broken service, or a page that is not the service's JSON at all
-        // (a proxy's, a CDN's), is a failure of the service.
-        bool service = answer.status >= 500 || answer.status == kHttpTooManyRequests || !explained;
-        return service ? SourceOutcome::kServiceFailed : SourceOutcome::kFailed;
-    }
-    if (!ReadOpenMeteoForecast(answer.body, plan.title, options.now, forecast)) {
-        std::string reason;
-        return OpenMeteoErrorReason(answer.body, &reason) ? SourceOutcome::kFailed
-                                                          : SourceOutcome::kServiceFailed;
+        return OpenMeteoErrorReason(body, &reason) ? SourceOutcome::kFailed
+                                                   : SourceOutcome::kServiceFailed;
     }
     return SourceOutcome::kForecast;
 }
@@ -164,8 +167,8 @@ int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
     return ReadSourceAddress(rest, fetchedAs, &read) && Plan(read, request);
 }
 
-int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, std::time_t now,
-                          Forecast* forecast) {
+int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, bool celsius,
+                          std::time_t now, Forecast* forecast) {
     json root;
     if (!ParseServiceJson(kService, answer, &root)) return 0;
     if (std::string reason; ErrorReasonOf(root, &reason)) {
@@ -223,13 +226,13 @@ int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, std
             FormatErrorText("%s: the daily time holds something other than a date", kService);
             return 0;
         }
-        if (!ReadValue((*columns[2])[d], -kMostDegrees, kMostDegrees, &day.high) ||
-            !ReadValue((*columns[3])[d], -kMostDegrees, kMostDegrees, &day.low)) {
+        if (!ReadDegrees((*columns[2])[d], celsius, &day.high) ||
+            !ReadDegrees((*columns[3])[d], celsius, &day.low)) {
             FormatErrorText("%s: the daily temperatures hold something other than degrees",
                             kService);
             return 0;
         }
-        if (!ReadValue((*columns[4])[d], 0, 100, &day.chance)) {
+        if (!ReadPercent((*columns[4])[d], &day.chance)) {
             FormatErrorText(
                 "%s: the daily precipitation_probability_max holds something other "
                 "than a percentage",
@@ -239,19 +242,7 @@ int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, std
         day.phrase = Describe((*columns[1])[d]);
         read.days.push_back(std::move(day));
     }
-    // An answer of days long gone (a stale cache, a mirror's old copy) is no forecast of today.
-    using Days = std::chrono::days;
-    auto today = std::chrono::floor<Days>(
-        std::chrono::sys_seconds(std::chrono::seconds(static_cast<long long>(now) + offset)));
-    auto first = std::chrono::sys_days(read.days.front().date);
-    if (first - today > Days(kMostDaysAway) || today - first > Days(kMostDaysAway)) {
-        FormatErrorText("%s: the forecast is out of date", kService);
-        std::chrono::year_month_day was(first), is(today);
-        FormatErrorDetail("its first day is %04d-%02u-%02u, the download's %04d-%02u-%02u",
-                          int(was.year()), unsigned(was.month()), unsigned(was.day()),
-                          int(is.year()), unsigned(is.month()), unsigned(is.day()));
-        return 0;
-    }
+    if (!CheckForecast(kService, read, now)) return 0;
     *forecast = std::move(read);
     return 1;
 }
@@ -259,7 +250,7 @@ int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, std
 int RenderOpenMeteoPage(std::string_view answer, const std::string& title, std::time_t now,
                         std::string* page) {
     Forecast forecast;
-    if (!ReadOpenMeteoForecast(answer, title, now, &forecast)) return 0;
+    if (!ReadOpenMeteoForecast(answer, title, false, now, &forecast)) return 0;
     *page = RenderForecastPage(forecast);
     return 1;
 }

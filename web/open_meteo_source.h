@@ -31,14 +31,16 @@ using OpenMeteoRequest = SourcePlan;
 // reason in ErrorText (see ReadSourceAddress).
 int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request);
 
-// Reads `answer`, the service's JSON for one place, as the forecast for the place `title`,
-// fetched at `now` (shown in the place's own time). Returns 1, or 0 with the reason in
-// ErrorText when the answer is no JSON, is cut short, is an error answer, or lacks the daily
-// values or has them in another form.
-int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, std::time_t now,
-                          Forecast* forecast);
+// Reads `answer`, the service's JSON for one place, as the forecast for the place `title` in the
+// unit it was asked for (Celsius or Fahrenheit), fetched at `now` (shown in the place's own
+// time). Returns 1, or 0 with the reason in ErrorText when the answer is no JSON, is cut short,
+// is an error answer, lacks the daily values or has them in another form, or fails
+// CheckForecast as of `now`.
+int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, bool celsius,
+                          std::time_t now, Forecast* forecast);
 
-// ReadOpenMeteoForecast, then the page of what it read (at most kPageLimit bytes).
+// ReadOpenMeteoForecast of an answer in Fahrenheit, then the page of what it read (at most
+// kPageLimit bytes).
 int RenderOpenMeteoPage(std::string_view answer, const std::string& title, std::time_t now,
                         std::string* page);
 

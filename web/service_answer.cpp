@@ -4,18 +4,16 @@
 
 #include "buffers/shared_buffers.h"
 #include "platform/text.h"
-#include "resources/version_info.h"
 #include "web/page_fetcher.h"
 
-int FetchServiceAnswer(const char* service, const std::string& url,
+int FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
                        const std::vector<std::string>& requestHeaders,
                        const platform::HttpLimits& limits, ServiceAnswer* answer) {
     // One byte more than the limit tells an answer that is too large from one that just fits.
     constexpr int kRead = kServiceAnswerLimit + 1;
     std::unique_ptr<char[]> buffer(new char[kRead]);
     FetchedBody fetched;
-    if (!FetchBody(url.c_str(), kUserAgent, requestHeaders, limits, buffer.get(), kRead,
-                   &fetched)) {
+    if (!FetchBody(url.c_str(), agent, requestHeaders, limits, buffer.get(), kRead, &fetched)) {
         return 0;
     }
     if (fetched.count > kServiceAnswerLimit) {
@@ -27,6 +25,46 @@ int FetchServiceAnswer(const char* service, const std::string& url,
     answer->contentType = std::move(fetched.contentType);
     answer->body.assign(buffer.get(), static_cast<std::size_t>(fetched.count));
     return 1;
+}
+
+SourceOutcome AskService(const ServiceStyle& style, const std::string& url,
+                         const platform::HttpLimits& limits, std::string* body) {
+    ServiceAnswer answer;
+    if (!FetchServiceAnswer(style.service, style.agent, url, style.requestHeaders, limits,
+                            &answer)) {
+        if (style.namesFailedSteps) {
+            std::string message = NamedByService(style.service, ErrorText), detail = ErrorDetail;
+            FormatErrorText("%s", message.c_str());
+            FormatErrorDetail("%s", detail.c_str());
+        }
+        return SourceOutcome::kServiceFailed;
+    }
+    if (answer.status == kHttpOk) {
+        *body = std::move(answer.body);
+        return SourceOutcome::kForecast;
+    }
+    std::string reason, detail;
+    bool explained = style.reasonOf(answer, &reason, &detail) && !reason.empty();
+    if (explained) {
+        FormatErrorText("%s: %s", style.service, reason.c_str());
+        if (!detail.empty()) FormatErrorDetail("%s", detail.c_str());
+    } else {
+        FormatErrorText("%s: HTTP %ld", style.service, answer.status);
+    }
+    return OutcomeOfStatus(answer.status, explained, style.unexplainedIsTheServices);
+}
+
+SourceOutcome OutcomeOfStatus(long status, bool explained, bool unexplainedIsTheServices) {
+    // An overloaded or broken service is the service's failure; an error answer with its reason
+    // (a 400) the request's own, which the user must see.
+    if (status >= 500 || status == kHttpTooManyRequests) return SourceOutcome::kServiceFailed;
+    return !explained && unexplainedIsTheServices ? SourceOutcome::kServiceFailed
+                                                  : SourceOutcome::kFailed;
+}
+
+std::string NamedByService(const char* service, std::string_view text) {
+    std::string prefix = std::string(service) + ": ";
+    return text.starts_with(prefix) ? std::string(text) : prefix + std::string(text);
 }
 
 bool IsContentType(const std::string& contentType, const char* type) {

@@ -1,7 +1,9 @@
-// One GET of a forecast service's JSON answer, as every built-in source asks it.
+// What every built-in source does alike with its service: the GET of its JSON answer with its
+// limits and user agent, the class of an answer's status, and the service's name before a reason.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/http.h"
@@ -9,19 +11,54 @@
 // The most an answer may hold: more is a failure, not a cut.
 inline constexpr int kServiceAnswerLimit = 256 * 1024;
 
+inline constexpr long kHttpOk = 200;
+inline constexpr long kHttpTooManyRequests = 429;
+
+enum class SourceOutcome {
+    kForecast,       // the forecast was filled
+    kServiceFailed,  // the service is down or answers nonsense: another source may stand in
+    kFailed,         // the request's own fault, which the user must see (a 400 with its reason)
+};
+
 struct ServiceAnswer {
     long status = 0;
     std::string contentType;
     std::string body;
 };
 
-// GETs `url` with the user agent "Cirrovan/<version>" and `requestHeaders` besides, keeping to
-// `limits`. Returns 1,
-// or 0 with the failed step's message in ErrorText ("<step>: <code>", its reason in
+// How a service is asked, and how its failures read where the services differ.
+struct ServiceStyle {
+    const char* service;  // "Open-Meteo", as its messages name it
+    const char* agent;    // the User-Agent, as the service's terms ask for it
+    std::vector<std::string> requestHeaders;  // "Name: value" lines besides
+    // A failed step of the exchange ("InternetOpenUrl Error: 7") is named after the service.
+    bool namesFailedSteps;
+    // An answer that is not 200 and has no reason of the service's (a proxy's page) is a failure
+    // of the service, not of the request.
+    bool unexplainedIsTheServices;
+    // The service's reason in an answer that is not 200: true with it in `reason` and any words
+    // beside it in `detail`, false when the answer gives none.
+    bool (*reasonOf)(const ServiceAnswer& answer, std::string* reason, std::string* detail);
+};
+
+// GETs `url` with `agent` as the user agent and `requestHeaders` besides, keeping to `limits`.
+// Returns 1, or 0 with the failed step's message in ErrorText ("<step>: <code>", its reason in
 // ErrorDetail) or "<service>: the answer is larger than 256 KiB".
-int FetchServiceAnswer(const char* service, const std::string& url,
+int FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
                        const std::vector<std::string>& requestHeaders,
                        const platform::HttpLimits& limits, ServiceAnswer* answer);
+
+// Asks the service of `style` for `url`: kForecast with a 200 answer's body in `body`, else the
+// failure with its message in ErrorText ("<service>: <its reason>" or "<service>: HTTP 403"):
+// an exchange that failed, an answer too large, a 5xx or a 429 are failures of the service.
+SourceOutcome AskService(const ServiceStyle& style, const std::string& url,
+                         const platform::HttpLimits& limits, std::string* body);
+
+// The outcome of an answer of `status` (not 200), `explained` when the service gave its reason.
+SourceOutcome OutcomeOfStatus(long status, bool explained, bool unexplainedIsTheServices);
+
+// `text` with "<service>: " before it, unless it starts so already.
+std::string NamedByService(const char* service, std::string_view text);
 
 // Whether a Content-Type names `type` ("application/problem+json"), its parameters and the
 // case of its letters aside.

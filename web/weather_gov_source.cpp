@@ -11,6 +11,7 @@
 
 #include "buffers/shared_buffers.h"
 #include "platform/text.h"
+#include "resources/version_info.h"
 #include "web/forecast_page.h"
 #include "web/service_answer.h"
 #include "web/service_json.h"
@@ -23,14 +24,10 @@ constexpr char kScheme[] = "weather-gov";
 constexpr char kService[] = "weather.gov";
 constexpr char kCredit[] = "Seven-Day Forecast by weather.gov";
 constexpr char kProblemType[] = "application/problem+json";
-constexpr long kHttpOk = 200;
-constexpr long kHttpTooManyRequests = 429;
-constexpr double kMostDegrees = 999;
 constexpr std::size_t kMostPhrase = 13;
 constexpr std::size_t kMostPeriods = 1000;  // a real answer has 14
 constexpr int kNoon = 12;
 
-const std::vector<std::string> kRequestHeaders = {"Accept: application/geo+json"};
 
 // ---- The address
 
@@ -110,48 +107,23 @@ bool IsPlainAddress(std::string_view url) {
 
 // ---- The answers
 
-// Puts the service's name before a failed step's message ("InternetOpenUrl Error: 7"), keeping
-// its reason.
-void NameTheService() {
-    if (std::string_view(ErrorText).starts_with(std::string(kService) + ": ")) return;
-    std::string message = ErrorText, detail = ErrorDetail;
-    FormatErrorText("%s: %s", kService, message.c_str());
-    FormatErrorDetail("%s", detail.c_str());
+// A problem answer's title (application/problem+json), its detail beside it.
+bool ProblemOf(const ServiceAnswer& answer, std::string* title, std::string* detail) {
+    if (!IsContentType(answer.contentType, kProblemType)) return false;
+    json problem = json::parse(answer.body, nullptr, false);
+    const std::string* given = JsonString(problem, "title");
+    if (given == nullptr) return false;
+    *title = ServiceReasonLine(*given);
+    if (const std::string* words = JsonString(problem, "detail"); words != nullptr) {
+        *detail = ServiceReasonLine(*words);
+    }
+    return true;
 }
 
-SourceOutcome FailureOfStatus(long status) {
-    return status >= 500 || status == kHttpTooManyRequests ? SourceOutcome::kServiceFailed
-                                                           : SourceOutcome::kFailed;
-}
-
-// Asks `url`; kForecast when a 200 answer is in `body`, else the failure with its message:
-// a problem answer's title (its detail beside it), or the status.
-SourceOutcome Ask(const std::string& url, const platform::HttpLimits& limits, std::string* body) {
-    ServiceAnswer answer;
-    if (!FetchServiceAnswer(kService, url, kRequestHeaders, limits, &answer)) {
-        NameTheService();
-        return SourceOutcome::kServiceFailed;
-    }
-    if (answer.status == kHttpOk) {
-        *body = std::move(answer.body);
-        return SourceOutcome::kForecast;
-    }
-    json problem;
-    const std::string* title = nullptr;
-    if (IsContentType(answer.contentType, kProblemType)) {
-        problem = json::parse(answer.body, nullptr, false);
-        title = JsonString(problem, "title");
-    }
-    if (title != nullptr && !ServiceReasonLine(*title).empty()) {
-        FormatErrorText("%s: %s", kService, ServiceReasonLine(*title).c_str());
-        if (const std::string* detail = JsonString(problem, "detail"); detail != nullptr) {
-            FormatErrorDetail("%s", ServiceReasonLine(*detail).c_str());
-        }
-    } else {
-        FormatErrorText("%s: HTTP %ld", kService, answer.status);
-    }
-    return FailureOfStatus(answer.status);
-}
+// Failed steps name the service; an answer that is not 200 and is no problem answer (a 403 of
+// the service's front) is the request's fault, as the service's own 4xx are.
+const ServiceStyle kStyle = {
+    kService, kUserAgent, {"Accept: application/geo+json"}, true, false, ProblemOf};
 
 // A time of the answer, "2025-05-12T06:00:00-05:00" (seconds may have a fraction; "Z" is
 // +00:00), with the local date and hour that it gives.
@@ -226,13 +198,11 @@ bool ReadTemperature(const json& period, bool celsius, std::optional<long>* temp
         return true;
     }
     if (!value->is_number()) return false;  // a feature flag makes it an object
-    double degrees = value->get<double>();
-    if (!std::isfinite(degrees) || std::fabs(degrees) > kMostDegrees) return false;
     const std::string* unit = JsonString(period, "temperatureUnit");
     if (unit == nullptr || (*unit != "F" && *unit != "C")) return false;
-    if (*unit == "F" && celsius) degrees = (degrees - 32) * 5 / 9;
-    if (*unit == "C" && !celsius) degrees = degrees * 9 / 5 + 32;
-    *temperature = std::lround(degrees);  // halves away from zero
+    long whole = 0;
+    if (!WholeDegrees(value->get<double>(), *unit == "C", celsius, &whole)) return false;
+    *temperature = whole;
     return true;
 }
 
@@ -398,7 +368,7 @@ bool IsPlainPhrase(std::string_view text) {
 
 SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast) {
     std::string points;
-    if (SourceOutcome outcome = Ask(plan.url, options.limits, &points);
+    if (SourceOutcome outcome = AskService(kStyle, plan.url, options.limits, &points);
         outcome != SourceOutcome::kForecast) {
         return outcome;
     }
@@ -424,7 +394,7 @@ SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecas
     if (plan.celsius)
         url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "units=si";
     std::string body;
-    if (SourceOutcome outcome = Ask(url, options.limits, &body);
+    if (SourceOutcome outcome = AskService(kStyle, url, options.limits, &body);
         outcome != SourceOutcome::kForecast) {
         return outcome;
     }
@@ -498,6 +468,7 @@ int ReadWeatherGovForecast(std::string_view answer, const std::string& title, bo
         read.updated = now;
     }
     read.days = std::move(days);
+    if (!CheckForecast(kService, read, now)) return 0;
     *forecast = std::move(read);
     return 1;
 }

@@ -28,7 +28,7 @@ std::string WeatherGovPhrase(std::string_view shortForecast);
 // in degrees Celsius or Fahrenheit, with the periods that have not ended at `now`: a day for
 // each date with a daytime period, its night's temperature the low. Returns 1, or 0 with the
 // reason in ErrorText when the answer is no JSON, is cut short, holds no periods or periods of
-// another form, or only periods of the past.
+// another form, or only periods of the past, or fails CheckForecast as of `now`.
 int ReadWeatherGovForecast(std::string_view answer, const std::string& title, bool celsius,
                            std::time_t now, Forecast* forecast);
 

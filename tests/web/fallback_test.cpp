@@ -58,6 +58,9 @@ TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
     const std::string unresolvable = std::string(64, 'x') + ".invalid";
     const std::string own = openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(),
                                                             "zip=12345");
+    // The run's own day twice.
+    std::string twice = TenDayAnswerFrom(NewYorkDate(kGovAnswerTime));
+    twice.replace(twice.find("2025-05-13"), 10, "2025-05-12");
     const struct {
         const char* name;
         std::string address;
@@ -81,6 +84,9 @@ TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
          "the answer is cut short (its JSON ends early)"},
         {"NoDailyForecast", own, 200, R"({"latitude":42.8})",
          "the answer holds no daily forecast"},
+        {"DaysOutOfOrder", own, 200, twice, "the forecast's days are out of order"},
+        {"OutOfDate", own, 200, TenDayAnswerFrom(std::chrono::year{2020} / 1 / 1),
+         "the forecast is out of date"},
         {"TooLarge", own, 200, std::string(kOpenMeteoAnswerLimit + 1, ' '),
          "the answer is larger than 256 KiB"},
     };

@@ -66,4 +66,20 @@ TEST(OpenMeteoDates, ReadStrictlyAndOfToday) {
     EXPECT_STREQ(ErrorDetail, "its first day is 2019-12-22, the download's 2026-12-22");
 }
 
+// Days twice, or out of their order, are no forecast, whatever the first of them.
+TEST(OpenMeteoDates, InTheirOrderEachOnce) {
+    std::string answer = kTenDayAnswer;
+    const std::string dates[] = {"2026-12-22", "2026-12-22", "2020-01-01", "9999-12-31"};
+    std::string::size_type at = answer.find("\"time\":[") + 8;
+    for (const std::string& date : dates) {
+        at = answer.find('"', at) + 1;
+        answer.replace(at, 10, date);
+        at += 11;
+    }
+    std::string page;
+    EXPECT_EQ(RenderOpenMeteoPage(answer, "Schenectady, NY", kAnswerTime, &page), 0);
+    EXPECT_STREQ(ErrorText, "Open-Meteo: the forecast's days are out of order");
+    EXPECT_STREQ(ErrorDetail, "its day 2026-12-22 comes twice");
+}
+
 }  // namespace

@@ -154,11 +154,16 @@ TEST(RenderOpenMeteoPage, NullsShowAsDashesAndOnePageHoldsWhatFits) {
     EXPECT_NE(page.find("   [5]Wednesday\n   Dec 23 -- --   --/0   -- %\n"), std::string::npos)
         << page;
 
-    // A mirror that sends thousands of days: whole days up to the page limit, never past it.
+    // A mirror that sends thousands of days, one after another: whole days up to the page limit,
+    // never past it.
     std::string many = R"({"daily":{"time":[)";
     std::string codes, numbers;
     for (int d = 0; d < 2000; ++d) {
-        many += std::string(d > 0 ? "," : "") + "\"2026-12-22\"";
+        many += std::string(d > 0 ? "," : "") + "\"" +
+                testing_support::IsoDate(
+                    std::chrono::sys_days(std::chrono::year{2026} / std::chrono::December / 22) +
+                    std::chrono::days(d)) +
+                "\"";
         codes += std::string(d > 0 ? "," : "") + "99";
         numbers += std::string(d > 0 ? "," : "") + "-999.0";
     }

@@ -211,6 +211,11 @@ TEST(ReadWeatherGovForecast, AnswersThatAreNoForecastFail) {
         answer.replace(answer.find(from), from.size(), to);
         return answer;
     };
+    std::vector<GovPeriod> twice = Week(0, 2);
+    twice.insert(twice.end(), kGovWeek.begin(), kGovWeek.begin() + 2);
+    std::vector<GovPeriod> boiling = Week(0, 2);
+    boiling[0].temperature = "999";
+    boiling[0].unit = "C";
     const struct {
         const char* name;
         std::string answer;
@@ -243,11 +248,26 @@ TEST(ReadWeatherGovForecast, AnswersThatAreNoForecastFail) {
          "weather.gov: a period's probabilityOfPrecipitation is no percentage"},
         {"NoDaytime", with(R"("isDaytime":true)", R"("isDaytime":"yes")"), kGovAnswerTime,
          "weather.gov: a period's isDaytime is neither true nor false"},
+        // Days that are no forecast of the run's day, in the model's words.
+        {"TenYearsAhead",
+         GovForecastAnswer(testing_support::GovWeekFrom(std::chrono::year{9999} /
+                                                        std::chrono::December / 20)),
+         kGovAnswerTime, "weather.gov: the forecast is out of date"},
+        {"Reversed", GovForecastAnswer({kGovWeek.rbegin(), kGovWeek.rend()}), kGovAnswerTime,
+         "weather.gov: the forecast's days are out of order"},
+        {"Twice", GovForecastAnswer(twice), kGovAnswerTime,
+         "weather.gov: the forecast's days are out of order"},
+        {"HotterThanTheBoundOnceConverted", GovForecastAnswer(boiling), kGovAnswerTime,
+         "weather.gov: the answer holds a temperature out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DaysOf(c.answer, false, c.now), std::string("failed: ") + c.message);
     }
+    DaysOf(GovForecastAnswer(twice));
+    EXPECT_STREQ(ErrorDetail, "its day 2025-05-12 comes twice");
+    DaysOf(GovForecastAnswer(boiling));
+    EXPECT_STREQ(ErrorDetail, "1830 degrees on 2025-05-12");
 }
 
 // The service over plain http on 127.0.0.1.

@@ -1,0 +1,154 @@
+// What every source shares: degrees in the unit asked for, the one check of a forecast's days
+// and temperatures, and the class and naming of a service's failures.
+#include "web/forecast.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "buffers/shared_buffers.h"
+#include "web/service_answer.h"
+
+namespace {
+
+using std::chrono::December;
+using std::chrono::year;
+using std::chrono::year_month_day;
+
+TEST(WholeDegrees, ConvertsThenRoundsHalvesAwayFromZeroWithinTheBound) {
+    const struct {
+        double degrees;
+        bool givenInCelsius, askedInCelsius;
+        bool read;
+        long whole;
+    } cases[] = {
+        {72.4, false, false, true, 72},
+        {-0.5, false, false, true, -1},
+        {0.5, true, true, true, 1},
+        {72, false, true, true, 22},    // 22.2
+        {33, false, true, true, 1},     // 0.56
+        {-40, false, true, true, -40},  // the same in both
+        {22, true, false, true, 72},    // 71.6
+        {999, false, false, true, 999},
+        {999, true, false, true, 1830},  // beyond the bound once converted: CheckForecast's to say
+        {-999, true, true, true, -999},
+        {999.5, false, false, false, 0},
+        {-1e300, true, false, false, 0},
+        {std::numeric_limits<double>::infinity(), false, false, false, 0},
+        {std::nan(""), false, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        long whole = 0;
+        SCOPED_TRACE(std::to_string(c.degrees) + (c.givenInCelsius ? " C" : " F"));
+        EXPECT_EQ(WholeDegrees(c.degrees, c.givenInCelsius, c.askedInCelsius, &whole), c.read);
+        if (c.read) {
+            EXPECT_EQ(whole, c.whole);
+        }
+    }
+}
+
+// Three days from `first`, 40/30 each, in New York's winter time.
+Forecast DaysFrom(year_month_day first) {
+    Forecast forecast;
+    forecast.offsetSeconds = -5 * 3600;
+    for (int d = 0; d < 3; ++d) {
+        ForecastDay day;
+        day.date = std::chrono::sys_days(first) + std::chrono::days(d);
+        day.high = 40;
+        day.low = 30;
+        forecast.days.push_back(day);
+    }
+    return forecast;
+}
+
+TEST(CheckForecast, DaysInOrderOfTodayWithinTheBound) {
+    // 2026-12-25 03:00 UTC: still the 24th in New York.
+    constexpr std::time_t kNow = 1798167600;
+    const year_month_day today = year{2026} / December / 24;
+    auto with = [&](auto change) {
+        Forecast forecast = DaysFrom(today);
+        change(forecast);
+        return forecast;
+    };
+    const struct {
+        const char* name;
+        Forecast forecast;
+        const char* message;  // empty: passes
+        const char* detail;
+    } cases[] = {
+        {"Today", DaysFrom(today), "", ""},
+        {"TwoDaysAhead", DaysFrom(year{2026} / December / 26), "", ""},
+        {"TwoDaysBehind", DaysFrom(year{2026} / December / 22), "", ""},
+        {"ThreeDaysAhead", DaysFrom(year{2026} / December / 27),
+         "weather.gov: the forecast is out of date",
+         "its first day is 2026-12-27, the download's 2026-12-24"},
+        {"TenYearsAhead", DaysFrom(year{9999} / December / 20),
+         "weather.gov: the forecast is out of date",
+         "its first day is 9999-12-20, the download's 2026-12-24"},
+        // The place's own date counts: in UTC it is the 25th, two days before the 27th.
+        {"ThePlacesOwnDate",
+         [&] {
+             Forecast f = DaysFrom(year{2026} / December / 27);
+             f.offsetSeconds = 0;
+             return f;
+         }(),
+         "", ""},
+        {"Twice", with([](Forecast& f) { f.days[2].date = f.days[1].date; }),
+         "weather.gov: the forecast's days are out of order", "its day 2026-12-25 comes twice"},
+        {"Reversed", with([](Forecast& f) { std::swap(f.days[0], f.days[2]); }),
+         "weather.gov: the forecast's days are out of order",
+         "its day 2026-12-25 follows 2026-12-26"},
+        {"HighOutOfRange", with([](Forecast& f) { f.days[1].high = 1830; }),
+         "weather.gov: the answer holds a temperature out of range",
+         "1830 degrees on 2026-12-25"},
+        {"LowOutOfRange", with([](Forecast& f) { f.days[2].low = -1000; }),
+         "weather.gov: the answer holds a temperature out of range",
+         "-1000 degrees on 2026-12-26"},
+        {"AtTheBound", with([](Forecast& f) { f.days[0].high = 999, f.days[0].low = -999; }), "",
+         ""},
+        {"NoneIsInRange", with([](Forecast& f) { f.days[0].high.reset(); }), "", ""},
+        {"NoDays", with([](Forecast& f) { f.days.clear(); }),
+         "weather.gov: the answer holds no days", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormatErrorText("%s", "");
+        EXPECT_EQ(CheckForecast("weather.gov", c.forecast, kNow), c.message[0] == '\0' ? 1 : 0);
+        EXPECT_STREQ(ErrorText, c.message);
+        EXPECT_STREQ(ErrorDetail, c.detail);
+    }
+}
+
+TEST(ServiceFailures, AreTheServicesOrTheRequestsAndNameTheService) {
+    const struct {
+        long status;
+        bool explained, unexplainedIsTheServices;
+        SourceOutcome outcome;
+    } statuses[] = {
+        {500, true, false, SourceOutcome::kServiceFailed},
+        {503, false, false, SourceOutcome::kServiceFailed},
+        {429, true, false, SourceOutcome::kServiceFailed},
+        {400, true, true, SourceOutcome::kFailed},
+        {404, true, false, SourceOutcome::kFailed},
+        {403, false, false, SourceOutcome::kFailed},         // weather.gov's front
+        {403, false, true, SourceOutcome::kServiceFailed},  // a CDN's page before Open-Meteo
+        {301, false, true, SourceOutcome::kServiceFailed},
+    };
+    for (const auto& c : statuses) {
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(OutcomeOfStatus(c.status, c.explained, c.unexplainedIsTheServices), c.outcome);
+    }
+    EXPECT_EQ(NamedByService("weather.gov", "InternetOpenUrl Error: 7"),
+              "weather.gov: InternetOpenUrl Error: 7");
+    EXPECT_EQ(NamedByService("weather.gov", "weather.gov: HTTP 503"), "weather.gov: HTTP 503");
+    EXPECT_EQ(NamedByService("Open-Meteo", "weather.gov: HTTP 503"),
+              "Open-Meteo: weather.gov: HTTP 503");
+    EXPECT_TRUE(IsContentType(" Application/Problem+JSON ; charset=utf-8",
+                              "application/problem+json"));
+    EXPECT_FALSE(IsContentType("application/json", "application/problem+json"));
+}
+
+}  // namespace
