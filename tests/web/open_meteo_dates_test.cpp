@@ -18,7 +18,7 @@ std::string Read(const std::string& first, long long now = kAnswerTime) {
     for (std::size_t i = 0; i < first.size(); ++i) {
         digits = digits && (i == 4 || i == 7 || (first[i] >= '0' && first[i] <= '9'));
     }
-    std::chrono::year_month_day date;
+    std::chrono::year_month_day date = std::chrono::year(0) / 0 / 0;  // no calendar day
     if (digits) {
         date = std::chrono::year(std::stoi(first.substr(0, 4))) /
                std::chrono::month(std::stoul(first.substr(5, 2))) /
