@@ -370,7 +370,10 @@ void CDialog::reject() { SendCommand(IDCANCEL); }
 
 void CDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
-        if (CWinApp* app = AfxGetApp()) app->m_helpTopic = HelpTopic();
+        if (CWinApp* app = AfxGetApp()) {
+            app->m_helpTopic = HelpTopic();
+            app->m_helpOwner = this;
+        }
         SendCommand(ID_HELP);
         return;
     }

@@ -1,14 +1,13 @@
 #include "platform/framework/win_app.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QPixmap>
-#include <QUrl>
 #include <cstdio>
 #include <map>
 
 #include "platform/framework/core/executable_names.h"
+#include "platform/framework/core/help_page.h"
+#include "platform/framework/help_window.h"
 #include "platform/framework/message_box.h"
 #include "platform/http.h"
 #include "platform/module.h"
@@ -36,19 +35,22 @@ bool CWinApp::InitInstance() { return true; }
 bool CWinApp::OnCmdMsg(int) { return false; }
 
 void CWinApp::OnHelp() {
-    bool opened = false;
-    for (const std::string& candidate : HelpFileCandidates(m_executablePath)) {
-        QString path = QString::fromLocal8Bit(candidate);
-        if (!QFileInfo(path).isFile()) continue;
-        QUrl page = QUrl::fromLocalFile(path);
-        // A browser opens a page at its topic; another viewer takes the file as a whole.
-        if (path.endsWith(".html") && !m_helpTopic.empty()) {
-            page.setFragment(QString::fromStdString(m_helpTopic));
-        }
-        opened = QDesktopServices::openUrl(page);
-        break;
+    std::string page, path;
+    if (!ReadHelpPage(m_executablePath, &page, &path)) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
+        return;
     }
-    if (!opened) AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
+    QWidget* owner = m_helpOwner.data();
+    // A window of another dialog's would be held back by this one's modality: it gives way.
+    if (m_helpWindow != nullptr && m_helpWindow->parentWidget() != owner) {
+        m_helpWindow->close();
+        delete m_helpWindow.data();
+    }
+    if (m_helpWindow == nullptr) {
+        m_helpWindow = new CHelpWindow(owner, QString::fromStdString(m_appName + " Help"));
+    }
+    m_helpWindow->ShowPage(QString::fromUtf8(page.data(), static_cast<qsizetype>(page.size())),
+                           QString::fromStdString(m_helpTopic));
 }
 
 QIcon LoadResourceIcon(int id) {

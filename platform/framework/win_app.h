@@ -3,11 +3,14 @@
 #pragma once
 
 #include <QIcon>
+#include <QPointer>
+#include <QWidget>
 #include <string>
 
 #include "platform/http.h"
 
 class CDialog;
+class CHelpWindow;
 
 class CWinApp {
   public:
@@ -22,13 +25,15 @@ class CWinApp {
     virtual bool InitInstance();
     // The application's message map: handles command `id` and returns true, or returns false.
     virtual bool OnCmdMsg(int id);
-    // The standard Help command: opens the first help file found (HelpFileCandidates) in the
-    // desktop's viewer, an HTML page at the topic of the dialog that asked, or says that it
-    // could not.
+    // The standard Help command: shows the help page (ReadHelpPage) in the program's help
+    // window beside the dialog that asked, at that dialog's topic, or says that it could not.
+    // There is one help window at a time, however often the command comes.
     void OnHelp();
     std::string m_appName;         // the title: the caption of the framework's message boxes
     std::string m_executablePath;  // set at start-up; the help is looked for from it
     std::string m_helpTopic;       // the anchor of the dialog that last asked for help
+    QPointer<QWidget> m_helpOwner;  // the dialog that last asked for help
+    QPointer<CHelpWindow> m_helpWindow;  // the help window while it is open
     // What the network layer's start-up and every request of the program keep to; a test gives
     // its own (a start-up that fails, short limits).
     bool (*m_socketStartUp)() = platform::HttpGlobalInit;

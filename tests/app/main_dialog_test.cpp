@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -22,9 +26,11 @@
 #include <memory>
 
 #include "app/forecast_app.h"
+#include "platform/framework/help_window.h"
 #include "platform/framework/core/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -435,8 +441,14 @@ TEST_F(MainDialogTest, ScreenReadersNameEveryFieldAfterItsLabel) {
     for (const auto& [id, expected] : names) EXPECT_EQ(name(id), expected) << id;
 }
 
-// Stands in for the desktop's viewer of files.
-class FileViewer : public QObject {
+// A help page with the topics of both dialogs.
+constexpr char kHelpPage[] =
+    "<html><body><h2 id=\"main-dialog\">The main dialog</h2><p>Area code: five digits.</p>"
+    "<p><a href=\"#about-box\">About</a> <a href=\"https://open-meteo.com/\">Open-Meteo</a></p>"
+    "<h2 id=\"about-box\">The About box</h2><p>The version.</p></body></html>";
+
+// Stands in for the desktop's web browser.
+class Browser : public QObject {
     Q_OBJECT
   public:
     std::vector<QUrl> opened;
@@ -444,71 +456,151 @@ class FileViewer : public QObject {
     void open(const QUrl& url) { opened.push_back(url); }
 };
 
-TEST_F(MainDialogTest, F1OpensTheHelpFileBesideTheExecutableOrSaysItCannot) {
-    FileViewer viewer;
-    QDesktopServices::setUrlHandler("file", &viewer, "open");
+TEST_F(MainDialogTest, F1ShowsTheHelpPageBesideTheDialogOrSaysItCannot) {
     Open();
     ModalWatcher boxes;
 
-    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);                     // no help file yet
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);                     // no help page yet
     QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1, Qt::ShiftModifier);  // not the Help key
-    ASSERT_EQ(boxes.boxes.size(), 1u);
+    // A WinHelp file is no page that anything here shows: it is not tried.
+    ASSERT_TRUE(WriteBytes(folder_.dir().File("cirrovan.HLP"), "help"));
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].text, "Failed to launch help.");
     EXPECT_EQ(boxes.boxes[0].caption, "cirrovan");
     EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(app_.m_helpWindow, nullptr);
 
-    ASSERT_TRUE(WriteBytes(folder_.dir().File("cirrovan.HLP"), "help"));
+    ASSERT_TRUE(WriteBytes(folder_.dir().File("cirrovan.html"), kHelpPage));
     QTest::keyClick(Button(IDC_ABOUT), Qt::Key_F1);
-    EXPECT_EQ(boxes.boxes.size(), 1u);
-    ASSERT_EQ(viewer.opened.size(), 1u);
-    EXPECT_EQ(viewer.opened[0],
-              QUrl::fromLocalFile(QString::fromStdString(folder_.dir().File("cirrovan.HLP"))));
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+    QPointer<CHelpWindow> help = app_.m_helpWindow;
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowType(), Qt::Window);
+    EXPECT_EQ(help->parentWidget(), dialog_.get());
+    EXPECT_EQ(help->windowTitle(), "cirrovan Help");
+    EXPECT_EQ(help->Topic(), "main-dialog");
+    EXPECT_TRUE(help->Browser()->toPlainText().contains("Area code: five digits."));
+    // Read by a screen reader: the page's text is the browser's.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(help->Browser());
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(reader->textInterface(), nullptr);
+    EXPECT_TRUE(reader->textInterface()->text(0, reader->textInterface()->characterCount())
+                    .contains("Area code"));
 
-    // The About box asks for the same file.
-    boxes.onDialog = [](QWidget* about) {
+    // One window however often F1 comes; the page's own links are followed inside it.
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
+    EXPECT_EQ(app_.m_helpWindow, help);
+    emit help->Browser()->anchorClicked(QUrl("#about-box"));
+    EXPECT_EQ(help->Topic(), "about-box");
+    EXPECT_EQ(help->LinkNote(), "");
+
+    // A web address goes to the browser only when followed; where none can open it, the window
+    // gives the address to copy.
+    Browser browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    emit help->Browser()->anchorClicked(QUrl("https://open-meteo.com/"));
+    EXPECT_EQ(browser.opened, std::vector<QUrl>{QUrl("https://open-meteo.com/")});
+    EXPECT_EQ(help->LinkNote(), "Opened in your web browser: https://open-meteo.com/");
+    QDesktopServices::unsetUrlHandler("https");
+    emit help->Browser()->anchorClicked(QUrl("https://open-meteo.com/"));
+    EXPECT_EQ(help->LinkNote(), "No web browser could be started to open this link. Its address, "
+                                "to copy into one: https://open-meteo.com/");
+    emit help->Browser()->anchorClicked(QUrl("file:///etc/passwd"));  // nothing the page links to
+    EXPECT_EQ(browser.opened.size(), 1u);
+
+    // Escape closes it.
+    QTest::keyClick(help->Browser(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(help == nullptr || !help->isVisible());
+    EXPECT_TRUE(dialog_->isVisible());
+}
+
+// The About box is modal; its help window is its own, usable beside it, at its topic, and gone
+// with it. The main dialog's window gives way: one help window at a time.
+TEST_F(MainDialogTest, F1InTheAboutBoxShowsItsTopicBesideIt) {
+    ASSERT_TRUE(WriteBytes(folder_.dir().File("cirrovan.html"), kHelpPage));
+    Open();
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
+    QPointer<CHelpWindow> mainHelp = app_.m_helpWindow;
+    ASSERT_NE(mainHelp, nullptr);
+
+    ModalWatcher boxes;
+    QPointer<CHelpWindow> aboutHelp;
+    bool shown = false, clickedShut = false;
+    boxes.onDialog = [&](QWidget* about) {
         QTest::keyClick(about, Qt::Key_F1);
+        aboutHelp = app_.m_helpWindow;
+        shown = aboutHelp != nullptr && aboutHelp->isVisible() &&
+                aboutHelp->parentWidget() == about && aboutHelp->Topic() == "about-box" &&
+                QApplication::activeModalWidget() == about;
+        if (shown) {
+            // A click as the window system delivers it, which a window blocked by the modal
+            // About box would not get.
+            QPushButton* close =
+                aboutHelp->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+            QTest::mouseClick(aboutHelp->windowHandle(), Qt::LeftButton, {},
+                              close->mapTo(aboutHelp.data(), close->rect().center()));
+            QApplication::processEvents();
+            clickedShut = aboutHelp == nullptr || !aboutHelp->isVisible();
+            QTest::keyClick(about, Qt::Key_F1);  // again, to see it go with the box
+        }
         about->close();
     };
     Button(IDC_ABOUT)->click();
-    EXPECT_EQ(viewer.opened.size(), 2u);
-    EXPECT_EQ(boxes.boxes.size(), 1u);
-    QDesktopServices::unsetUrlHandler("file");
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(clickedShut);
+    EXPECT_TRUE(mainHelp == nullptr || !mainHelp->isVisible());
+    EXPECT_TRUE(aboutHelp == nullptr || !aboutHelp->isVisible());
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
-// An installed copy keeps its help page with its data: found there, and opened at the topic of
-// the dialog that asked; a page beside the program comes first.
-TEST_F(MainDialogTest, F1OpensTheInstalledHelpPageAtTheDialogsTopic) {
+// An installed copy keeps its help page with its data: found there; a page beside the program
+// comes first.
+TEST_F(MainDialogTest, F1ShowsTheInstalledHelpPageUnlessOneStandsBesideTheProgram) {
     testing_support::ScopedTempDir data;
     ASSERT_TRUE(std::filesystem::create_directories(data.File("share/cirrovan")));
-    const std::string installed = data.File("share/cirrovan/cirrovan.html");
-    ASSERT_TRUE(WriteBytes(installed, "<html></html>"));
+    ASSERT_TRUE(WriteBytes(data.File("share/cirrovan/cirrovan.html"), "<p>Installed page</p>"));
     const std::string dirs = std::getenv("XDG_DATA_DIRS");
     setenv("XDG_DATA_DIRS", (data.File("elsewhere") + ":" + data.File("share")).c_str(), 1);
-    FileViewer viewer;
-    QDesktopServices::setUrlHandler("file", &viewer, "open");
     Open();
     ModalWatcher boxes;
 
-    auto at = [](const std::string& path, const char* topic) {
-        QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
-        url.setFragment(topic);
-        return url;
-    };
     QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
-    boxes.onDialog = [](QWidget* about) {
-        QTest::keyClick(about, Qt::Key_F1);
-        about->close();
-    };
-    Button(IDC_ABOUT)->click();
-    ASSERT_TRUE(WriteBytes(folder_.dir().File("cirrovan.html"), "<html></html>"));
+    ASSERT_NE(app_.m_helpWindow, nullptr);
+    EXPECT_EQ(app_.m_helpWindow->Browser()->toPlainText(), "Installed page");
+    ASSERT_TRUE(WriteBytes(folder_.dir().File("cirrovan.html"), "<p>Page beside it</p>"));
     QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
+    EXPECT_EQ(app_.m_helpWindow->Browser()->toPlainText(), "Page beside it");
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(viewer.opened, (std::vector<QUrl>{at(installed, "main-dialog"),
-                                                at(installed, "about-box"),
-                                                at(folder_.dir().File("cirrovan.html"),
-                                                   "main-dialog")}));
-    QDesktopServices::unsetUrlHandler("file");
     setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
+}
+
+// A copy of the program in a folder that anyone may write: what another user put beside it is
+// not shown as its help, least of all a file of root's that such a link points at.
+TEST_F(MainDialogTest, F1PassesOverAHelpPageAnotherUserPlantedBesideTheProgram) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const std::string secret = folder_.dir().File("secret");
+    ASSERT_TRUE(WriteBytes(secret, "root's secret"));
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(folder_.dir().path().c_str(), 01777), 0);
+    const std::string page = folder_.dir().File("cirrovan.html");
+    Open();
+    ModalWatcher boxes;
+
+    ASSERT_EQ(symlink(secret.c_str(), page.c_str()), 0);
+    ASSERT_EQ(lchown(page.c_str(), testing_support::kNobody, testing_support::kNobody), 0);
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
+    ASSERT_EQ(unlink(page.c_str()), 0);
+    ASSERT_TRUE(WriteBytes(page, "<p>planted</p>"));
+    ASSERT_EQ(chown(page.c_str(), testing_support::kNobody, testing_support::kNobody), 0);
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
+    EXPECT_EQ(boxes.Texts(),
+              (std::vector<std::string>{"Failed to launch help.", "Failed to launch help."}));
+    EXPECT_EQ(app_.m_helpWindow, nullptr);
+    ASSERT_EQ(chmod(folder_.dir().path().c_str(), 0700), 0);
 }
 
 TEST_F(MainDialogTest, StartUpRunsTheMainDialogAndEndsWhenItCloses) {

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -37,6 +39,7 @@
 #include "app/forecast_app.h"
 #include "app/main_dialog.h"
 #include "platform/framework/core/resources.h"
+#include "platform/framework/help_window.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
 #include "platform/framework/message_box.h"
@@ -243,6 +246,34 @@ TEST_F(WindowManagerTest, TheMainWindowIsFixedWithACloseBoxOnlyAndTheAboutBoxMod
     CMainDialog dialog;
     // As the program runs it: in its own modal loop.
     testing_support::RunModal(dialog, [&] { CheckHints(dialog); });
+}
+
+// F1 as a user presses it, on a machine without a web browser or xdg-open: the program's own
+// help window shows the help page beside the dialog, and its text names the dialog's fields.
+TEST_F(WindowManagerTest, F1ShowsTheHelpPageWithoutAWebBrowser) {
+    std::filesystem::copy_file(std::string(CIRROVAN_TEST_DATA) + "/../../docs/cirrovan.html",
+                               folder_.dir().File("cirrovan.html"));
+    testing_support::ScopedTempDir nothing;
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", nothing.path().c_str(), 1);
+    CMainDialog dialog;
+    QString text;
+    bool exposed = false, closed = false;
+    testing_support::RunModal(dialog, [&] {
+        QTest::keyClick(dialog.GetDlgItem(IDC_AREA_CODE), Qt::Key_F1);
+        QPointer<CHelpWindow> help = app_.m_helpWindow;
+        if (help == nullptr) return;
+        exposed = QTest::qWaitForWindowExposed(help.data());
+        text = help->Browser()->toPlainText();
+        QTest::keyClick(help->Browser(), Qt::Key_Escape);
+        closed = WaitFor([&] { return help == nullptr || !help->isVisible(); });
+    });
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(exposed);
+    for (const char* field : {"Area code", "Forecast days", "Icon", "XML Template", "Download"}) {
+        EXPECT_TRUE(text.contains(field)) << field;
+    }
+    EXPECT_TRUE(closed);
 }
 
 // The numbers of a CARDINAL list property ("name(CARDINAL) = 1, 2, 3, 4").

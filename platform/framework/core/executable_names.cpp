@@ -8,15 +8,10 @@ std::string AppTitleFromPath(const std::string& executablePath) {
     return std::filesystem::path(executablePath).stem().string();
 }
 
-std::string HelpFilePathFromPath(const std::string& executablePath) {
-    return std::filesystem::path(executablePath).replace_extension(".HLP").string();
-}
-
 std::vector<std::string> HelpFileCandidates(const std::string& executablePath) {
     const std::string title = AppTitleFromPath(executablePath);
     const std::string page = title + ".html";
     std::vector<std::string> candidates = {
-        HelpFilePathFromPath(executablePath),
         std::filesystem::path(executablePath).replace_filename(page).string()};
     for (const std::string& folder : platform::DataFolders()) {
         candidates.push_back(folder + "/" + title + "/" + page);

@@ -7,11 +7,8 @@
 // The application's title: the executable's file name without its folder and its extension.
 std::string AppTitleFromPath(const std::string& executablePath);
 
-// The help file: the executable's path with ".HLP" in place of its extension, or added when the
-// file name has none.
-std::string HelpFilePathFromPath(const std::string& executablePath);
-
-// Where the program's help is looked for, in this order: the help file beside the executable
-// (HelpFilePathFromPath), "<title>.html" beside it, then "<title>/<title>.html" in each data
-// folder (platform::DataFolders), where an installed copy keeps it.
+// Where the program's help page is looked for, in this order: "<title>.html" beside the
+// executable, then "<title>/<title>.html" in each data folder (platform::DataFolders), where an
+// installed copy keeps it. (A WinHelp file, "<title>.HLP", is not looked for: nothing here shows
+// one.)
 std::vector<std::string> HelpFileCandidates(const std::string& executablePath);

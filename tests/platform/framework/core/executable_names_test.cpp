@@ -9,22 +9,20 @@
 
 namespace {
 
-TEST(ExecutableNames, TitleAndHelpFileComeFromTheFileName) {
+TEST(ExecutableNames, TheTitleComesFromTheFileName) {
     struct Case {
         const char* path;
         const char* title;
-        const char* help;
     };
     const Case cases[] = {
-        {"/usr/bin/cirrovan", "cirrovan", "/usr/bin/cirrovan.HLP"},
-        {"/opt/cirrovan/Cirrovan.exe", "Cirrovan", "/opt/cirrovan/Cirrovan.HLP"},
+        {"/usr/bin/cirrovan", "cirrovan"},
+        {"/opt/cirrovan/Cirrovan.exe", "Cirrovan"},
         // A dot in a folder's name is no extension of the file's.
-        {"/home/me/v1.01/cirrovan", "cirrovan", "/home/me/v1.01/cirrovan.HLP"},
-        {"/x/cirrovan.tar.bin", "cirrovan.tar", "/x/cirrovan.tar.HLP"},
+        {"/home/me/v1.01/cirrovan", "cirrovan"},
+        {"/x/cirrovan.tar.bin", "cirrovan.tar"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AppTitleFromPath(c.path), c.title) << c.path;
-        EXPECT_EQ(HelpFilePathFromPath(c.path), c.help) << c.path;
     }
 }
 
@@ -34,7 +32,7 @@ TEST(ExecutableNames, HelpIsLookedForBesideTheProgramThenInTheDataFolders) {
     setenv("XDG_DATA_HOME", "/home/me/.local/share", 1);
     setenv("XDG_DATA_DIRS", "/usr/local/share/:/usr/share", 1);
     EXPECT_EQ(HelpFileCandidates("/usr/bin/cirrovan"),
-              (std::vector<std::string>{"/usr/bin/cirrovan.HLP", "/usr/bin/cirrovan.html",
+              (std::vector<std::string>{"/usr/bin/cirrovan.html",
                                         "/home/me/.local/share/cirrovan/cirrovan.html",
                                         "/usr/local/share/cirrovan/cirrovan.html",
                                         "/usr/share/cirrovan/cirrovan.html"}));
