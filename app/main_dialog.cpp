@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
+#include <QToolTip>
 #include <QTextDocument>
 #include <QTimer>
 #include <memory>
@@ -146,13 +149,34 @@ void CMainDialog::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(at.x, at.y, m_appIcon.pixmap(kSystemIconSize));
 }
 
+QString WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(' ')) {
+            QString longer = line.isEmpty() ? word : line + ' ' + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                lines.append(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.append(line);
+    }
+    return lines.join('\n');
+}
+
 void CMainDialog::ShowStatusTip() {
     QWidget* status = GetDlgItem(IDC_STATUS);
     if (status == nullptr) return;
     QString tip = QString::fromLocal8Bit(m_form.m_status);
     if (!m_form.m_statusDetail.empty()) tip += "\n" + QString::fromLocal8Bit(m_form.m_statusDetail);
-    // A name or a page may hold what looks like markup: the tip is plain text, wrapped.
-    status->setToolTip(tip.isEmpty() ? QString() : Qt::convertFromPlainText(tip));
+    // A name or a page may hold what looks like markup: the tip is plain text, its lines kept
+    // within the window's width (less the tip's own margins), broken at spaces.
+    constexpr int kTipMargins = 16;
+    QString wrapped = WrapAtSpaces(tip, QFontMetrics(QToolTip::font()), width() - kTipMargins);
+    status->setToolTip(tip.isEmpty() ? QString() : Qt::convertFromPlainText(wrapped));
     status->setAccessibleDescription(tip);
 }
 

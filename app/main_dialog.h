@@ -7,6 +7,12 @@
 #include "download/main_form.h"
 #include "platform/framework/dialog.h"
 
+class QFontMetrics;
+
+// `text` broken at spaces into lines no wider than `width` pixels in `metrics`: a line end of
+// the text stays one, and a word wider than `width` stands whole on a line of its own.
+QString WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int width);
+
 class CMainDialog : public CDialog {
   public:
     explicit CMainDialog(QWidget* parent = nullptr);
@@ -30,7 +36,8 @@ class CMainDialog : public CDialog {
     void OnAbout();
 
   private:
-    // The status line's tooltip: its whole text, and the reason of a failure below it.
+    // The status line's tooltip: its whole text, and the reason of a failure below it, wrapped
+    // at the window's width.
     void ShowStatusTip();
 
     QIcon m_appIcon;

@@ -198,7 +198,7 @@ TEST_F(DialogDownloadTest, AFailedRunSaysWhyInTheStatusLineAndSavesNothing) {
         QString tip = StatusLine()->accessibleDescription();
         EXPECT_EQ(tip.left(static_cast<int>(c.status.size() + 1 + c.reason.size())).toStdString(),
                   c.status + "\n" + c.reason);
-        EXPECT_EQ(StatusLine()->toolTip(), Qt::convertFromPlainText(tip));
+        EXPECT_TRUE(testing_support::TipIsWrapped(*StatusLine(), *StatusLine()->window(), tip));
         EXPECT_TRUE(boxes.boxes.empty());
         EXPECT_FALSE(std::filesystem::exists("weather.xml"));
         EXPECT_TRUE(SettingsUntouched());
@@ -390,10 +390,9 @@ TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheTooltip) {
     PressEnter();
 
     EXPECT_EQ(Status(), kSucceeded);
-    EXPECT_EQ(StatusLine()->toolTip(),
-              Qt::convertFromPlainText(QString(kSucceeded) +
-                                       "\nOpen-Meteo failed (HTTP 503); the forecast is from "
-                                       "weather.gov"));
+    EXPECT_TRUE(testing_support::TipIsWrapped(
+        *StatusLine(), *StatusLine()->window(),
+        QString(kSucceeded) + "\nOpen-Meteo failed (HTTP 503); the forecast is from weather.gov"));
     EXPECT_NE(ReadBytes("weather.xml").find("Seven-Day Forecast by weather.gov"),
               std::string::npos);
     EXPECT_TRUE(boxes.boxes.empty());

@@ -378,8 +378,8 @@ TEST_F(MainDialogTest, ALongNameLeavesTheLastWordsOfTheStatusInView) {
     QImage with = draw(start + " successfully downloaded !");
     // The words kept exactly, whole in the tooltip too.
     EXPECT_EQ(status->text().toStdString(), dialog.m_form.m_status);
-    EXPECT_EQ(status->toolTip(),
-              Qt::convertFromPlainText(QString::fromStdString(dialog.m_form.m_status)));
+    EXPECT_TRUE(testing_support::TipIsWrapped(*status, dialog,
+                                              QString::fromStdString(dialog.m_form.m_status)));
 
     // The last words change the picture, and they are drawn whole: what they change ends
     // above the edge where the text area cuts its lines off.
@@ -400,6 +400,29 @@ TEST_F(MainDialogTest, ALongNameLeavesTheLastWordsOfTheStatusInView) {
     EXPECT_EQ(status->toolTip(),
               Qt::convertFromPlainText("Download failed: InternetOpenUrl Error: 7\n"
                                        "Failed to connect to 127.0.0.1 port 8080"));
+}
+
+// The tooltip of a long status and reason is broken at spaces to the window's width, not shown as
+// a line twice as wide as the window; a word longer than that stands whole on its own line.
+TEST_F(MainDialogTest, TheStatusTipIsWrappedAtTheWindowsWidth) {
+    CMainDialog& dialog = Open();
+    QWidget* status = dialog.GetDlgItem(IDC_STATUS);
+    dialog.m_form.m_status = "XML file 'weather.xml' successfully downloaded !";
+    dialog.m_form.m_statusDetail =
+        "Open-Meteo failed (Failed to connect to api.open-meteo.com port 443 after 2 ms: Could "
+        "not connect to server); the forecast is from weather.gov";
+    dialog.UpdateData(false);
+    const QString tip = QString::fromStdString(dialog.m_form.m_status + "\n" +
+                                               dialog.m_form.m_statusDetail);
+    EXPECT_GT(testing_support::TipLines(*status).size(), 2u);
+    EXPECT_TRUE(testing_support::TipIsWrapped(*status, dialog, tip));
+    EXPECT_EQ(status->accessibleDescription(), tip);  // read aloud as one text
+
+    QFontMetrics metrics(dialog.font());
+    const QString word(60, 'w');
+    EXPECT_EQ(WrapAtSpaces("a b " + word + " c d", metrics, metrics.horizontalAdvance("a b")),
+              "a b\n" + word + "\nc d");
+    EXPECT_EQ(WrapAtSpaces("one\ntwo", metrics, 1000), "one\ntwo");
 }
 
 TEST_F(MainDialogTest, ANameLongerThanItsFieldShowsItsStart) {

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "platform/framework/dialog.h"
 
@@ -110,6 +112,37 @@ int RunModal(CDialog& dialog, const std::function<void()>& script) {
         if (dialog.isVisible()) dialog.EndDialog(kLeftOpen);
     });
     return dialog.DoModal();
+}
+
+std::vector<QString> TipLines(const QWidget& widget) {
+    QTextDocument document;
+    document.setHtml(widget.toolTip());
+    std::vector<QString> lines;
+    for (const QString& line : document.toPlainText().split(QChar::LineSeparator)) {
+        for (const QString& part : line.split('\n')) lines.push_back(part);
+    }
+    return lines;
+}
+
+::testing::AssertionResult TipIsWrapped(const QWidget& widget, const QWidget& window,
+                                        const QString& text) {
+    std::vector<QString> lines = TipLines(widget);
+    QFontMetrics metrics(QToolTip::font());
+    QString joined;
+    for (const QString& line : lines) {
+        if (metrics.horizontalAdvance(line) > window.width()) {
+            return ::testing::AssertionFailure()
+                   << "the line \"" << line.toStdString() << "\" is wider than the window";
+        }
+        joined += (joined.isEmpty() ? "" : " ") + line;
+    }
+    QString expected = text;
+    expected.replace('\n', ' ');
+    if (joined != expected) {
+        return ::testing::AssertionFailure() << "the tip reads \"" << joined.toStdString()
+                                             << "\", not \"" << expected.toStdString() << "\"";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace testing_support

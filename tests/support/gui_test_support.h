@@ -2,6 +2,8 @@
 // settings folder, and message boxes that close themselves after being written down.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -92,5 +94,13 @@ class ModalWatcher {
 // open is ended with kLeftOpen. Returns what DoModal returned.
 inline constexpr int kLeftOpen = -100;
 int RunModal(CDialog& dialog, const std::function<void()>& script);
+
+// The lines of `widget`'s tooltip as it shows them.
+std::vector<QString> TipLines(const QWidget& widget);
+
+// Whether `widget`'s tooltip is `text` with its lines broken only at spaces and none wider than
+// `window` in the tooltip's font; false with a message to print otherwise.
+::testing::AssertionResult TipIsWrapped(const QWidget& widget, const QWidget& window,
+                                        const QString& text);
 
 }  // namespace testing_support
