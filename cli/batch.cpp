@@ -60,11 +60,17 @@ class BatchHost : public DownloadHost {
     BatchHost(MainForm& form, std::FILE* err, const BatchEnvironment& environment)
         : form_(form), err_(err), environment_(environment) {}
     std::map<int, std::string> controls;
+    std::map<int, std::string> typed;  // the controls that an option gave
 
     bool UpdateData(bool saveAndValidate) override {
-        // The fields as texts; a failed check is said on stderr.
-        TextControls exchange(saveAndValidate, controls, err_);
-        return ExchangeMainForm(&exchange, form_);
+        // The fields as texts; a failed check is said on stderr, naming the option or the
+        // setting that the value came from (the window's words name a field of the window).
+        TextControls exchange(saveAndValidate, controls);
+        bool exchanged = ExchangeMainForm(&exchange, form_);
+        for (const auto& [id, message] : exchange.failures) {
+            std::fprintf(err_, "%s\n", RefusedValueText(id, typed.count(id) != 0).c_str());
+        }
+        return exchanged;
     }
     void MessageBox(const std::string& text, const std::string&) override {
         std::fprintf(err_, "%s\n", text.c_str());
@@ -163,6 +169,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
     BatchHost host(form, err, environment);
     host.UpdateData(false);
     for (const auto& [id, text] : line.fields) host.controls[id] = text;
+    host.typed = line.fields;
 
     std::string forecast;
     DownloadOutcome outcome = RunDownloadCommand(form, host, !line.noSave, &forecast);

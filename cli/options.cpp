@@ -15,6 +15,7 @@ constexpr bool RowsAreWhole() {
         bool field = option.kind == OptionKind::kField;
         if (field != !option.metavar.empty() || field != (option.control != 0)) return false;
         if ((option.kind == OptionKind::kFlag) != (option.flag != nullptr)) return false;
+        if (field && (option.takes.empty() || option.setting.empty())) return false;
         if (field && !valued) return false;
         valued = field;
     }
@@ -61,4 +62,14 @@ std::string OptionHelpLines() {
         text.append(help).append("\n");
     }
     return text;
+}
+
+std::string RefusedValueText(int control, bool typed) {
+    for (const CliOption& option : kCliOptions) {
+        if (option.kind != OptionKind::kField || option.control != control) continue;
+        std::string who(typed ? option.name : option.setting);
+        if (!typed) who += " in Cirrovan.ini";
+        return who + ": " + std::string(option.takes);
+    }
+    return "a value is refused";  // every field the exchange checks has its row
 }

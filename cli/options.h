@@ -32,6 +32,10 @@ struct CliOption {
     // Its line in --help. Empty: the option is told on the line of the one above, its name
     // beside that one's.
     std::string_view help = {};
+    // kField: what a value must be, as a refusal says it ("a number from 1 to 10"), and the key
+    // of the settings file that the value comes from when no option gives it.
+    std::string_view takes = {};
+    std::string_view setting = {};
 };
 
 // In the order of the usage and of --help. The options that take a value come first: they make
@@ -41,22 +45,30 @@ inline constexpr CliOption kCliOptions[] = {
      .kind = OptionKind::kField,
      .metavar = "CODE",
      .control = IDC_AREA_CODE,
-     .help = "the five-digit area code (digits only)"},
+     .help = "the five-digit area code (digits only)",
+     .takes = "five digits",
+     .setting = "AreaCode"},
     {.name = "--days",
      .kind = OptionKind::kField,
      .metavar = "N",
      .control = IDC_FORECAST_DAYS,
-     .help = "number of forecast days, 1 to 10"},
+     .help = "number of forecast days, 1 to 10",
+     .takes = "a number from 1 to 10",
+     .setting = "Days"},
     {.name = "--icon",
      .kind = OptionKind::kField,
      .metavar = "FILE",
      .control = IDC_ICON_FILE,
-     .help = "icon file, put into the output unchanged"},
+     .help = "icon file, put into the output unchanged",
+     .takes = "at most 50 characters",
+     .setting = "Icon"},
     {.name = "--template",
      .kind = OptionKind::kField,
      .metavar = "FILE",
      .control = IDC_TEMPLATE_FILE,
-     .help = "XML template file"},
+     .help = "XML template file",
+     .takes = "at most 50 characters",
+     .setting = "XmlTemplate"},
     {.name = "--show-forecast",
      .kind = OptionKind::kFlag,
      .flag = &CommandLine::showForecast,
@@ -79,3 +91,8 @@ std::string UsageText();
 
 // The option lines of --help: each line's options, then its text in a column of their own.
 std::string OptionHelpLines();
+
+// Why the value of `control` was refused, in the command line's words: the option and what it
+// takes when the value was `typed` ("--days: a number from 1 to 10"), else the setting it came
+// from ("Days in Cirrovan.ini: a number from 1 to 10").
+std::string RefusedValueText(int control, bool typed);

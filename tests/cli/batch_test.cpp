@@ -146,14 +146,14 @@ TEST_F(BatchTest, RefusedEntriesFetchWriteAndSaveNothing) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"--icon", longName}, "Please enter no more than 50 characters."},
-        {{"--days", ""}, "Please enter an integer between 0 and 255."},
-        {{"--days", "300"}, "Please enter an integer between 0 and 255."},
-        {{"--days", "-1"}, "Please enter an integer between 0 and 255."},
-        {{"--days", "0"}, "Please enter an integer between 1 and 10."},
-        {{"--days", "11", "--icon", ""}, "Please enter an integer between 1 and 10."},
-        {{"--template", longName}, "Please enter no more than 50 characters."},
-        {{"--area-code", "123456"}, "Please enter no more than 5 characters."},
+        {{"--icon", longName}, "--icon: at most 50 characters"},
+        {{"--days", ""}, "--days: a number from 1 to 10"},
+        {{"--days", "300"}, "--days: a number from 1 to 10"},
+        {{"--days", "-1"}, "--days: a number from 1 to 10"},
+        {{"--days", "0"}, "--days: a number from 1 to 10"},
+        {{"--days", "11", "--icon", ""}, "--days: a number from 1 to 10"},
+        {{"--template", longName}, "--template: at most 50 characters"},
+        {{"--area-code", "123456"}, "--area-code: five digits"},
         {{"--area-code", "12345", "--icon", ""}, "Please enter file names"},
         {{"--area-code", "123", "--icon", ""}, "Please enter file names"},
         {{"--area-code", "12345", "--template", ""}, "Please enter file names"},
@@ -184,6 +184,33 @@ TEST_F(BatchTest, RefusedEntriesFetchWriteAndSaveNothing) {
     EXPECT_EQ(ReadBytes(dir_.File("weather.XmL")), "template");
     EXPECT_EQ(ReadBytes(dir_.File("link.xml")), "%s");
     EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
+}
+
+// A value that the settings file gave, with no option typed over it, is named by its key; an
+// option typed over it is named instead, and the check is then of the typed value.
+TEST_F(BatchTest, ARefusedValueFromTheSettingsFileNamesItsSetting) {
+    const struct {
+        const char* line;
+        std::vector<std::string> args;
+        const char* message;
+        int exitCode;
+    } cases[] = {
+        {"Days=0", {"--area-code", "12345"}, "Days in Cirrovan.ini: a number from 1 to 10", 2},
+        {"Days=0", {"--area-code", "12345", "--days", "3"}, "", 0},
+        {"Icon=" "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", {"--area-code", "12345"},
+         "Icon in Cirrovan.ini: at most 50 characters", 2},
+        {"XmlTemplate=" "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+         {"--area-code", "12345"}, "XmlTemplate in Cirrovan.ini: at most 50 characters", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteBytes(SettingsFile(), settings_ + c.line + "\r\n");
+        ProcessResult run = Run(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode == 2) {
+            EXPECT_EQ(run.err, std::string(c.message) + "\n");
+        }
+    }
 }
 
 TEST_F(BatchTest, UsageErrors) {
