@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
+#include "web/forecast_source.h"
 
 namespace {
 
@@ -105,9 +106,14 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
 
     DownloadOutcome outcome;
     std::string warning;
-    bool refused = false;
-    int converted = RunConversion(
-        ConversionInputsFromSettings(outputPath.c_str(), host.HttpLimits(), host.Now()), &refused);
+    // An address of no kind the program reads is refused before anything is asked, as an
+    // address a source refuses is: no second try mends it.
+    bool refused = true;
+    int converted =
+        CheckAddressKind(WeatherUrl) == 1 &&
+        RunConversion(
+            ConversionInputsFromSettings(outputPath.c_str(), host.HttpLimits(), host.Now()),
+            &refused);
     host.RunEnded();
     if (converted == 1) {
         form.m_status = "XML file '" + outputPath + "' successfully downloaded !";

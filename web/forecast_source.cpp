@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "buffers/shared_buffers.h"
 #include "platform/text.h"
@@ -130,5 +131,45 @@ int FetchForecastPage(const char* address, const FetchOptions& options, bool* re
                                    : secondText;
     FormatErrorText("%s; %s", firstText.c_str(), secondText.c_str());
     FormatErrorDetail("%s; %s", firstDetail.c_str(), secondDetail.c_str());
+    return 0;
+}
+
+int CheckAddressKind(const char* weatherUrl) {
+    constexpr std::size_t kQuoted = 40;  // characters of an address without a scheme
+    const std::string_view address = weatherUrl;
+    const std::string_view::size_type end = address.find("://");
+    const std::string_view scheme =
+        end == std::string_view::npos ? std::string_view() : address.substr(0, end);
+    // RFC 3986: a letter, then letters, digits, "+", "-" and ".".
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    bool named = !scheme.empty() && letter(scheme[0]);
+    for (char c : scheme) {
+        named = named && (letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.');
+    }
+    if (!named) {
+        // Its first characters, whole: a continuation byte belongs to the character before it.
+        std::size_t bytes = 0, characters = 0;
+        while (bytes < address.size() &&
+               (characters < kQuoted || (static_cast<unsigned char>(address[bytes]) & 0xC0) == 0x80)) {
+            if ((static_cast<unsigned char>(address[bytes]) & 0xC0) != 0x80) ++characters;
+            ++bytes;
+        }
+        FormatErrorText("WeatherUrl: '%s' has no scheme",
+                        platform::ShownText(address.substr(0, bytes)).c_str());
+        return 0;
+    }
+    std::vector<std::string> kinds = {"http", "https", "file"};
+    for (const BuiltInSource* source : kSources) {
+        kinds.push_back(source->scheme);
+        kinds.push_back(std::string(source->scheme) + "+http");
+    }
+    std::string list;
+    for (const std::string& kind : kinds) {
+        if (platform::EqualsIgnoringAsciiCase(scheme, kind)) return 1;
+        list += (list.empty() ? "" : ", ") + kind;
+    }
+    FormatErrorText("WeatherUrl: '%s' is not a kind of address Cirrovan reads (%s)",
+                    platform::ShownText(platform::WholeCharactersWithin(scheme, kQuoted)).c_str(),
+                    list.c_str());
     return 0;
 }

@@ -16,3 +16,11 @@
 // asked (a code not in the ZIP code table, a WeatherUrl a source will not take), a fault of the
 // user's entries that no second try mends.
 int FetchForecastPage(const char* address, const FetchOptions& options, bool* refused = nullptr);
+
+// Whether `weatherUrl` is an absolute address of a kind the program reads: a scheme (letters of
+// either case) of http, https, file or a built-in source's (open-meteo, open-meteo+http,
+// weather-gov, weather-gov+http), then "://". Returns 1, or 0 with "WeatherUrl: 'SCHEME' is not
+// a kind of address Cirrovan reads (...)" or "WeatherUrl: '<its first 40 characters>' has no
+// scheme" in ErrorText. An address without a scheme is refused too, though libcurl would guess
+// http for it: that guess sends a mistyped "open-meteo//host/" to a host named "open-meteo".
+int CheckAddressKind(const char* weatherUrl);

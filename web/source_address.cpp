@@ -83,10 +83,15 @@ bool IsAddressText(std::string_view text) {
 
 bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::string_view* rest,
                        std::string_view* fetchedAs) {
-    if (!address.starts_with(scheme)) return false;
+    // A scheme's letters are of either case.
+    if (address.size() < scheme.size() ||
+        !platform::EqualsIgnoringAsciiCase(address.substr(0, scheme.size()), scheme)) {
+        return false;
+    }
     std::string_view after = address.substr(scheme.size());
     for (std::string_view way : {std::string_view("://"), std::string_view("+http://")}) {
-        if (after.starts_with(way)) {
+        if (after.size() >= way.size() &&
+            platform::EqualsIgnoringAsciiCase(after.substr(0, way.size()), way)) {
             *rest = after.substr(way.size());
             *fetchedAs = way == "://" ? "https://" : "http://";
             return true;

@@ -26,8 +26,8 @@ struct SourceAddress {
 };
 
 // Whether `address` starts with "SCHEME://" (asked over https) or "SCHEME+http://" (asked over
-// plain http) for `scheme`; then `*rest` gets what follows and `*fetchedAs` "https://" or
-// "http://".
+// plain http) for `scheme`, in letters of either case; then `*rest` gets what follows and
+// `*fetchedAs` "https://" or "http://".
 bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::string_view* rest,
                        std::string_view* fetchedAs);
 

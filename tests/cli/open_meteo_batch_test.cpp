@@ -148,6 +148,10 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
     blank.replace(blank.find("/forecast"), 9, "/fore cast");
     std::string weatherGov = address;
     weatherGov.replace(0, weatherGov.find('+'), "weather-gov");
+    std::string mistyped = address;
+    mistyped.replace(0, mistyped.find('+'), "open-meto");
+    std::string noScheme = address;
+    noScheme.erase(noScheme.find(':'), 1);
     const std::string mustBeEncoded =
         " holds a blank, '#' or another character that must be percent-encoded";
     const struct {
@@ -178,6 +182,11 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
          "weather-gov://api.weather.gov/ (or none)"},
         {"RefusedParameter", weatherGov, "12345", 200, kTenDayAnswer, 2,
          "WeatherUrl: the weather.gov source takes no parameter fallback"},
+        {"MistypedScheme", mistyped, "12345", 200, kTenDayAnswer, 2,
+         "WeatherUrl: 'open-meto+http' is not a kind of address Cirrovan reads (http, https, "
+         "file, open-meteo, open-meteo+http, weather-gov, weather-gov+http)"},
+        {"NoScheme", noScheme, "12345", 200, kTenDayAnswer, 2,
+         "WeatherUrl: '" + noScheme.substr(0, 40) + "' has no scheme"},
         {"ErrorAnswer", address, "12345", 400, R"({"error":true,"reason":"Invalid timezone"})", 1,
          "Open-Meteo: Invalid timezone"},
         {"BadGateway", address, "12345", 502, "<html>502 Bad Gateway</html>", 1,

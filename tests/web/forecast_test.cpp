@@ -10,6 +10,7 @@
 #include <string>
 
 #include "buffers/shared_buffers.h"
+#include "web/forecast_source.h"
 #include "web/service_answer.h"
 
 namespace {
@@ -149,6 +150,40 @@ TEST(ServiceFailures, AreTheServicesOrTheRequestsAndNameTheService) {
     EXPECT_TRUE(IsContentType(" Application/Problem+JSON ; charset=utf-8",
                               "application/problem+json"));
     EXPECT_FALSE(IsContentType("application/json", "application/problem+json"));
+}
+
+TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
+    const std::string kinds =
+        " is not a kind of address Cirrovan reads (http, https, file, open-meteo, "
+        "open-meteo+http, weather-gov, weather-gov+http)";
+    const struct {
+        std::string address;
+        std::string message;  // empty: taken
+    } cases[] = {
+        {"http://gateway.example/cgi-bin/html2txt?url=", ""},
+        {"HTTPS://gateway.example/", ""},
+        {"file:///home/me/forecasts/", ""},
+        {"open-meteo://api.open-meteo.com/v1/forecast?zip=", ""},
+        {"Open-Meteo+HTTP://127.0.0.1:8080/v1/forecast?zip=", ""},
+        {"weather-gov://api.weather.gov/?zip=", ""},
+        {"weather-gov+http://127.0.0.1/?zip=", ""},
+        {"open-meto+http://127.0.0.1/v1/forecast?zip=", "WeatherUrl: 'open-meto+http'" + kinds},
+        {"ftp://example/", "WeatherUrl: 'ftp'" + kinds},
+        {"open-meteo//api.open-meteo.com/v1/forecast?zip=",
+         "WeatherUrl: 'open-meteo//api.open-meteo.com/v1/foreca' has no scheme"},
+        {"", "WeatherUrl: '' has no scheme"},
+        {"://host/", "WeatherUrl: '://host/' has no scheme"},
+        {"1http://host/", "WeatherUrl: '1http://host/' has no scheme"},
+        // What is quoted shows as one line, cut at a whole character.
+        {"\x1b]0;x\x07//" + std::string(31, 'a') + "\xc3\xa9\xc3\xa9",
+         "WeatherUrl: ' ]0;x //" + std::string(31, 'a') + "\xc3\xa9' has no scheme"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        FormatErrorText("%s", "");
+        EXPECT_EQ(CheckAddressKind(c.address.c_str()), c.message.empty() ? 1 : 0);
+        EXPECT_EQ(ErrorText, c.message);
+    }
 }
 
 }  // namespace

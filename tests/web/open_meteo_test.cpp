@@ -312,6 +312,14 @@ TEST_F(OpenMeteoFetchTest, FailuresSayWhyAndLeaveNoPage) {
     EXPECT_EQ(Fetch("zip=12345"), 1) << ErrorText;
 }
 
+// The letters of a scheme are of either case.
+TEST_F(OpenMeteoFetchTest, TheSchemeIsReadInEitherCase) {
+    std::string address = service_.Address("zip=12345");
+    address.replace(0, address.find("://"), "Open-Meteo+HTTP");
+    ASSERT_EQ(FetchForecastPage(address.c_str(), Options(kAnswerTime)), 1) << ErrorText;
+    EXPECT_EQ(service_.requests().size(), 1u);
+}
+
 TEST_F(OpenMeteoFetchTest, ACodeNotInTheTableSendsNoRequest) {
     EXPECT_EQ(Fetch("zip=00000"), 0);
     EXPECT_STREQ(ErrorText,
