@@ -215,4 +215,16 @@ TEST(FallbackAddress, TheDefaultIsWeatherGov) {
     EXPECT_EQ(request.fallback, "");
 }
 
+// The README's and the manual page's example of another stand-in reads as it says.
+TEST(FallbackAddress, ThePercentEncodedExampleNamesAMirror) {
+    OpenMeteoRequest request;
+    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?fallback="
+                                   "weather-gov%2Bhttp%3A%2F%2Fmirror.example.org%3A8080%2F&zip="
+                                   "12345",
+                                   &request),
+              1)
+        << ErrorText;
+    EXPECT_EQ(request.fallback, "weather-gov+http://mirror.example.org:8080/");
+}
+
 }  // namespace
