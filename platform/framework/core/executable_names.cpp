@@ -18,8 +18,8 @@ std::vector<std::string> HelpFileCandidates(const std::string& executablePath) {
     std::vector<std::string> candidates = {
         HelpFilePathFromPath(executablePath),
         std::filesystem::path(executablePath).replace_filename(page).string()};
-    for (const std::string& folder : platform::DataFolders()) {
-        candidates.push_back(folder + "/" + title + "/" + page);
+    for (const std::string& folder : platform::DataFolders(title)) {
+        candidates.push_back(folder + "/" + page);
     }
     return candidates;
 }

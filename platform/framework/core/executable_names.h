@@ -13,5 +13,6 @@ std::string HelpFilePathFromPath(const std::string& executablePath);
 
 // Where the program's help is looked for, in this order: the help file beside the executable
 // (HelpFilePathFromPath), "<title>.html" beside it, then "<title>/<title>.html" in each data
-// folder (platform::DataFolders), where an installed copy keeps it.
+// folder (platform::DataFolders, which passes over another user's), where an installed copy
+// keeps it.
 std::vector<std::string> HelpFileCandidates(const std::string& executablePath);
