@@ -35,9 +35,10 @@ constexpr char kHelpBeforeOptions[] =
 constexpr char kHelpAfterOptions[] =
     "\n"
     "Settings file: %s\n"
-    "  It is Cirrovan.ini beside the program when that folder holds one of yours or is a\n"
-    "  folder of your own that can be written, never in a folder of installed programs; else\n"
-    "  $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini (by default ~/.config/cirrovan/).\n"
+    "  It is Cirrovan.ini beside the program when that folder holds one of yours, or is your\n"
+    "  own, can be written and holds no installed program; else\n"
+    "  $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini (by default ~/.config/cirrovan/), another user's\n"
+    "  folder passed over for your own.\n"
     "  Section [Cirrovan], keys Icon, XmlTemplate, AreaCode, Days, and WeatherUrl: the forecast\n"
     "  address that the area code is appended to, which only the file sets. By default it is\n"
     "  open-meteo://api.open-meteo.com/v1/forecast?zip= : the built-in Open-Meteo source, which\n"

@@ -42,6 +42,11 @@ std::size_t TitleCut(std::string_view title) {
     return end != std::string_view::npos && end >= cut && title[end] == ';' ? ampersand : cut;
 }
 
+// Whether `path` is a file's name alone, without a folder.
+bool IsBareFileName(std::string_view path) {
+    return !path.empty() && path != "." && path != ".." && path.find('/') == std::string_view::npos;
+}
+
 }  // namespace
 
 int ReadInputFile(const char* path, char* buffer, int capacity) {
@@ -53,21 +58,27 @@ int ReadInputFile(const char* path, char* buffer, int capacity) {
         std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
         return 1;
     }
-    // A relative name that nothing in the current folder answers to may be one of the samples
-    // or of the user's own files in the program's data folders. Whatever stands in the current
+    // A bare file name that nothing in the current folder answers to may be one of the samples
+    // or of the user's own files in the program's data folders; a name with a folder in it is
+    // that file and no other, lest "../" lead out of them. Whatever stands in the current
     // folder, even a file that is refused, is the one meant.
-    if (error.problem != platform::FileProblem::kMissing || path[0] == '/' || path[0] == '\0') {
+    if (error.problem != platform::FileProblem::kMissing || !IsBareFileName(path)) {
         ReportFile(FileStep::kRead, path, error);
         return 0;
     }
     std::string looked = "the current folder";
-    std::vector<std::string> folders = platform::DataFolders();
+    std::vector<std::string> folders = platform::DataFolders(kProgramFolderName);
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        std::string folder = folders[i] + "/" + kProgramFolderName;
+        const std::string& folder = folders[i];
         std::string candidate = folder + "/" + path;
         platform::FileError found;
-        platform::TextReadResult result =
-            platform::ReadTextFile(candidate.c_str(), text.get(), capacity, &length, &found);
+        platform::TextReadResult result = platform::TextReadResult::kCannotOpen;
+        if (platform::IsForeignLink(candidate)) {
+            found = {platform::FileProblem::kForeignLink, 0, 0};
+        } else {
+            result =
+                platform::ReadTextFile(candidate.c_str(), text.get(), capacity, &length, &found);
+        }
         if (result == platform::TextReadResult::kOk) {
             std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
             return 1;

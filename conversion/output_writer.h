@@ -2,8 +2,9 @@
 #pragma once
 
 // Reads at most `capacity` characters of the text file at `path` into `buffer` (which holds
-// capacity + 1). A relative `path` that names nothing in the current folder is looked for in
-// the program's folder of each data folder (platform::DataFolders), the first found winning.
+// capacity + 1). A bare file name (no folder in it) that names nothing in the current folder is
+// looked for in the program's folder of each data folder (platform::DataFolders), the first found
+// winning; a link there that neither the caller nor the folder's owner made is refused.
 // Returns 1, or 0 with "Enable to read file '%s'" (the path as given) in ErrorText when the file
 // cannot be opened or read, and in ErrorDetail why, or where it was looked for; `buffer` is then
 // unchanged.

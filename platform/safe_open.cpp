@@ -74,8 +74,12 @@ bool IsSharedFolder(const struct stat& folder) {
     return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
 }
 
+bool IsForeignInFolder(const struct stat& file, const struct stat& folder) {
+    return file.st_uid != geteuid() && file.st_uid != folder.st_uid;
+}
+
 bool IsForeignInSharedFolder(const struct stat& file, const struct stat& folder) {
-    return IsSharedFolder(folder) && file.st_uid != geteuid() && file.st_uid != folder.st_uid;
+    return IsSharedFolder(folder) && IsForeignInFolder(file, folder);
 }
 
 bool FollowLinks(const std::string& path, std::string* target, bool forWriting, FileError* error) {

@@ -40,8 +40,10 @@ std::string FileErrorText(const FileError& error);
 // put anything there.
 bool IsSharedFolder(const struct stat& folder);
 
-// Whether `file`, found in `folder`, belongs to neither the caller nor the folder's owner in
-// such a folder: the files and links that the kernel's protection does not trust.
+// Whether `file`, found in `folder`, belongs to neither the caller nor the folder's owner.
+bool IsForeignInFolder(const struct stat& file, const struct stat& folder);
+
+// The same in such a folder: the files and links that the kernel's protection does not trust.
 bool IsForeignInSharedFolder(const struct stat& file, const struct stat& folder);
 
 // Follows the symbolic links at `path` itself to the file that is really meant, into `*target`

@@ -13,35 +13,87 @@ namespace platform {
 
 namespace {
 
-// The folder named by `variable` when it is absolute, else `below` in the home folder (from the
-// password database when HOME is unset); empty when neither is known.
-std::string UserFolder(const char* variable, const char* below) {
-    const char* xdg = std::getenv(variable);
-    if (xdg != nullptr && xdg[0] == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') {
-        const struct passwd* user = getpwuid(getuid());
-        home = user != nullptr ? user->pw_dir : nullptr;
-    }
-    if (home == nullptr || home[0] != '/') return {};
-    std::string folder = home;
-    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder + below;
-}
+constexpr int kMostLinks = 40;  // the kernel's own limit
 
 std::string WithoutTrailingSlashes(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
 }
 
+// `path` when it is absolute, else empty.
+std::string Absolute(const char* path) {
+    return path != nullptr && path[0] == '/' ? WithoutTrailingSlashes(path) : std::string();
+}
+
+// The home folder of the caller's account, from the password database; empty when unknown.
+std::string AccountHome() {
+    const struct passwd* user = getpwuid(geteuid());
+    return Absolute(user != nullptr ? user->pw_dir : nullptr);
+}
+
+// The folder named by `variable` when it is absolute, else `below` in the home folder (from the
+// password database when HOME is unset); empty when neither is known.
+std::string UserFolder(const char* variable, const char* below) {
+    std::string given = Absolute(std::getenv(variable));
+    if (!given.empty()) return given;
+    std::string home = Absolute(std::getenv("HOME"));
+    if (home.empty()) home = AccountHome();
+    return home.empty() ? std::string() : WithoutTrailingSlashes(home + below);
+}
+
+// Whether every part of `path` that exists belongs to the caller or root, the path that a link
+// leads to looked at the same way; `*links` counts the links looked into, bounded as the
+// kernel bounds them.
+bool PartsAreTrusted(const std::string& path, int* links) {
+    for (std::string::size_type end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        std::string part = path.substr(0, end);
+        struct stat st;
+        // Nothing more stands there (a file on the way, already looked at, is no folder).
+        if (lstat(part.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+        if (st.st_uid != geteuid() && st.st_uid != 0) return false;
+        if (S_ISLNK(st.st_mode)) {
+            char text[4096];
+            ssize_t n = readlink(part.c_str(), text, sizeof text - 1);
+            if (n <= 0 || ++*links > kMostLinks) return false;
+            text[n] = '\0';
+            std::string target = text[0] == '/' ? std::string(text) : FolderOf(part) + text;
+            if (!PartsAreTrusted(target, links)) return false;
+        }
+        if (end == std::string::npos) return true;
+    }
+}
+
 }  // namespace
 
-std::string UserConfigFolder() { return UserFolder("XDG_CONFIG_HOME", "/.config"); }
+bool IsTrustedFolder(const std::string& folder) {
+    int links = 0;
+    return !folder.empty() && folder[0] == '/' && PartsAreTrusted(folder, &links);
+}
 
-std::vector<std::string> DataFolders() {
+std::string UserConfigFolder(const std::string& name, std::string* passedOver) {
+    std::string given = UserFolder("XDG_CONFIG_HOME", "/.config");
+    if (!given.empty()) {
+        given += "/" + name;
+        if (IsTrustedFolder(given)) return given;
+        if (passedOver != nullptr) *passedOver = given;
+    }
+    // The caller's own home: HOME when it is theirs, else their account's.
+    for (const std::string& home : {Absolute(std::getenv("HOME")), AccountHome()}) {
+        if (home.empty()) continue;
+        std::string folder = WithoutTrailingSlashes(home + "/.config") + "/" + name;
+        if (folder != given && IsTrustedFolder(folder)) return folder;
+    }
+    return {};
+}
+
+std::vector<std::string> DataFolders(const std::string& name) {
     std::vector<std::string> folders;
-    std::string own = UserFolder("XDG_DATA_HOME", "/.local/share");
-    if (!own.empty()) folders.push_back(WithoutTrailingSlashes(own));
+    auto add = [&](const std::string& folder) {
+        std::string own = WithoutTrailingSlashes(folder) + "/" + name;
+        if (IsTrustedFolder(own)) folders.push_back(own);
+    };
+    std::string home = UserFolder("XDG_DATA_HOME", "/.local/share");
+    if (!home.empty()) add(home);
     const char* given = std::getenv("XDG_DATA_DIRS");
     std::string list = given != nullptr && given[0] != '\0' ? given : "/usr/local/share:/usr/share";
     std::string::size_type start = 0;
@@ -50,10 +102,18 @@ std::vector<std::string> DataFolders() {
         if (end == std::string::npos) end = list.size();
         std::string folder = list.substr(start, end - start);
         // Relative entries are invalid and ignored, as the rules say.
-        if (!folder.empty() && folder[0] == '/') folders.push_back(WithoutTrailingSlashes(folder));
+        if (!folder.empty() && folder[0] == '/') add(folder);
         start = end + 1;
     }
     return folders;
+}
+
+bool IsForeignLink(const std::string& path) {
+    struct stat link, holder;
+    std::string folder = FolderOf(path);
+    return lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+           stat(folder.empty() ? "." : folder.c_str(), &holder) == 0 &&
+           IsForeignInFolder(link, holder);
 }
 
 bool CreateFolders(const std::string& folder, FileError* error) {

@@ -44,36 +44,53 @@ bool IsOwnFolder(const std::string& folder) {
     return true;
 }
 
+// Whether the program in `folder` was installed: the folder above holds the program's data
+// folder, as every install makes it. Such a folder, root's own too, gets no settings file.
+bool IsInstalledProgramFolder(const std::string& folder) {
+    struct stat st;
+    std::string data = folder + "../share/" + kProgramFolderName;
+    return stat(data.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool IsShared(const std::string& folder) {
     struct stat st;
     return stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && platform::IsSharedFolder(st);
 }
 
-// Whether the settings file at `path` is another user's in a folder that anyone may write: it
-// would decide what the program writes and where, so only the caller's or root's is trusted.
-bool IsForeignInSharedFolder(const std::string& path) {
+// Why the settings file at `path` is not trusted, or kNone. Another user's file in a folder that
+// anyone may write would decide what the program writes and where, so only the caller's or
+// root's is read there. A link that neither the caller nor the folder's owner made, wherever it
+// stands, is not followed either way.
+platform::FileProblem RefusedProblem(const std::string& path) {
+    if (platform::IsForeignLink(path)) return platform::FileProblem::kForeignLink;
     struct stat st;
-    return lstat(path.c_str(), &st) == 0 && st.st_uid != geteuid() && st.st_uid != 0 &&
-           IsShared(platform::FolderOf(path));
+    if (lstat(path.c_str(), &st) == 0 && st.st_uid != geteuid() && st.st_uid != 0 &&
+        IsShared(platform::FolderOf(path))) {
+        return platform::FileProblem::kForeignFile;
+    }
+    return platform::FileProblem::kNone;
 }
 
 }  // namespace
 
-std::string SettingsFilePath(const std::string& programPath) {
+std::string SettingsFilePath(const std::string& programPath, std::string* passedOver) {
     std::string folder = platform::FolderOf(programPath);
     std::string portable = folder + kFileName;
     // Beside the program, for a copy in a folder of one's own (a USB stick): a file there of the
     // caller's, or a folder of the caller's own that takes a new one. Another user's file beside
-    // a program in a shared folder is refused when it is read. A program installed in a system
-    // folder never keeps its settings there, root's run included: each user's go to their own
-    // configuration folder.
+    // a program in a shared folder is refused when it is read. An installed program never gets
+    // a new settings file there, root's run included: each user's go to their own configuration
+    // folder. One of the caller's that is already there stays in use.
     struct stat st;
     bool there = lstat(portable.c_str(), &st) == 0;
     if (there && (st.st_uid == geteuid() || IsShared(folder))) return portable;
-    if (!there && platform::FolderIsWritable(folder) && IsOwnFolder(folder)) return portable;
-    std::string config = platform::UserConfigFolder();
+    if (!there && platform::FolderIsWritable(folder) && IsOwnFolder(folder) &&
+        !IsInstalledProgramFolder(folder)) {
+        return portable;
+    }
+    std::string config = platform::UserConfigFolder(kProgramFolderName, passedOver);
     if (config.empty()) return portable;
-    return config + "/" + kProgramFolderName + "/" + kFileName;
+    return config + "/" + kFileName;
 }
 
 namespace {
@@ -91,10 +108,11 @@ void ReadValue(const platform::ProfileReader& file, const char* key, const char*
 }  // namespace
 
 int LoadSettings(const std::string& programPath, std::string* warning) {
-    std::string path = SettingsFilePath(programPath);
-    bool foreign = IsForeignInSharedFolder(path);
-    // Read once for all five keys; another user's file in a shared folder not at all.
-    platform::ProfileReader file(foreign ? "" : path.c_str());
+    std::string passedOver;
+    std::string path = SettingsFilePath(programPath, &passedOver);
+    platform::FileProblem refused = RefusedProblem(path);
+    // Read once for all five keys; a refused file not at all.
+    platform::ProfileReader file(refused != platform::FileProblem::kNone ? "" : path.c_str());
     ReadValue(file, "Icon", "icon.txt", IconFileName, kFileNameSize);
     ReadValue(file, "XmlTemplate", "weather.txt", TemplateFileName, kFileNameSize);
     ReadValue(file, "AreaCode", "", AreaCode, kAreaCodeSize);
@@ -104,17 +122,22 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     ReadValue(file, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl, kWeatherUrlSize);
 
     platform::FileError error = file.error();
-    if (foreign) error = {platform::FileProblem::kForeignFile, 0, 0};
-    if (error.problem == platform::FileProblem::kNone ||
-        error.problem == platform::FileProblem::kMissing) {
-        return 1;
+    if (refused != platform::FileProblem::kNone) error = {refused, 0, 0};
+    std::string said;
+    // The user must know where the settings went, lest they miss those they had.
+    if (!passedOver.empty()) {
+        said = "The configuration folder '" + passedOver +
+               "' is another user's and is passed over: the settings are kept in '" + path + "'.";
     }
     // The defaults stand in, but the user must not take them for the settings that were lost.
-    if (warning != nullptr) {
-        *warning = "The settings could not be read from '" + path +
-                   "': " + platform::FileErrorText(error) +
-                   ". The defaults are used, and the file is left as it is.";
+    if (error.problem != platform::FileProblem::kNone &&
+        error.problem != platform::FileProblem::kMissing) {
+        said += (said.empty() ? "" : "\n") + std::string("The settings could not be read from '") +
+                path + "': " + platform::FileErrorText(error) +
+                ". The defaults are used, and the file is left as it is.";
     }
+    if (said.empty()) return 1;
+    if (warning != nullptr) *warning = said;
     return 0;
 }
 
@@ -130,6 +153,10 @@ int SaveSettings(const std::string& programPath, std::string* warning) {
         }
         return 0;
     };
+    if (platform::IsForeignLink(path)) {
+        error = {platform::FileProblem::kForeignLink, 0, 0};
+        return failed();
+    }
     // A folder that cannot be made says why itself: the write would only find it missing.
     if (folder.size() > 1 &&
         !platform::CreateFolders(folder.substr(0, folder.size() - 1), &error)) {

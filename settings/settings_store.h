@@ -12,15 +12,19 @@ inline constexpr char kDefaultWeatherUrl[] = "open-meteo://api.open-meteo.com/v1
 inline constexpr char kProgramFolderName[] = "cirrovan";
 
 // Where the settings of the program at `programPath` (the running executable's path) live,
-// looked up afresh on every call: Cirrovan.ini in the program's folder when it is there or that
-// folder can be written, else $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini (~/.config/cirrovan/ by
-// default).
-std::string SettingsFilePath(const std::string& programPath);
+// looked up afresh on every call: Cirrovan.ini in the program's folder when the caller's is
+// there, or when that folder is the caller's own, can be written and is no installed program's
+// (one whose folder above holds share/cirrovan); else $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini
+// (~/.config/cirrovan/ by default). A configuration folder of another user is passed over for
+// the caller's own (platform::UserConfigFolder), its path put in `*passedOver` when given.
+std::string SettingsFilePath(const std::string& programPath, std::string* passedOver = nullptr);
 
 // Fills the settings values from the file, each missing one from its default; a value cut to
 // its buffer keeps whole characters. Returns 1 when the file was read or there is none; 0 when
 // it is there but could not be read (not a regular file, larger than kProfileSizeLimit, a
-// refused link, a read error): every value is then its default and `*warning` says so.
+// refused link, a read error): every value is then its default and `*warning` says so. Also 0
+// when another user's configuration folder was passed over, with a line in `*warning` that
+// says so and names the file read in its stead.
 int LoadSettings(const std::string& programPath, std::string* warning = nullptr);
 
 // Writes Icon, XmlTemplate, AreaCode and Days to the file; WeatherUrl is left as the user set it.

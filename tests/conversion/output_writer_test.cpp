@@ -331,9 +331,7 @@ class DataFolderLookupTest : public ::testing::Test {
 
 TEST_F(DataFolderLookupTest, TheCurrentFolderThenTheDataFoldersInTheirOrder) {
     WriteBytes(dir_.File("dirs2/cirrovan/icon.txt"), "installed");
-    WriteBytes(dir_.File("dirs2/cirrovan/sub/weather.txt"), "in a folder");
     EXPECT_EQ(Read("icon.txt"), "installed");
-    EXPECT_EQ(Read("sub/weather.txt"), "in a folder");
     WriteBytes(dir_.File("home/cirrovan/icon.txt"), "the user's own");
     EXPECT_EQ(Read("icon.txt"), "the user's own");
     WriteBytes(dir_.File("work/icon.txt"), "here");
@@ -349,6 +347,56 @@ TEST_F(DataFolderLookupTest, TheCurrentFolderThenTheDataFoldersInTheirOrder) {
     EXPECT_EQ(Read("weather.txt"), "failed");
     EXPECT_STREQ(ErrorText, "Enable to read file 'weather.txt'");
     EXPECT_STREQ(ErrorDetail, "Not a regular file");
+}
+
+// Only a bare file name is looked for in the data folders: a name with a folder in it is that
+// file, from the current folder, and never one outside the program's folders.
+TEST_F(DataFolderLookupTest, ANameWithAFolderIsNeverLookedForElsewhere) {
+    WriteBytes(dir_.File("dirs2/cirrovan/sub/weather.txt"), "in a data folder");
+    WriteBytes(dir_.File("home/escaped.txt"), "outside the program's folder");
+    for (const char* name : {"sub/weather.txt", "../escaped.txt", "cirrovan/../../escaped.txt"}) {
+        EXPECT_EQ(Read(name), "failed") << name;
+        EXPECT_EQ(std::string(ErrorText), std::string("Enable to read file '") + name + "'");
+        EXPECT_STREQ(ErrorDetail, "No such file or directory");
+    }
+    ASSERT_EQ(mkdir(dir_.File("work/sub").c_str(), 0700), 0);
+    WriteBytes(dir_.File("work/sub/weather.txt"), "here");
+    EXPECT_EQ(Read("sub/weather.txt"), "here");
+}
+
+// Root's run with another user's data folders in XDG_DATA_DIRS (su without "-"), where that
+// user's links lead to a file of root's: such a folder is passed over, and a link that another
+// user made in a folder of root's that anyone may write is refused.
+TEST_F(DataFolderLookupTest, AnotherUsersFoldersAndLinksAreNotUsed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's folder";
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+    WriteBytes(dir_.File("secret"), "root:secret");
+    ASSERT_EQ(chmod(dir_.File("secret").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir_.File("theirs").c_str(), 0755), 0);
+    ASSERT_EQ(chown(dir_.File("theirs").c_str(), testing_support::kNobody, 0), 0);
+    ASSERT_EQ(chmod(dir_.File("dirs2").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir_.File("dirs2/cirrovan").c_str(), 0777), 0);
+    ASSERT_EQ(testing_support::RunAsAnotherUser([&] {
+                  return mkdir(dir_.File("theirs/cirrovan").c_str(), 0755) == 0 &&
+                                 symlink(dir_.File("secret").c_str(),
+                                         dir_.File("theirs/cirrovan/icon.txt").c_str()) == 0 &&
+                                 symlink(dir_.File("secret").c_str(),
+                                         dir_.File("dirs2/cirrovan/weather.txt").c_str()) == 0
+                             ? 0
+                             : 1;
+              }),
+              0);
+    setenv("XDG_DATA_DIRS", (dir_.File("theirs") + ":" + dir_.File("dirs1")).c_str(), 1);
+    EXPECT_EQ(Read("icon.txt"), "failed");
+    EXPECT_EQ(std::string(ErrorDetail), "No such file or directory in the current folder, " +
+                                            dir_.File("home/cirrovan") + " or " +
+                                            dir_.File("dirs1/cirrovan"));
+
+    setenv("XDG_DATA_DIRS", dir_.File("dirs2").c_str(), 1);
+    EXPECT_EQ(Read("weather.txt"), "failed");
+    EXPECT_EQ(std::string(ErrorDetail),
+              dir_.File("dirs2/cirrovan/weather.txt") +
+                  ": A link that another user made in a folder that anyone may write");
 }
 
 TEST_F(DataFolderLookupTest, WhereItLookedWhenFoundNowhere) {

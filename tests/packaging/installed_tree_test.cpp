@@ -73,6 +73,34 @@ TEST_F(InstalledTreeTest, TheFirstDownloadUsesTheInstalledSamplesAndTheUsersOwnW
               std::string::npos);
 }
 
+// The installed program where it was installed, in a prefix its caller may write (root's run of
+// a `--prefix P` install, anyone's of a `--prefix ~/.local` one): no settings file is made
+// beside it; the user's configuration folder keeps them. One of the caller's there stays in use.
+TEST_F(InstalledTreeTest, TheInstalledProgramKeepsNoNewSettingsBesideIt) {
+    const std::string installed = std::string(kPrefix) + "/bin/cirrovan-cli";
+    const std::string beside = std::string(kPrefix) + "/bin/Cirrovan.ini";
+    ASSERT_FALSE(std::filesystem::exists(beside));
+    auto run = RunProcess(installed, {"--help"}, home_.File("work"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Nothing is fetched from where the file would not set it.
+    ASSERT_NE(run.out.find("Settings file: " + home_.File("config/cirrovan/Cirrovan.ini") + "\n"),
+              std::string::npos)
+        << run.out;
+    run = RunProcess(installed, {"--area-code", "12345", "--days", "3"}, home_.File("work"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(beside));
+    EXPECT_NE(ReadBytes(home_.File("config/cirrovan/Cirrovan.ini")).find("AreaCode=12345"),
+              std::string::npos);
+
+    ASSERT_TRUE(WriteBytes(beside, std::string("[Cirrovan]\r\nWeatherUrl=file://") + kPages +
+                                       "\r\nAreaCode=12345\r\n"));
+    run = RunProcess(installed, {"--days", "2"}, home_.File("work"));
+    std::string saved = ReadBytes(beside);
+    std::filesystem::remove(beside);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(saved.find("Days=2"), std::string::npos) << saved;
+}
+
 TEST_F(InstalledTreeTest, HelpFindsTheInstalledPage) {
     const std::string page = std::string(kPrefix) + "/share/cirrovan/cirrovan.html";
     ASSERT_TRUE(std::filesystem::is_regular_file(page));

@@ -423,12 +423,100 @@ TEST_F(SettingsLocationTest, AProgramInASystemFolderKeepsNoSettingsThere) {
     const std::string own = dir_.File("config/cirrovan/Cirrovan.ini");
     EXPECT_EQ(SettingsFilePath("/usr/bin/cirrovan-cli"), own);
     EXPECT_EQ(SettingsFilePath("/usr/local/bin/cirrovan"), own);
+
+    // Installed under a prefix of the caller's own: the folder above the program's holds the
+    // installed data. A settings file of the caller's already there stays in use.
+    ASSERT_TRUE(std::filesystem::create_directories(dir_.File("prefix/bin")));
+    ASSERT_TRUE(std::filesystem::create_directories(dir_.File("prefix/share/cirrovan")));
+    const std::string installed = dir_.File("prefix/bin/cirrovan-cli");
+    EXPECT_EQ(SettingsFilePath(installed), own);
+    std::strcpy(AreaCode, "12345");
+    EXPECT_EQ(SaveSettings(installed), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("prefix/bin/Cirrovan.ini")));
+    ASSERT_TRUE(WriteBytes(dir_.File("prefix/bin/Cirrovan.ini"), "[Cirrovan]\r\n"));
+    EXPECT_EQ(SettingsFilePath(installed), dir_.File("prefix/bin/Cirrovan.ini"));
+
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to own another user's file";
     std::filesystem::create_directory(dir_.File("bin"));
     ASSERT_TRUE(WriteBytes(dir_.File("bin/Cirrovan.ini"), "[Cirrovan]\r\n"));
     EXPECT_EQ(SettingsFilePath(dir_.File("bin/cirrovan")), dir_.File("bin/Cirrovan.ini"));
     ASSERT_EQ(chown(dir_.File("bin/Cirrovan.ini").c_str(), testing_support::kNobody, 0), 0);
     EXPECT_EQ(SettingsFilePath(dir_.File("bin/cirrovan")), own);
+}
+
+}  // namespace
+
+namespace {
+
+// Root's run with the environment of another user (su without "-"): the configuration folder it
+// names is that user's, where a link may lead to a file of root's. The root-only file is never
+// read as settings nor replaced by them.
+class ForeignConfigurationTest : public SettingsLocationTest {
+  protected:
+    void SetUp() override {
+        SettingsLocationTest::SetUp();
+        if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's folder";
+        program_ = dir_.File("missing/bin/cirrovan");
+        ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+        ASSERT_TRUE(WriteBytes(secret_, "root:secret\n"));
+        ASSERT_EQ(chmod(secret_.c_str(), 0600), 0);
+        setenv("HOME", dir_.File("home").c_str(), 1);
+    }
+    // Makes `folder`/cirrovan as another user, with Cirrovan.ini a link to the secret in it.
+    void PlantLinkAsAnotherUser(const std::string& folder) {
+        ASSERT_EQ(testing_support::RunAsAnotherUser([&] {
+                      return mkdir((folder + "/cirrovan").c_str(), 0755) == 0 &&
+                                     symlink(secret_.c_str(),
+                                             (folder + "/cirrovan/Cirrovan.ini").c_str()) == 0
+                                 ? 0
+                                 : 1;
+                  }),
+                  0);
+    }
+
+    std::string secret_ = dir_.File("secret");
+};
+
+TEST_F(ForeignConfigurationTest, AnotherUsersFolderIsPassedOverForTheCallersOwn) {
+    std::string theirs = dir_.File("theirs");
+    ASSERT_EQ(mkdir(theirs.c_str(), 0755), 0);
+    ASSERT_EQ(chown(theirs.c_str(), testing_support::kNobody, testing_support::kNobody), 0);
+    PlantLinkAsAnotherUser(theirs);
+    setenv("XDG_CONFIG_HOME", theirs.c_str(), 1);
+
+    const std::string own = dir_.File("home/.config/cirrovan/Cirrovan.ini");
+    EXPECT_EQ(SettingsFilePath(program_), own);
+    std::string warning;
+    EXPECT_EQ(LoadSettings(program_, &warning), 0);
+    EXPECT_EQ(warning, "The configuration folder '" + theirs +
+                           "/cirrovan' is another user's and is passed over: the settings are "
+                           "kept in '" +
+                           own + "'.");
+    std::strcpy(AreaCode, "12345");
+    EXPECT_EQ(SaveSettings(program_, &warning), 1);
+    EXPECT_NE(ReadBytes(own).find("AreaCode=12345"), std::string::npos);
+    EXPECT_EQ(ReadBytes(secret_), "root:secret\n");
+}
+
+// A folder of the caller's that anyone may write, without the sticky bit: another user's link
+// there is not followed, neither to read the settings nor to write them.
+TEST_F(ForeignConfigurationTest, AnotherUsersLinkInTheCallersFolderIsRefused) {
+    std::string config = dir_.File("config");
+    ASSERT_EQ(mkdir(config.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(config.c_str(), 0777), 0);
+    PlantLinkAsAnotherUser(config);
+    ASSERT_EQ(chown((config + "/cirrovan").c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod((config + "/cirrovan").c_str(), 0777), 0);
+
+    const std::string path = config + "/cirrovan/Cirrovan.ini";
+    const std::string reason = "A link that another user made in a folder that anyone may write";
+    std::string warning;
+    EXPECT_EQ(LoadSettings(program_, &warning), 0);
+    EXPECT_EQ(warning, "The settings could not be read from '" + path + "': " + reason +
+                           ". The defaults are used, and the file is left as it is.");
+    EXPECT_EQ(SaveSettings(program_, &warning), 0);
+    EXPECT_EQ(warning, "The settings could not be saved to '" + path + "': " + reason);
+    EXPECT_EQ(ReadBytes(secret_), "root:secret\n");
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ std::vector<std::string> HelpFileCandidates(const std::string& executablePath) {
     const std::string page = title + ".html";
     std::vector<std::string> candidates = {
         std::filesystem::path(executablePath).replace_filename(page).string()};
-    for (const std::string& folder : platform::DataFolders()) {
-        candidates.push_back(folder + "/" + title + "/" + page);
+    for (const std::string& folder : platform::DataFolders(title)) {
+        candidates.push_back(folder + "/" + page);
     }
     return candidates;
 }

@@ -8,7 +8,7 @@
 std::string AppTitleFromPath(const std::string& executablePath);
 
 // Where the program's help page is looked for, in this order: "<title>.html" beside the
-// executable, then "<title>/<title>.html" in each data folder (platform::DataFolders), where an
-// installed copy keeps it. (A WinHelp file, "<title>.HLP", is not looked for: nothing here shows
-// one.)
+// executable, then "<title>/<title>.html" in each data folder (platform::DataFolders, which
+// passes over another user's), where an installed copy keeps it. (A WinHelp file,
+// "<title>.HLP", is not looked for: nothing here shows one.)
 std::vector<std::string> HelpFileCandidates(const std::string& executablePath);

@@ -7,6 +7,7 @@
 
 #include "platform/framework/core/executable_names.h"
 #include "platform/safe_open.h"
+#include "platform/user_config.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ bool ReadAll(int fd, std::string* text) {
 
 bool ReadHelpPage(const std::string& executablePath, std::string* text, std::string* path) {
     for (const std::string& candidate : HelpFileCandidates(executablePath)) {
+        // A link that another user made in the folder is not followed, as in the data folders'
+        // other files.
+        if (platform::IsForeignLink(candidate)) continue;
         platform::FileError error;
         int fd = platform::OpenRegularFile(candidate.c_str(), kHelpPageLimit, &error);
         if (fd < 0) continue;
