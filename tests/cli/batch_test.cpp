@@ -529,4 +529,23 @@ TEST_F(BatchTest, TheOutputFollowsTheTemplateName) {
     EXPECT_EQ(ReadBytes(dir_.File("fore.xml")), "sun|Anytown, NY");
 }
 
+// A path is read as the kernel reads it: a file with "/" after it is not a folder, and names no
+// file of the name before it; /dev/stdin fed by a pipe is a pipe.
+TEST_F(BatchTest, APathNamesWhatTheKernelFindsThere) {
+    for (const char* name : {"weather.txt/", "weather.txt/."}) {
+        ProcessResult run = Run({"--area-code", "12345", "--template", name});
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_EQ(run.err, "Download failed: Enable to read file '" + std::string(name) +
+                               "'\nNot a directory\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("weather..xml")));
+
+    ProcessResult run = RunProcess(
+        "/bin/sh", {"-c", "echo sun | exec \"$0\" --area-code 12345 --icon /dev/stdin", program_},
+        dir_.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Download failed: Enable to read file '/dev/stdin'\nNot a regular file\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("weather.xml")));
+}
+
 }  // namespace
