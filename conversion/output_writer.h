@@ -6,7 +6,7 @@
 // the program's folder of each data folder (platform::DataFolders), the first found winning.
 // Returns 1, or 0 with "Enable to read file '%s'" (the path as given) in ErrorText when the file
 // cannot be opened or read, and in ErrorDetail why, or where it was looked for; `buffer` is then
-// unchanged.
+// unchanged. The paths in both are shown as platform::ShownText shows them.
 int ReadInputFile(const char* path, char* buffer, int capacity);
 
 // Fills `templ` into `out` (of `outSize` characters, terminator included): the first four "%s"

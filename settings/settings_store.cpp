@@ -111,7 +111,7 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     }
     // The defaults stand in, but the user must not take them for the settings that were lost.
     if (warning != nullptr) {
-        *warning = "The settings could not be read from '" + path +
+        *warning = "The settings could not be read from '" + platform::ShownText(path) +
                    "': " + platform::FileErrorText(error) +
                    ". The defaults are used, and the file is left as it is.";
     }
@@ -125,7 +125,7 @@ int SaveSettings(const std::string& programPath, std::string* warning) {
     platform::FileError error;
     auto failed = [&] {
         if (warning != nullptr) {
-            *warning = "The settings could not be saved to '" + path +
+            *warning = "The settings could not be saved to '" + platform::ShownText(path) +
                        "': " + platform::FileErrorText(error);
         }
         return 0;

@@ -20,7 +20,8 @@ std::string SettingsFilePath(const std::string& programPath);
 // Fills the settings values from the file, each missing one from its default; a value cut to
 // its buffer keeps whole characters. Returns 1 when the file was read or there is none; 0 when
 // it is there but could not be read (not a regular file, larger than kProfileSizeLimit, a
-// refused link, a read error): every value is then its default and `*warning` says so.
+// refused link, a read error): every value is then its default and `*warning` says so, with the
+// file's path as platform::ShownText shows it, as for a failed save.
 int LoadSettings(const std::string& programPath, std::string* warning = nullptr);
 
 // Writes Icon, XmlTemplate, AreaCode and Days to the file; WeatherUrl is left as the user set it.
