@@ -109,9 +109,10 @@ int ParseOptions(int argc, char** argv, const std::string& programPath, CommandL
         std::string_view arg = argv[i];
         const CliOption* option = FindOption(arg);
         if (option == nullptr) {
+            // An argument is often a file name, and is shown as one (platform::ShownText).
             std::fprintf(err, "cirrovan-cli: %s '%s'\n%s",
-                         arg.starts_with("-") ? "unknown option" : "unexpected argument", argv[i],
-                         UsageText().c_str());
+                         arg.starts_with("-") ? "unknown option" : "unexpected argument",
+                         platform::ShownText(arg).c_str(), UsageText().c_str());
             return kExitRefused;
         }
         switch (option->kind) {
@@ -119,7 +120,8 @@ int ParseOptions(int argc, char** argv, const std::string& programPath, CommandL
                 std::fputs(UsageText().c_str(), out);
                 std::fputs(kHelpBeforeOptions, out);
                 std::fputs(OptionHelpLines().c_str(), out);
-                std::fprintf(out, kHelpAfterOptions, SettingsFilePath(programPath).c_str());
+                std::fprintf(out, kHelpAfterOptions,
+                             platform::ShownText(SettingsFilePath(programPath)).c_str());
                 return kExitSuccess;
             case OptionKind::kVersion:
                 std::fprintf(out, "cirrovan-cli %s\n%s", kDisplayVersion, kCredits);

@@ -19,12 +19,14 @@ constexpr int kTitleLimit = 256;
 enum class FileStep { kRead, kWrite };
 
 // The message keeps its form; beside it goes the reason: the system's, or why we refused the
-// file (another user's link in a shared folder, a FIFO, ...).
+// file (another user's link in a shared folder, a FIFO, ...). The path is shown as
+// platform::ShownText shows it, since a name may hold what a terminal or the window would act on.
 void ReportFile(FileStep step, const char* path, const platform::FileError& error) {
+    std::string shown = platform::ShownText(path);
     if (step == FileStep::kRead) {
-        FormatErrorText("Enable to read file '%s'", path);
+        FormatErrorText("Enable to read file '%s'", shown.c_str());
     } else {
-        FormatErrorText("Enable to write file '%s'", path);
+        FormatErrorText("Enable to write file '%s'", shown.c_str());
     }
     FormatErrorDetail("%s", platform::FileErrorText(error).c_str());
 }
@@ -86,12 +88,12 @@ int ReadInputFile(const char* path, char* buffer, int capacity) {
         if (found.problem != platform::FileProblem::kMissing) {
             ReportFile(FileStep::kRead, path, found);
             std::string reason = ErrorDetail;
-            FormatErrorDetail("%s: %s", candidate.c_str(), reason.c_str());
+            FormatErrorDetail("%s: %s", platform::ShownText(candidate).c_str(), reason.c_str());
             return 0;
         }
-        looked += (i + 1 == folders.size() ? " or " : ", ") + folder;
+        looked += (i + 1 == folders.size() ? " or " : ", ") + platform::ShownText(folder);
     }
-    FormatErrorText("Enable to read file '%s'", path);
+    FormatErrorText("Enable to read file '%s'", platform::ShownText(path).c_str());
     FormatErrorDetail("No such file or directory in %s", looked.c_str());
     return 0;
 }

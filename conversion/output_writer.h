@@ -7,7 +7,7 @@
 // winning; a link there that neither the caller nor the folder's owner made is refused.
 // Returns 1, or 0 with "Enable to read file '%s'" (the path as given) in ErrorText when the file
 // cannot be opened or read, and in ErrorDetail why, or where it was looked for; `buffer` is then
-// unchanged.
+// unchanged. The paths in both are shown as platform::ShownText shows them.
 int ReadInputFile(const char* path, char* buffer, int capacity);
 
 // Fills `templ` into `out` (of `outSize` characters, terminator included): the first four "%s"

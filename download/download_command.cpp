@@ -66,10 +66,12 @@ std::string CheckDownloadForm(const MainForm& form, const char* weatherUrl, std:
     }
     std::string outputPath = OutputPathFor(form.m_templateFileName);
     if (SameFile(outputPath, form.m_templateFileName)) {
-        return "The downloaded file '" + outputPath + "' would replace the XML template file.";
+        return "The downloaded file '" + platform::ShownText(outputPath) +
+               "' would replace the XML template file.";
     }
     if (SameFile(outputPath, form.m_iconFileName)) {
-        return "The downloaded file '" + outputPath + "' would replace the icon file.";
+        return "The downloaded file '" + platform::ShownText(outputPath) +
+               "' would replace the icon file.";
     }
     if (std::strlen(weatherUrl) + kAreaCodeLength > kForecastAddressSize - 1) {
         return "The WeatherUrl setting is too long to take the area code (at most " +
@@ -116,7 +118,9 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
             &refused);
     host.RunEnded();
     if (converted == 1) {
-        form.m_status = "XML file '" + outputPath + "' successfully downloaded !";
+        // The name as shown; the file itself was written under the name as given.
+        form.m_status =
+            "XML file '" + platform::ShownText(outputPath) + "' successfully downloaded !";
         form.m_statusDetail = FetchNote;  // where the forecast came from, when not as asked
         if (form.m_displayXml) host.MessageBox(ForecastText, "Weather Info Downloaded");
         if (forecast != nullptr) *forecast = ForecastText;

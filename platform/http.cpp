@@ -262,7 +262,7 @@ CURLcode OpenSavedPage(HttpRequest* request, const std::string& path) {
     request->file = OpenRegularFile(path.c_str(), -1, &error);
     request->path = path;
     if (request->file >= 0) return CURLE_OK;
-    request->ownWords = "Couldn't open file " + path + ": " + FileErrorText(error);
+    request->ownWords = "Couldn't open file " + ShownText(path) + ": " + FileErrorText(error);
     return CURLE_FILE_COULDNT_READ_FILE;  // libcurl's code for a file it cannot read
 }
 
@@ -274,7 +274,9 @@ CURLcode ReadSavedPage(HttpRequest* request) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            request->ownWords = "Couldn't read file " + request->path + ": " + std::strerror(errno);
+            int failure = errno;
+            request->ownWords =
+                "Couldn't read file " + ShownText(request->path) + ": " + std::strerror(failure);
             return CURLE_READ_ERROR;
         }
         request->count += static_cast<std::size_t>(n);

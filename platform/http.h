@@ -55,8 +55,8 @@ int HttpOpenSession(const char* agent, const HttpLimits& limits, HttpSession** s
 // null.
 //
 // A file address (a saved page) is no request: the file is opened here as OpenRegularFile opens
-// it (safe_open.h), else CURLE_FILE_COULDNT_READ_FILE with "Couldn't open file PATH: REASON", and
-// read in HttpReadBody; it has no headers and no status.
+// it (safe_open.h), else CURLE_FILE_COULDNT_READ_FILE with "Couldn't open file PATH: REASON"
+// (PATH as ShownText shows it), and read in HttpReadBody; it has no headers and no status.
 int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
                     HttpRequest** request, const std::vector<std::string>& requestHeaders = {});
 

@@ -1,7 +1,9 @@
 #include "platform/safe_open.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -122,7 +124,9 @@ bool FollowLinks(const std::string& path, std::string* target, bool forWriting, 
 
 namespace {
 
-// The names of `path` in their order, without empty ones and ".".
+// The names of `path` in their order, without empty ones and ".", but for one "." at the end
+// when the path ends in "/" or "/.": what stands before it must then be a folder, as the kernel
+// holds it ("icon.txt/" is not a directory, and names no file "icon.txt").
 std::deque<std::string> NamesOf(const std::string& path) {
     std::deque<std::string> names;
     std::string::size_type start = 0;
@@ -133,7 +137,19 @@ std::deque<std::string> NamesOf(const std::string& path) {
         if (!name.empty() && name != ".") names.push_back(name);
         start = end + 1;
     }
+    std::string::size_type lastSlash = path.rfind('/');
+    if (lastSlash != std::string::npos) {
+        std::string last = path.substr(lastSlash + 1);
+        if (last.empty() || last == ".") names.push_back(".");
+    }
     return names;
+}
+
+// Whether the folder open at `folder` is in /proc, whose links to open files ("pipe:[1234]"),
+// folders and programs are the kernel's own: their text names no path.
+bool IsInProc(int folder) {
+    struct statfs fs;
+    return fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
 int OpenPathFolder(const char* path) { return open(path, O_PATH | O_DIRECTORY | O_CLOEXEC); }
@@ -185,9 +201,17 @@ int Walk(const char* path, bool folderWanted, std::int64_t sizeLimit, FileError*
     };
     std::deque<std::string> names = NamesOf(given);
     bool throughLink = false;
-    int turns = 0;  // links followed and names looked at again, as the kernel bounds them
+    int links = 0;        // links followed: the kernel's limit counts only these
+    int lookedAgain = 0;  // names swapped under the walk and looked at again
+    // Whether what stands before the names left must be a folder.
+    auto folderNeeded = [&] { return !names.empty() || folderWanted; };
+    // Puts `name` back to be looked at again, as long as swaps have not gone on for ever.
+    auto lookAgain = [&](const std::string& name) {
+        if (++lookedAgain > kMostLinks) return false;
+        names.push_front(name);
+        return true;
+    };
     while (!names.empty()) {
-        if (++turns > 4 * kMostLinks) return fail(SystemError(ELOOP));
         std::string name = names.front();
         names.pop_front();
         struct stat st;
@@ -196,9 +220,18 @@ int Walk(const char* path, bool folderWanted, std::int64_t sizeLimit, FileError*
             return fail({throughLink ? FileProblem::kDanglingLink : FileProblem::kMissing, 0, 0});
         }
         if (S_ISLNK(st.st_mode)) {
+            if (++links > kMostLinks) return fail(SystemError(ELOOP));
             struct stat holder;
             if (fstat(folder, &holder) != 0) return fail(SystemError(errno));
             if (IsForeignInSharedFolder(st, holder)) return fail({FileProblem::kForeignLink, 0, 0});
+            // A link of /proc to a pipe, a socket or a device (/dev/stdin fed by a pipe) is
+            // refused for what it leads to, which the kernel alone can follow.
+            struct stat target;
+            if (IsInProc(folder) && fstatat(folder, name.c_str(), &target, 0) == 0 &&
+                !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+                return fail(folderNeeded() ? SystemError(ENOTDIR)
+                                           : FileError{FileProblem::kNotRegular, 0, 0});
+            }
             char text[4096];
             ssize_t n = readlinkat(folder, name.c_str(), text, sizeof text - 1);
             if (n < 0) return fail(SystemError(errno));
@@ -216,16 +249,13 @@ int Walk(const char* path, bool folderWanted, std::int64_t sizeLimit, FileError*
             throughLink = true;
             continue;
         }
-        if (!names.empty() || folderWanted) {
+        if (folderNeeded()) {
             if (!S_ISDIR(st.st_mode)) return fail(SystemError(ENOTDIR));
             int next = openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (next < 0) {
                 // Swapped since it was looked at (for a link, or anything but a folder): looked
                 // at again.
-                if (errno == ELOOP || errno == ENOTDIR) {
-                    names.push_front(name);
-                    continue;
-                }
+                if ((errno == ELOOP || errno == ENOTDIR) && lookAgain(name)) continue;
                 return fail(SystemError(errno));
             }
             close(folder);
@@ -235,10 +265,7 @@ int Walk(const char* path, bool folderWanted, std::int64_t sizeLimit, FileError*
         // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is then refused.
         int fd = openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
-            if (errno == ELOOP) {  // a link put in place since it was looked at
-                names.push_front(name);
-                continue;
-            }
+            if (errno == ELOOP && lookAgain(name)) continue;  // a link put in place meanwhile
             if (errno == ENOENT) {
                 return fail(
                     {throughLink ? FileProblem::kDanglingLink : FileProblem::kMissing, 0, 0});

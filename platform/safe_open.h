@@ -57,7 +57,9 @@ bool FollowLinks(const std::string& path, std::string* target, bool forWriting, 
 // Opens the regular file at `path` for reading, following links by the rules above and never
 // blocking on a FIFO. The path is walked one name at a time from folders held open, never
 // through a link unless it was checked as one, so what is checked is what is opened, whatever
-// another user swaps in meanwhile. In a shared folder a file with more than one name (a hard link, which
+// another user swaps in meanwhile. Names mean what they mean to the kernel: only links count
+// toward its limit of 40 (ELOOP), a name followed by "/" or "/." must be a folder (ENOTDIR),
+// and a link of /proc to a pipe or a socket (/dev/stdin) is refused as kNotRegular. In a shared folder a file with more than one name (a hard link, which
 // another user may have made to a file they cannot read) is refused unless it belongs to the
 // caller; root, whose files anyone may link to where the kernel does not forbid it, is refused
 // any such file there. With a `sizeLimit` of 0 or more, a larger file is refused (kTooLarge).

@@ -126,14 +126,15 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     std::string said;
     // The user must know where the settings went, lest they miss those they had.
     if (!passedOver.empty()) {
-        said = "The configuration folder '" + passedOver +
-               "' is another user's and is passed over: the settings are kept in '" + path + "'.";
+        said = "The configuration folder '" + platform::ShownText(passedOver) +
+               "' is another user's and is passed over: the settings are kept in '" +
+               platform::ShownText(path) + "'.";
     }
     // The defaults stand in, but the user must not take them for the settings that were lost.
     if (error.problem != platform::FileProblem::kNone &&
         error.problem != platform::FileProblem::kMissing) {
         said += (said.empty() ? "" : "\n") + std::string("The settings could not be read from '") +
-                path + "': " + platform::FileErrorText(error) +
+                platform::ShownText(path) + "': " + platform::FileErrorText(error) +
                 ". The defaults are used, and the file is left as it is.";
     }
     if (said.empty()) return 1;
@@ -148,7 +149,7 @@ int SaveSettings(const std::string& programPath, std::string* warning) {
     platform::FileError error;
     auto failed = [&] {
         if (warning != nullptr) {
-            *warning = "The settings could not be saved to '" + path +
+            *warning = "The settings could not be saved to '" + platform::ShownText(path) +
                        "': " + platform::FileErrorText(error);
         }
         return 0;

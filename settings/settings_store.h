@@ -22,9 +22,10 @@ std::string SettingsFilePath(const std::string& programPath, std::string* passed
 // Fills the settings values from the file, each missing one from its default; a value cut to
 // its buffer keeps whole characters. Returns 1 when the file was read or there is none; 0 when
 // it is there but could not be read (not a regular file, larger than kProfileSizeLimit, a
-// refused link, a read error): every value is then its default and `*warning` says so. Also 0
-// when another user's configuration folder was passed over, with a line in `*warning` that
-// says so and names the file read in its stead.
+// refused link, a read error): every value is then its default and `*warning` says so, with the
+// file's path as platform::ShownText shows it, as for a failed save. Also 0 when another user's
+// configuration folder was passed over, with a line in `*warning` that says so and names the
+// file read in its stead.
 int LoadSettings(const std::string& programPath, std::string* warning = nullptr);
 
 // Writes Icon, XmlTemplate, AreaCode and Days to the file; WeatherUrl is left as the user set it.

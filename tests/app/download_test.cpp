@@ -2,6 +2,7 @@
 // forecast server on 127.0.0.1, seen in the status line, the output file and the settings file.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAccessible>
@@ -218,6 +219,33 @@ struct StopCase {
     std::string caption;  // "" for the framework's own box, captioned with the title
     const char* daysShownAfter;
 };
+
+// A file name from the settings can hold what would act rather than show (ESC, BEL, a bidi
+// override that turns the rest of the line around): the status line and its tooltip show each
+// as a blank, and the output is written under the template's own name.
+TEST_F(DialogDownloadTest, TheStatusLineShowsFileNamesWithoutCommands) {
+    const std::string commands = "\x1b]0;TITLE\x07\xE2\x80\xAE";
+    const std::string shown = " ]0;TITLE  ";
+    ASSERT_TRUE(WriteBytes(commands + "weather.txt", kSampleTemplate));
+    ASSERT_TRUE(WriteBytes(folder_.SettingsPath(),
+                           settings_ + "XmlTemplate=" + commands + "weather.txt\r\n"));
+    ModalWatcher boxes;
+    Open();
+    Type(IDC_AREA_CODE, "12345");
+    PressEnter();
+    EXPECT_EQ(Status(), "XML file '" + shown + "weather.xml' successfully downloaded !");
+    EXPECT_EQ(ReadBytes(commands + "weather.xml"), kSampleOutput);
+
+    ASSERT_EQ(mkfifo((commands + "icon.txt").c_str(), 0600), 0);
+    Edit(IDC_ICON_FILE)->setText(QString::fromStdString(commands + "icon.txt"));
+    PressEnter();
+    EXPECT_EQ(Status(), "Download failed: Enable to read file '" + shown + "icon.txt'");
+    EXPECT_EQ(StatusLine()->accessibleDescription().toStdString(),
+              "Download failed: Enable to read file '" + shown + "icon.txt'\nNot a regular file");
+    EXPECT_EQ(StatusLine()->toolTip(),
+              Qt::convertFromPlainText(StatusLine()->accessibleDescription()));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
 
 TEST_F(DialogDownloadTest, TheExchangeChecksComeFirstThenTheCommandsOwnInTheirOrder) {
     const StopCase cases[] = {

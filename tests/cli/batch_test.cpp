@@ -556,4 +556,126 @@ TEST_F(BatchTest, TheOutputFollowsTheTemplateName) {
     EXPECT_EQ(ReadBytes(dir_.File("fore.xml")), "sun|Anytown, NY");
 }
 
+// A path is read as the kernel reads it: a file with "/" after it is not a folder, and names no
+// file of the name before it; /dev/stdin fed by a pipe is a pipe.
+TEST_F(BatchTest, APathNamesWhatTheKernelFindsThere) {
+    for (const char* name : {"weather.txt/", "weather.txt/."}) {
+        ProcessResult run = Run({"--area-code", "12345", "--template", name});
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_EQ(run.err, "Download failed: Enable to read file '" + std::string(name) +
+                               "'\nNot a directory\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("weather..xml")));
+
+    ProcessResult run = RunProcess(
+        "/bin/sh", {"-c", "echo sun | exec \"$0\" --area-code 12345 --icon /dev/stdin", program_},
+        dir_.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Download failed: Enable to read file '/dev/stdin'\nNot a regular file\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("weather.xml")));
+}
+
+// A file name can hold what a terminal takes as commands (here: set the window's title, clear
+// the screen, then show what follows right to left). Wherever a name is shown, on stdout, on
+// stderr and so in the journal, each of those characters is a blank; the files keep their names.
+TEST_F(BatchTest, FileNamesPrintNoTerminalCommands) {
+    const std::string commands = "\x1b]0;TITLE\x07\x1b[2J\xE2\x80\xAE";
+    const std::string shown = " ]0;TITLE  [2J ";
+    WriteBytes(dir_.File(commands + "weather.txt"), kSampleTemplate);
+    WriteBytes(dir_.File(commands + "weather.xml"), "the icon");
+    std::filesystem::create_directory(dir_.File(commands + "folder.xml"));
+    WriteBytes(dir_.File(commands + "folder.txt"), kSampleTemplate);
+    // The address decodes no control character: the folder's name turns the text around.
+    const std::string pages =
+        "[Cirrovan]\r\nWeatherUrl=file://" + dir_.File("pages%E2%80%AE/") + "\r\n";
+    const std::string missingIcon = std::string(std::getenv("XDG_DATA_HOME")) + "/cirrovan or " +
+                                    std::getenv("XDG_DATA_DIRS") + "/cirrovan\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string settings;  // "" for the fixture's
+        int exitCode;
+        std::string out, err;
+    } cases[] = {
+        {"an absolute icon name",
+         {"--area-code", "12345", "--icon", "/" + commands + "icon.txt"},
+         "",
+         1,
+         "",
+         "Download failed: Enable to read file '/" + shown +
+             "icon.txt'\nNo such file or directory\n"},
+        {"Icon= in the settings",
+         {"--area-code", "12345"},
+         settings_ + "Icon=" + commands + "icon.txt\r\n",
+         1,
+         "",
+         "Download failed: Enable to read file '" + shown +
+             "icon.txt'\nNo such file or directory in the current folder, " + missingIcon},
+        {"a template",
+         {"--area-code", "12345", "--template", commands + "weather.txt", "--no-save"},
+         "",
+         0,
+         "XML file '" + shown + "weather.xml' successfully downloaded !\n",
+         ""},
+        {"an output that is a folder",
+         {"--area-code", "12345", "--template", commands + "folder.txt"},
+         "",
+         1,
+         "",
+         "Download failed: Enable to write file '" + shown + "folder.xml'\n"},
+        {"an output that is the icon",
+         {"--area-code", "12345", "--template", commands + "weather.txt", "--icon",
+          commands + "weather.xml"},
+         "",
+         2,
+         "",
+         "The downloaded file '" + shown + "weather.xml' would replace the icon file.\n"},
+        {"a saved page",
+         {"--area-code", "12345"},
+         pages,
+         1,
+         "",
+         "Download failed: InternetOpenUrl Error: 25\nCouldn't open file " +
+             dir_.File("pages /12345") + ": No such file or directory\n"},
+        {"an argument",
+         {commands},
+         "",
+         2,
+         "",
+         "cirrovan-cli: unexpected argument '" + shown + "'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(SettingsFile(), c.settings.empty() ? settings_ : c.settings);
+        WriteBytes(dir_.File(commands + "weather.xml"), "the icon");
+        ProcessResult run = Run(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, c.out);
+        // The message and, where it is ours, the reason; the system's reason may vary.
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ((run.out + run.err).find_first_of("\x1b\x07"), std::string::npos);
+        EXPECT_EQ((run.out + run.err).find("\xE2\x80\xAE"), std::string::npos);
+    }
+    // The output is written under the template's own name.
+    WriteBytes(SettingsFile(), settings_);
+    ProcessResult run =
+        Run({"--area-code", "12345", "--days", "3", "--template", commands + "weather.txt"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(dir_.File(commands + "weather.xml")), kSampleOutput);
+
+    // The settings file is named too: in the help, and when it cannot be read.
+    const std::string folder = dir_.File("bin" + commands);
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(program_, folder + "/cirrovan-cli");
+    std::filesystem::create_directory(folder + "/Cirrovan.ini");
+    run = RunProcess(folder + "/cirrovan-cli", {"--help"}, dir_.path());
+    EXPECT_NE(run.out.find("Settings file: " + dir_.File("bin" + shown) + "/Cirrovan.ini\n"),
+              std::string::npos);
+    // Without an area code, the run ends before anything is fetched.
+    run = RunProcess(folder + "/cirrovan-cli", {}, dir_.path());
+    EXPECT_EQ(run.err, "The settings could not be read from '" + dir_.File("bin" + shown) +
+                           "/Cirrovan.ini': Not a regular file. The defaults are used, and the "
+                           "file is left as it is.\nArea Code must contain 5 digits\n");
+}
+
 }  // namespace

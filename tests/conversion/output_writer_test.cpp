@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "buffers/shared_buffers.h"
@@ -412,6 +413,29 @@ TEST_F(DataFolderLookupTest, WhereItLookedWhenFoundNowhere) {
     EXPECT_STREQ(ErrorText, "Enable to read file 'icon.txt'");
     EXPECT_EQ(std::string(ErrorDetail),
               dir_.File("dirs2/cirrovan/icon.txt") + ": Not a regular file");
+}
+
+// Where a name was looked for is shown with each character that a terminal or the window would
+// act on (ESC, BEL, a bidi override) as a blank, the data folder's as much as the file's.
+TEST_F(DataFolderLookupTest, WhereItLookedShowsNoCommands) {
+    const std::string commands = "\x1b]0;TITLE\x07\xE2\x80\xAE";
+    const std::string shown = " ]0;TITLE  ";
+    ASSERT_TRUE(std::filesystem::create_directories(dir_.File("data" + commands + "/cirrovan")));
+    setenv("XDG_DATA_HOME", dir_.File("data" + commands).c_str(), 1);
+    setenv("XDG_DATA_DIRS", dir_.File("dirs1").c_str(), 1);
+    const std::string name = commands + "icon.txt";
+    EXPECT_EQ(Read(name.c_str()), "failed");
+    EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + shown + "icon.txt'");
+    EXPECT_EQ(std::string(ErrorDetail), "No such file or directory in the current folder, " +
+                                            dir_.File("data" + shown + "/cirrovan") + " or " +
+                                            dir_.File("dirs1/cirrovan"));
+
+    ASSERT_EQ(mkfifo(dir_.File("data" + commands + "/cirrovan/" + name).c_str(), 0600), 0);
+    EXPECT_EQ(Read(name.c_str()), "failed");
+    EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + shown + "icon.txt'");
+    EXPECT_EQ(
+        std::string(ErrorDetail),
+        dir_.File("data" + shown + "/cirrovan/" + shown + "icon.txt") + ": Not a regular file");
 }
 
 }  // namespace

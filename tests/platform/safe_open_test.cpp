@@ -1,6 +1,7 @@
 #include "platform/safe_open.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <chrono>
@@ -56,6 +57,85 @@ TEST(OpenRegularFile, OnlyARegularFileWithinItsBoundOpensAndNothingBlocks) {
         EXPECT_EQ(platform::FileErrorText(error), c.text);
         if (fd >= 0) close(fd);
     }
+}
+
+// What the kernel's own open says of a path, as a FileProblem: a folder or a FIFO, which it
+// opens, is no regular file.
+platform::FileError KernelOpen(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {FileProblem::kSystem, errno, 0};
+    struct stat st;
+    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return {regular ? FileProblem::kNone : FileProblem::kNotRegular, 0, 0};
+}
+
+// The walk names by names as the kernel does: only links count toward its limit of 40, a
+// trailing "/" asks for a folder, and a link of /proc to a pipe is followed to the pipe.
+TEST(OpenRegularFile, TheWalkAgreesWithTheKernel) {
+    ScopedTempDir dir;
+    WriteBytes(dir.File("icon.txt"), "sun");
+    std::filesystem::create_directory(dir.File("sub"));
+    std::filesystem::create_symlink("icon.txt", dir.File("link"));
+    std::filesystem::create_symlink("icon.txt/", dir.File("slashed"));
+    // link1 -> link2 -> ... -> link40 -> icon.txt, and link0 one more in front.
+    for (int i = 0; i <= 40; ++i) {
+        std::filesystem::create_symlink(i == 40 ? "icon.txt" : "link" + std::to_string(i + 1),
+                                        dir.File("link" + std::to_string(i)));
+    }
+    std::string manyNames;  // 161 names and no link
+    for (int i = 0; i < 80; ++i) manyNames += "sub/../";
+    manyNames += "icon.txt";
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::string pipeEnd = std::to_string(pipeEnds[0]);
+
+    const struct {
+        const char* name;
+        std::string path;
+        FileProblem problem;
+        const char* text;
+    } cases[] = {
+        {"161 names", dir.File(manyNames), FileProblem::kNone, "No error"},
+        {"40 links", dir.File("link1"), FileProblem::kNone, "No error"},
+        {"41 links", dir.File("link0"), FileProblem::kSystem, "Too many levels of symbolic links"},
+        {"a file with a slash", dir.File("icon.txt/"), FileProblem::kSystem, "Not a directory"},
+        {"a file with /.", dir.File("icon.txt/."), FileProblem::kSystem, "Not a directory"},
+        {"a file with //./", dir.File("icon.txt//./"), FileProblem::kSystem, "Not a directory"},
+        {"a link to a file, with a slash", dir.File("link/"), FileProblem::kSystem,
+         "Not a directory"},
+        {"a link with a slash in it", dir.File("slashed"), FileProblem::kSystem, "Not a directory"},
+        {"a folder with a slash", dir.File("sub/"), FileProblem::kNotRegular, "Not a regular file"},
+        {"a file past a folder's ..", dir.File("sub/../icon.txt"), FileProblem::kNone, "No error"},
+        {"a pipe in /proc", "/proc/self/fd/" + pipeEnd, FileProblem::kNotRegular,
+         "Not a regular file"},
+        {"a pipe through /dev/fd", "/dev/fd/" + pipeEnd, FileProblem::kNotRegular,
+         "Not a regular file"},
+        {"/proc/self/mounts", "/proc/self/mounts", FileProblem::kNone, "No error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::FileError kernel = KernelOpen(c.path);
+        EXPECT_EQ(kernel.problem, c.problem) << platform::FileErrorText(kernel);
+        platform::FileError error;
+        int fd = platform::OpenRegularFile(c.path.c_str(), -1, &error);
+        EXPECT_EQ(fd >= 0, c.problem == FileProblem::kNone);
+        EXPECT_EQ(error.problem, c.problem);
+        EXPECT_EQ(platform::FileErrorText(error), c.text);
+        if (fd >= 0) close(fd);
+    }
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+
+    // A folder is opened as the kernel opens it, whatever the slashes and dots after it.
+    platform::FileError error;
+    for (const char* folder : {"sub", "sub/", "sub/.", "sub//./"}) {
+        int fd = platform::OpenFolder(dir.File(folder), &error);
+        EXPECT_GE(fd, 0) << folder;
+        if (fd >= 0) close(fd);
+    }
+    EXPECT_EQ(platform::OpenFolder(dir.File("icon.txt/."), &error), -1);
+    EXPECT_EQ(platform::FileErrorText(error), "Not a directory");
 }
 
 TEST(OpenRegularFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {

@@ -157,6 +157,22 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadGivesTheDefaultsWithAWarningAndIs
     EXPECT_EQ(ReadBytes(IniPath()), "<missing>");  // none was the fixture's own
 }
 
+// The path in a warning is shown with each character that a terminal or the window would act on
+// (ESC, BEL, a bidi override) as a blank; the file is looked for under its own name.
+TEST_F(SettingsStoreTest, AWarningShowsThePathWithoutCommands) {
+    const std::string folder = dir_.File("bin\x1b]0;TITLE\x07\xE2\x80\xAE");
+    const std::string shown = dir_.File("bin ]0;TITLE  ") + "/Cirrovan.ini";
+    ASSERT_TRUE(std::filesystem::create_directories(folder + "/Cirrovan.ini"));
+    program_ = folder + "/cirrovan";
+    std::string warning;
+    EXPECT_EQ(LoadSettings(program_, &warning), 0);
+    EXPECT_EQ(warning, "The settings could not be read from '" + shown +
+                           "': Not a regular file. The defaults are used, and the file is left "
+                           "as it is.");
+    EXPECT_EQ(SaveSettings(program_, &warning), 0);
+    EXPECT_EQ(warning, "The settings could not be saved to '" + shown + "': Not a regular file");
+}
+
 TEST_F(SettingsStoreTest, FirstSaveWritesAFreshFileThatReadsBack) {
     SetValues("my icon.txt", "c:weather.txt", "90210", 7);
     EXPECT_EQ(SaveSettings(program_), 1);
