@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/text.h"
@@ -55,18 +56,21 @@ bool ReadWhole(int fd, std::string* bytes) {
 }
 
 // Writes `data` over the regular file at `fd`, which holds `old`, cut to its new length. The
-// room is reserved first, so that a full disk fails before a byte is written; should a write
-// fail all the same, the old bytes are put back: the file is always old or new, whole.
+// file reads as the old text or the new one at every step, so that a run killed anywhere leaves
+// one of them: the room for a longer text is reserved beyond the old end without moving it (a
+// full disk fails before a byte is written, and no NUL bytes follow the old text meanwhile),
+// and a shorter one is written with line ends over the rest of the old text before the cut,
+// blank lines that the settings reader passes over and that an XML reader takes for the
+// whitespace after the last element. Should a write fail all the same, the old bytes are put
+// back.
 bool OverwriteWhole(int fd, const char* data, std::size_t size, const std::string& old) {
-    if (size > old.size()) {
-        int reserved = posix_fallocate(fd, 0, static_cast<off_t>(size));
+    if (size > old.size() && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0) {
         // A file system that cannot reserve room still takes the write, and its failure below.
-        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
-            errno = reserved;
-            return false;
-        }
+        if (errno != EOPNOTSUPP && errno != EINVAL && errno != ENOSYS) return false;
     }
-    if (lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, data, size) &&
+    std::string text(data, size);
+    if (size < old.size()) text.append(old.size() - size, '\n');
+    if (lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0 &&
         ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0) {
         return true;
     }
@@ -78,31 +82,60 @@ bool OverwriteWhole(int fd, const char* data, std::size_t size, const std::strin
     return false;
 }
 
+// Takes a write lock on the whole of the file open at `fd`, held by this opening of it (an
+// open-file-description lock) until it is closed: another run writing the same file in place
+// waits for it, this process's other openings included. The lock is asked for again and again
+// rather than waited for, so that the wait ends after `wait` without a signal. kLocked when
+// another run kept it that long; a file system that keeps no locks is written without one.
+FileProblem LockWhole(int fd, std::chrono::milliseconds wait) {
+    constexpr std::chrono::milliseconds kPause{10};
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;  // from the start, for no length: the whole file, however long
+    for (std::chrono::milliseconds waited{0};; waited += kPause) {
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return FileProblem::kNone;
+        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return FileProblem::kNone;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return FileProblem::kSystem;
+        if (waited >= wait) return FileProblem::kLocked;
+        struct timespec pause = {0, std::chrono::nanoseconds(kPause).count()};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 // A pipe without a reader fails at once (ENXIO) rather than waiting for one, and one whose
-// reader stops reading fails (EAGAIN) rather than blocking the run. A regular file keeps its old
-// contents whole when the new ones cannot be written whole (OverwriteWhole).
-bool WriteInPlace(int folder, const std::string& name, const char* data, std::size_t size,
-                  bool regular) {
+// reader stops reading fails (EAGAIN) rather than blocking the run. A regular file is locked
+// (LockWhole) from before its old contents are read until it is cut to the new ones, and keeps
+// its old contents whole when the new ones cannot be written whole (OverwriteWhole). kNone when
+// written, else why not (errno too for kSystem).
+FileProblem WriteInPlace(int folder, const std::string& name, const char* data, std::size_t size,
+                         bool regular, std::chrono::milliseconds lockWait) {
     // Opened without blocking in either case: a regular file that someone has since swapped for
     // a FIFO must not hang the open; it is then refused.
     int flags = (regular ? O_RDWR : O_WRONLY | O_TRUNC) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     int fd = openat(folder, name.c_str(), flags);
-    if (fd < 0) return false;
-    if (regular) {
-        struct stat st;
-        if (fstat(fd, &st) != 0) return CloseAfter(fd, false);
-        if (!S_ISREG(st.st_mode)) {
-            errno = ENXIO;  // as a FIFO without a reader fails
-            return CloseAfter(fd, false);
-        }
-        if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-            return CloseAfter(fd, false);
-        }
-        std::string old;
-        if (!ReadWhole(fd, &old)) return CloseAfter(fd, false);
-        return CloseAfter(fd, OverwriteWhole(fd, data, size, old));
+    if (fd < 0) return FileProblem::kSystem;
+    // Closes the file after the step that ended the write: a failed close fails a write that
+    // went well.
+    auto closing = [fd](FileProblem problem) {
+        bool closed = CloseAfter(fd, problem == FileProblem::kNone);
+        return problem == FileProblem::kNone && !closed ? FileProblem::kSystem : problem;
+    };
+    auto closingAfter = [&closing](bool ok) {
+        return closing(ok ? FileProblem::kNone : FileProblem::kSystem);
+    };
+    if (!regular) return closingAfter(WriteAll(fd, data, size));
+    struct stat st;
+    if (fstat(fd, &st) != 0) return closingAfter(false);
+    if (!S_ISREG(st.st_mode)) {
+        errno = ENXIO;  // as a FIFO without a reader fails
+        return closingAfter(false);
     }
-    return CloseAfter(fd, WriteAll(fd, data, size));
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return closingAfter(false);
+    FileProblem locked = LockWhole(fd, lockWait);
+    if (locked != FileProblem::kNone) return closing(locked);
+    std::string old;
+    if (!ReadWhole(fd, &old)) return closingAfter(false);
+    return closingAfter(OverwriteWhole(fd, data, size, old));
 }
 
 mode_t NewFileMode() {
@@ -180,10 +213,14 @@ void SyncFolder(int folder) {
 
 // ReplaceFileContents for the file `name` in the folder open at `folder`.
 bool ReplaceIn(int folder, const std::string& name, const char* data, std::size_t size,
-               FileError* error) {
+               std::chrono::milliseconds lockWait, FileError* error) {
     auto failed = [error](FileProblem problem) {
         *error = {problem, problem == FileProblem::kSystem ? errno : 0, 0};
         return false;
+    };
+    auto inPlace = [&](bool regular) {
+        FileProblem problem = WriteInPlace(folder, name, data, size, regular, lockWait);
+        return problem == FileProblem::kNone || failed(problem);
     };
     auto dropping = [&failed, error, folder](const std::string& temp) {
         failed(FileProblem::kSystem);
@@ -211,7 +248,7 @@ bool ReplaceIn(int folder, const std::string& name, const char* data, std::size_
         // would have what we write, with its permissions.
         if (IsForeignInSharedFolder(st, holder)) return failed(FileProblem::kForeignFile);
         if (!S_ISREG(st.st_mode)) {
-            return WriteInPlace(folder, name, data, size, false) || failed(FileProblem::kSystem);
+            return inPlace(false);
         }
         // The rename needs only the folder: a file made read-only would be replaced anyway.
         if (faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -239,10 +276,7 @@ bool ReplaceIn(int folder, const std::string& name, const char* data, std::size_
         if (fd < 0) {
             // A folder that takes no new file, around a file that may be written: written in
             // place, the old contents kept should that fail.
-            if (exists && (errno == EACCES || errno == EPERM)) {
-                return WriteInPlace(folder, name, data, size, true) ||
-                       failed(FileProblem::kSystem);
-            }
+            if (exists && (errno == EACCES || errno == EPERM)) return inPlace(true);
             return failed(FileProblem::kSystem);
         }
         if (!CloseAfter(fd, FillTemporary(fd, how, data, size))) return dropping(temp);
@@ -254,7 +288,8 @@ bool ReplaceIn(int folder, const std::string& name, const char* data, std::size_
 
 }  // namespace
 
-bool ReplaceFileContents(const char* path, const char* data, std::size_t size, FileError* error) {
+bool ReplaceFileContents(const char* path, const char* data, std::size_t size, FileError* error,
+                         std::chrono::milliseconds lockWait) {
     FileError unused;
     if (error == nullptr) error = &unused;
     std::string target;
@@ -271,7 +306,7 @@ bool ReplaceFileContents(const char* path, const char* data, std::size_t size, F
         if (error->problem == FileProblem::kSystem) errno = error->error;
         return false;
     }
-    bool result = ReplaceIn(folder, name, data, size, error);
+    bool result = ReplaceIn(folder, name, data, size, lockWait, error);
     int saved = errno;
     close(folder);
     errno = saved;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/replace_file.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -68,6 +69,9 @@ std::string FileErrorText(const FileError& error) {
         case FileProblem::kHardLink:
             return "A file with another name elsewhere (a hard link) in a folder that anyone may "
                    "write";
+        case FileProblem::kLocked:
+            return "Another program was writing it and kept it locked for more than " +
+                   std::to_string(kInPlaceLockWait.count() / 1000) + " seconds";
     }
     return "Unknown error";
 }

@@ -24,6 +24,7 @@ enum class FileProblem {
     kNotRegular,    // a FIFO, a device, a folder or a socket where a file must be
     kTooLarge,      // more bytes than the reader takes
     kHardLink,      // in a shared folder, a file with another name elsewhere, not the caller's
+    kLocked,        // another run kept the file locked for longer than the write may wait
 };
 
 struct FileError {

@@ -1,17 +1,21 @@
 #include "platform/replace_file.h"
 
-#include <gtest/gtest.h>
-#include <cstdio>
-#include <chrono>
 #include <fcntl.h>
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/profile.h"
 #include "platform/textfile.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -269,8 +273,8 @@ TEST(ReplaceFileContents, AFolderSwappedForALinkOnTheWayTakesNoWrite) {
                              : 1;
               }),
               0);
-    pid_t swapper = testing_support::StartSwappingAsAnotherUser(shared + "/sub", shared + "/swap",
-                                                                1500);
+    pid_t swapper =
+        testing_support::StartSwappingAsAnotherUser(shared + "/sub", shared + "/swap", 1500);
     ASSERT_GE(swapper, 0);
     int written = 0;
     int status = 0;
@@ -283,6 +287,158 @@ TEST(ReplaceFileContents, AFolderSwappedForALinkOnTheWayTakesNoWrite) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_GT(written, 0);
     EXPECT_EQ(FilesIn(dir.File("root-only")), 0);
+}
+
+// A folder that takes no new file from the other user who runs the writes (nobody, when the
+// tests run as root), around a file of theirs that they may write: the file is written in place.
+class InPlaceFolder {
+  public:
+    InPlaceFolder(const std::string& name, const std::string& contents) : path_(dir_.File(name)) {
+        WriteBytes(path_, contents);
+        if (geteuid() == 0) {
+            ok_ = chown(dir_.path().c_str(), testing_support::kNobody, 0) == 0 &&
+                  chown(path_.c_str(), testing_support::kNobody, 0) == 0;
+        }
+        ok_ = ok_ && chmod(dir_.path().c_str(), 0555) == 0;
+    }
+    ~InPlaceFolder() { chmod(dir_.path().c_str(), 0755); }
+    bool ok() const { return ok_; }
+    const std::string& file() const { return path_; }
+    int files() const { return FilesIn(dir_.path()); }
+
+  private:
+    ScopedTempDir dir_;
+    std::string path_;
+    bool ok_ = true;
+};
+
+// Runs at once that write one file in place, as the daily timer's run and the window's Download
+// may: each round leaves one of their texts, whole, and every run says it wrote.
+TEST(ReplaceFileContents, RunsWritingOneFileInPlaceAtOnceLeaveOneWholeText) {
+    InPlaceFolder folder("Cirrovan.ini", "[Cirrovan]\r\nDays=10\r\n");
+    ASSERT_TRUE(folder.ok());
+    std::vector<std::string> texts;
+    for (int i = 0; i < 6; ++i) {
+        texts.push_back("[Cirrovan]\r\n; " + std::string(static_cast<std::size_t>(i) * 700, 'x') +
+                        "\r\nDays=" + std::to_string(i + 1) + "\r\n");
+    }
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<int> writers;
+        for (const std::string& text : texts) {
+            writers.push_back(testing_support::StartAsAnotherUser([&] {
+                close(go[1]);
+                char none;
+                (void)!read(go[0], &none, 1);  // until every writer is there
+                return Replace(folder.file(), text) ? 0 : 1;
+            }));
+        }
+        close(go[0]);
+        close(go[1]);
+        for (int writer : writers) EXPECT_EQ(testing_support::WaitForExit(writer), 0);
+        std::string after = ReadBytes(folder.file());
+        bool whole = std::find(texts.begin(), texts.end(), after) != texts.end();
+        ASSERT_TRUE(whole) << after.size() << " bytes, ending in "
+                           << after.substr(after.size() - std::min<std::size_t>(after.size(), 40));
+    }
+    EXPECT_EQ(folder.files(), 1);
+}
+
+// Another run's write in place holds the file; the wait for it is bounded, and a write that
+// cannot have the file in time fails, leaving it as that run leaves it.
+TEST(ReplaceFileContents, AWriteInPlaceThatCannotHaveTheFileFails) {
+    InPlaceFolder folder("weather.xml", "kept");
+    ASSERT_TRUE(folder.ok());
+    auto write = [&] {
+        return testing_support::RunAsAnotherUser([&] {
+            platform::FileError error;
+            bool ok = platform::ReplaceFileContents(folder.file().c_str(), "new", 3, &error,
+                                                    std::chrono::milliseconds(50));
+            return ok ? 0 : error.problem == platform::FileProblem::kLocked ? 1 : 2;
+        });
+    };
+    int holder = open(folder.file().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(holder, F_OFD_SETLK, &lock), 0);
+    EXPECT_EQ(write(), 1);
+    EXPECT_EQ(ReadBytes(folder.file()), "kept");
+    close(holder);
+    EXPECT_EQ(write(), 0);
+    EXPECT_EQ(ReadBytes(folder.file()), "new");
+}
+
+struct KilledCase {
+    const char* name;
+    long call;  // the system call at which the run is killed
+    std::string written;
+    bool old;  // whether the old text is left; else the new one, maybe with blank lines after it
+};
+
+// A run killed at each step of a write in place: the file reads as the old text or as the new
+// one at every step, never as a mixture of both nor with NUL bytes.
+TEST(ReplaceFileContents, AWriteInPlaceKilledAtAnyStepLeavesOldOrNew) {
+    const std::string before =
+        "[Cirrovan]\r\nIcon=icon.txt\r\nAreaCode=12345\r\nDays=7\r\n; the user's note\r\n";
+    const KilledCase cases[] = {
+        {"before a longer text is written, its room reserved", SYS_write,
+         before + "; " + std::string(200, 'x') + "\r\n", true},
+        {"after a shorter text is written, before the file is cut to it", SYS_ftruncate,
+         "[Cirrovan]\r\nDays=3\r\n", false},
+    };
+    for (const KilledCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        InPlaceFolder folder("Cirrovan.ini", before);
+        ASSERT_TRUE(folder.ok());
+        EXPECT_EQ(testing_support::RunAsAnotherUser([&] {
+                      if (!testing_support::KillAtSystemCall({c.call})) return 2;
+                      return Replace(folder.file(), c.written) ? 0 : 1;
+                  }),
+                  -1);
+        std::string after = ReadBytes(folder.file());
+        if (c.old) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_EQ(after.substr(0, c.written.size()), c.written);
+        EXPECT_EQ(after.find_first_not_of("\r\n", c.written.size()), std::string::npos) << after;
+        const char* path = folder.file().c_str();
+        EXPECT_EQ(platform::GetPrivateProfileInt("Cirrovan", "Days", 0, path), 3);
+        EXPECT_EQ(platform::GetPrivateProfileInt("Cirrovan", "AreaCode", 0, path), 0);
+    }
+}
+
+// A run killed after the new file took its name beside the old one, before the rename: the old
+// file is whole, and beside it stands the new one, whole, under the name the README gives.
+TEST(ReplaceFileContents, AKillBeforeTheRenameLeavesTheNewFileBeside) {
+    ScopedTempDir dir;
+    std::string path = dir.File("weather.xml");
+    WriteBytes(path, "the previous output");
+    pid_t child = fork();
+    if (child == 0) {
+        if (!testing_support::KillAtSystemCall({
+#ifdef SYS_rename
+                SYS_rename,
+#endif
+                SYS_renameat, SYS_renameat2})) {
+            _exit(2);
+        }
+        _exit(Replace(path, "the new output") ? 0 : 1);
+    }
+    EXPECT_EQ(testing_support::WaitForExit(child), -1);
+    EXPECT_EQ(ReadBytes(path), "the previous output");
+    ASSERT_EQ(FilesIn(dir.path()), 2);
+    for (auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::string name = entry.path().filename();
+        if (name == "weather.xml") continue;
+        EXPECT_EQ(name.size(), std::string(".weather.xml.").size() + 6) << name;
+        EXPECT_EQ(name.rfind(".weather.xml.", 0), 0u) << name;
+        EXPECT_EQ(ReadBytes(entry.path()), "the new output");
+    }
 }
 
 }  // namespace

@@ -2,14 +2,19 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -91,6 +96,21 @@ int RunWithFileSizeLimit(long bytes, const std::function<int()>& body, bool kill
     return RunInChild([&] { LimitFileSize(bytes, killed); }, body);
 }
 
+bool KillAtSystemCall(std::initializer_list<long> numbers) {
+    // A seccomp filter: load the call's number, end the process on each of `numbers`, else
+    // let the call through.
+    std::vector<sock_filter> filter;
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+    for (long number : numbers) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(number), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 int RunWithMemoryLimit(long bytes, const std::function<int()>& body) {
     return RunInChild(
         [bytes] {
@@ -113,16 +133,31 @@ int RunWithMemoryLimit(long bytes, const std::function<int()>& body) {
         body);
 }
 
-int RunAsAnotherUser(const std::function<int()>& body) {
-    return RunInChild(
-        [] {
-            if (geteuid() == 0 &&
-                (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-                _exit(126);
-            }
-        },
-        body);
+namespace {
+
+void BecomeAnotherUser() {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        _exit(126);
+    }
 }
+
+}  // namespace
+
+int RunAsAnotherUser(const std::function<int()>& body) {
+    return RunInChild(BecomeAnotherUser, body);
+}
+
+int StartAsAnotherUser(const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child == 0) {
+        BecomeAnotherUser();
+        _exit(body());
+    }
+    return child;
+}
+
+int WaitForExit(int pid) { return WaitFor(pid); }
 
 int StartSwappingAsAnotherUser(const std::string& a, const std::string& b, int milliseconds) {
     pid_t child = fork();

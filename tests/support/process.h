@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ void LimitFileSize(long bytes, bool killed = false);
 // child's exit code: what `body` returned, or -1 when it did not exit normally (as when `killed`).
 int RunWithFileSizeLimit(long bytes, const std::function<int()>& body, bool killed = false);
 
+// Makes this process end, as a kill -9 or a power cut would end it, the moment it asks for any
+// of the system calls `numbers` (SYS_ftruncate, ...), before the call does anything: a run
+// stopped at that very step. For a child process; false when the system refused the filter.
+bool KillAtSystemCall(std::initializer_list<long> numbers);
+
 // Runs `body` in a child process that may take `bytes` more address space than it holds when it
 // starts, so that memory without bound ends the child instead of the machine. Under
 // AddressSanitizer, whose shadow memory needs the whole address space, there is no limit. A
@@ -43,6 +49,11 @@ inline constexpr unsigned kNobody = 65534;
 // Runs `body` in a child process that is "nobody" when the tests run as root, and the same user
 // otherwise; returns its exit code as above.
 int RunAsAnotherUser(const std::function<int()>& body);
+
+// Starts `body` in a child process as RunAsAnotherUser does, without waiting for it; returns the
+// child's pid, or -1. WaitForExit gives its exit code as above.
+int StartAsAnotherUser(const std::function<int()>& body);
+int WaitForExit(int pid);
 
 // Starts a child process that is "nobody" (root's tests) and swaps the entries `a` and `b` of a
 // folder with each other (renameat2, RENAME_EXCHANGE) again and again for `milliseconds`, as an
