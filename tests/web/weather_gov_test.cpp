@@ -2,6 +2,7 @@
 // and the two requests against a stand-in for the service on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -282,6 +283,14 @@ class WeatherGovFetchTest : public NetworkTest {
         return FetchForecastPage(service_.Address(query).c_str(), Options(now));
     }
     std::string Page() const { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
+    // The answers from now on: the point's, and the forecast's, which is the week's when it has
+    // neither a body nor a redirection.
+    void Answer(const WeatherGovServer::Answer& points, const WeatherGovServer::Answer& forecast) {
+        service_.AnswerPoints(points);
+        bool week = forecast.body.empty() && forecast.location.empty();
+        service_.AnswerForecast(week ? WeatherGovServer::Answer{200, GovForecastAnswer(kGovWeek)}
+                                     : forecast);
+    }
 
     WeatherGovServer service_;
     std::unique_ptr<ScopedPageText> page_;
@@ -399,10 +408,7 @@ TEST_F(WeatherGovFetchTest, FailuresSayWhatTheServiceSaid) {
     std::size_t asked = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        service_.AnswerPoints(c.points);
-        service_.AnswerForecast(c.forecast.body.empty()
-                                    ? WeatherGovServer::Answer{200, GovForecastAnswer(kGovWeek)}
-                                    : c.forecast);
+        Answer(c.points, c.forecast);
         EXPECT_EQ(Fetch("zip=12345"), 0);
         EXPECT_STREQ(ErrorText, c.message);
         if (c.detail != nullptr) {
@@ -417,6 +423,49 @@ TEST_F(WeatherGovFetchTest, FailuresSayWhatTheServiceSaid) {
     EXPECT_EQ(FetchForecastPage(closed.c_str(), Options(kGovAnswerTime)), 0);
     EXPECT_STREQ(ErrorText, "weather.gov: InternetOpenUrl Error: 7");
     EXPECT_NE(std::string(ErrorDetail).find("onnect"), std::string::npos) << ErrorDetail;
+}
+
+// A redirection is followed on the service's own scheme, host and port only: one to another
+// server (another port is another server) is a failure of the service, and nothing is asked there.
+TEST_F(WeatherGovFetchTest, RedirectsAreFollowedOnTheServicesServerOnly) {
+    WeatherGovServer other;
+    ASSERT_TRUE(other.Start());
+    const std::string otherHost = other.Origin().substr(std::strlen("http://"));
+    const std::string point = "/points/42.8142,-73.9396";
+    const struct {
+        const char* name;
+        WeatherGovServer::Answer points;
+        WeatherGovServer::Answer forecast;
+    } elsewhere[] = {
+        {"PointRedirected", {302, "", "text/html", other.Origin() + point}, {}},
+        {"ForecastMoved",
+         {},
+         {301, "", "text/html", other.Origin() + WeatherGovServer::kForecastPath}},
+    };
+    for (const auto& c : elsewhere) {
+        SCOPED_TRACE(c.name);
+        Answer(c.points, c.forecast);
+        EXPECT_EQ(Fetch("zip=12345"), 0);
+        EXPECT_EQ(ErrorText, "weather.gov: the service redirected to another host (" + otherHost +
+                                 "), which is not followed");
+        EXPECT_EQ(PageLength, 0);
+    }
+    EXPECT_TRUE(other.requests().empty());
+
+    // On its own server a redirection is followed, as many times as libcurl would.
+    Answer({}, {});
+    std::size_t asked = service_.requests().size();
+    const std::string moved = "weather-gov+" + service_.Origin() + "/moved/?zip=12345";
+    ASSERT_EQ(FetchForecastPage(moved.c_str(), Options(kGovAnswerTime)), 1) << ErrorText;
+    auto requests = service_.requests();
+    ASSERT_EQ(requests.size(), asked + 3);
+    EXPECT_EQ(requests[asked].path, "/moved" + point);
+    EXPECT_EQ(requests[asked + 1].path, point);
+
+    service_.AnswerForecast({301, "", "text/html", std::string(WeatherGovServer::kForecastPath)});
+    EXPECT_EQ(Fetch("zip=12345"), 0);
+    EXPECT_STREQ(ErrorText, "weather.gov: InternetOpenUrl Error: 2f");
+    EXPECT_STREQ(ErrorDetail, "Maximum (20) redirects followed");
 }
 
 TEST_F(WeatherGovFetchTest, AStaleAnswerIsOutOfDate) {
