@@ -235,15 +235,20 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
 constexpr unsigned kAsLibcurl = CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS;
 
 // Reads `address` as libcurl reads it: its scheme in lower case ("http" for an address that names
-// none, as libcurl guesses) and, for a file address, its path, percent-decoded. The scheme stays
-// empty for an address that does not parse: libcurl then refuses it with its own code.
-CURLcode ReadAddress(const char* address, std::string* scheme, std::string* path) {
+// none, as libcurl guesses) and, for a file address, its path, percent-decoded. An address that
+// does not parse is refused as libcurl refuses it, with CURLE_URL_MALFORMAT and libcurl's words
+// for why in `*malformed` ("Bad IPv6 address"), before anything is asked.
+CURLcode ReadAddress(const char* address, std::string* scheme, std::string* path,
+                     std::string* malformed) {
     CURLU* url = curl_url();
     if (url == nullptr) return CURLE_OUT_OF_MEMORY;
     CURLcode code = CURLE_OK;
     char* part = nullptr;
-    if (curl_url_set(url, CURLUPART_URL, address, kAsLibcurl) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+    CURLUcode parsed = curl_url_set(url, CURLUPART_URL, address, kAsLibcurl);
+    if (parsed != CURLUE_OK) {
+        code = parsed == CURLUE_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_URL_MALFORMAT;
+        *malformed = curl_url_strerror(parsed);
+    } else if (curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
         for (const char* c = part; *c != '\0'; ++c) scheme->push_back(AsciiLower(*c));
         curl_free(part);
         part = nullptr;
@@ -449,12 +454,9 @@ CURLcode OpenTransfer(HttpRequest* request, const char* address,
 }  // namespace
 
 bool HttpIsWellFormed(const char* address, std::string* reason) {
-    CURLU* url = curl_url();
-    if (url == nullptr) return true;  // memory ran out: no fault of the address
-    CURLUcode code = curl_url_set(url, CURLUPART_URL, address, kAsLibcurl);
-    curl_url_cleanup(url);
-    if (code == CURLUE_OK || code == CURLUE_OUT_OF_MEMORY) return true;
-    if (reason != nullptr) *reason = curl_url_strerror(code);
+    std::string scheme, path, malformed;
+    if (ReadAddress(address, &scheme, &path, &malformed) != CURLE_URL_MALFORMAT) return true;
+    if (reason != nullptr) *reason = malformed;
     return false;
 }
 
@@ -481,9 +483,11 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
     opened->bodyLimit = static_cast<std::size_t>(bodyLimit);
     opened->deadline = Clock::now() + std::chrono::milliseconds(session->limits.totalMs);
 
-    std::string path;
-    CURLcode code = ReadAddress(address, &opened->scheme, &path);
-    if (code == CURLE_OK && opened->scheme == "file") {
+    std::string path, malformed;
+    CURLcode code = ReadAddress(address, &opened->scheme, &path, &malformed);
+    if (code == CURLE_URL_MALFORMAT) {
+        opened->ownWords = "the address is malformed (" + malformed + ")";
+    } else if (code == CURLE_OK && opened->scheme == "file") {
         code = OpenSavedPage(opened, path);
         if (code == CURLE_OK) session->request = opened;
     } else if (code == CURLE_OK) {

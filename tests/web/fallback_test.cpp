@@ -133,6 +133,8 @@ TEST_F(FallbackTest, TheSamePlaceAndUnitAreAskedOfTheFallback) {
 TEST_F(FallbackTest, NoFallbackWhereTheFaultIsTheRequestsOwnOrNoneIsWanted) {
     const std::string withFallback =
         openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(), "zip=12345");
+    std::string withUser = withFallback;
+    withUser.insert(withUser.find("127.0.0.1"), "u:p@");
     const struct {
         const char* name;
         std::string address;
@@ -158,6 +160,15 @@ TEST_F(FallbackTest, NoFallbackWhereTheFaultIsTheRequestsOwnOrNoneIsWanted) {
          "WeatherUrl: fallback= names no forecast source without a query, such as "
          "weather-gov://api.weather.gov/ (or none)",
          3},
+        {"PortOutOfRange", AddressAt("127.0.0.1:99999"), 502, "",
+         "WeatherUrl: the port of the address is no number from 1 to 65535", 3},
+        {"UserAndPassword", withUser, 502, "",
+         "WeatherUrl: the address gives a user name or password, which a built-in source does "
+         "not send",
+         3},
+        {"FallbackPortOutOfRange",
+         openMeteo_.AddressFallingBackTo("weather-gov+http://127.0.0.1:99999/", "zip=12345"), 502,
+         "", "WeatherUrl: the port of the fallback= address is no number from 1 to 65535", 3},
         {"FallbackWithAQuery",
          openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress() + "?zip=90210",
                                          "zip=12345"),

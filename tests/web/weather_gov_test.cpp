@@ -71,6 +71,31 @@ TEST(WeatherGovPlan, AsksForThePointOfThePlace) {
         {"AnotherUnit", "weather-gov://h/?temperature_unit=kelvin&zip=12345",
          "failed: WeatherUrl: temperature_unit= is celsius or fahrenheit for weather.gov",
          nullptr},
+        // Hosts and ports that no request can reach are refused before any is made.
+        {"Ipv6Host", "weather-gov+http://[::1]:8080/?zip=12345",
+         "http://[::1]:8080/points/42.8142,-73.9396", "Schenectady, NY"},
+        {"PortOutOfRange", "weather-gov+http://127.0.0.1:99999/?zip=12345",
+         "failed: WeatherUrl: the port of the address is no number from 1 to 65535", nullptr},
+        {"PortZero", "weather-gov://h:0/?zip=12345",
+         "failed: WeatherUrl: the port of the address is no number from 1 to 65535", nullptr},
+        {"PortNotANumber", "weather-gov+http://127.0.0.1:PA:5/?zip=12345",
+         "failed: WeatherUrl: the port of the address is no number from 1 to 65535", nullptr},
+        {"EmptyPort", "weather-gov://h:/?zip=12345",
+         "failed: WeatherUrl: the port of the address is no number from 1 to 65535", nullptr},
+        {"Ipv6Unclosed", "weather-gov+http://[::1/?zip=12345",
+         "failed: WeatherUrl: the address has an IPv6 address without its closing ']'", nullptr},
+        {"Ipv6Malformed", "weather-gov+http://[zz]:8080/?zip=12345",
+         "failed: WeatherUrl: the address is malformed (Bad IPv6 address)", nullptr},
+        {"HostMalformed", "weather-gov://h<x/?zip=12345",
+         "failed: WeatherUrl: the address is malformed (Bad hostname)", nullptr},
+        {"EmptyHost", "weather-gov+http:///?zip=12345",
+         "failed: WeatherUrl: the address names no host", nullptr},
+        {"OnlyAPort", "weather-gov://:443/?zip=12345",
+         "failed: WeatherUrl: the address names no host", nullptr},
+        {"UserAndPassword", "weather-gov+http://u:p@127.0.0.1:8080/?zip=12345",
+         "failed: WeatherUrl: the address gives a user name or password, which a built-in source "
+         "does not send",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
