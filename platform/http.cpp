@@ -27,6 +27,11 @@ using Clock = std::chrono::steady_clock;
 struct HttpRequest {
     CURL* easy = nullptr;            // null for a saved page, which libcurl has no part in
     std::string scheme;              // of the address asked for, in lower case
+    bool withinOrigin = false;       // redirections are followed here, within the origin, not
+                                     // by libcurl (HttpLimits::redirectsWithinOrigin)
+    long hops = 0;                   // redirections followed so far
+    std::string offOrigin;           // a redirection's address that was not followed, off the
+    std::string offOriginHost;       // origin, and its host (HttpQueryRedirect)
     int file = -1;                   // a saved page's descriptor
     std::string path;                // and its path
     HttpSession* session = nullptr;  // null once either was closed
@@ -77,7 +82,8 @@ CURLcode FromMultiCode(CURLMcode code) {
 
 // Keeps the header lines of the last response, and sees where its headers end. A redirection
 // that libcurl follows (a 3xx with a Location) and an interim 1xx are not the final response;
-// neither is a proxy's answer to CONNECT, for which the response code is still 0.
+// neither is a proxy's answer to CONNECT, for which the response code is still 0. A redirection
+// that libcurl does not follow ends a hop that OpenTransfer may go on from.
 std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* user) {
     auto* request = static_cast<HttpRequest*>(user);
     request->lastByte = Clock::now();
@@ -101,7 +107,7 @@ std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* user) {
     if (line == "\r\n" || line == "\n") {
         long code = 0;
         curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &code);
-        bool redirection = code >= 300 && code < 400 && request->location;
+        bool redirection = !request->withinOrigin && code >= 300 && code < 400 && request->location;
         if (code >= 200 && !redirection) request->headersDone = true;
     }
     return length;
@@ -225,18 +231,24 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
     return CURLE_OK;
 }
 
+// How libcurl reads the address of a request (CURLOPT_PATH_AS_IS is set).
+constexpr unsigned kAsLibcurl = CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS;
+
 // Reads `address` as libcurl reads it: its scheme in lower case ("http" for an address that names
-// none, as libcurl guesses) and, for a file address, its path, percent-decoded. The scheme stays
-// empty for an address that does not parse: libcurl then refuses it with its own code.
-CURLcode ReadAddress(const char* address, std::string* scheme, std::string* path) {
+// none, as libcurl guesses) and, for a file address, its path, percent-decoded. An address that
+// does not parse is refused as libcurl refuses it, with CURLE_URL_MALFORMAT and libcurl's words
+// for why in `*malformed` ("Bad IPv6 address"), before anything is asked.
+CURLcode ReadAddress(const char* address, std::string* scheme, std::string* path,
+                     std::string* malformed) {
     CURLU* url = curl_url();
     if (url == nullptr) return CURLE_OUT_OF_MEMORY;
     CURLcode code = CURLE_OK;
     char* part = nullptr;
-    constexpr unsigned kAsLibcurl =
-        CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS;
-    if (curl_url_set(url, CURLUPART_URL, address, kAsLibcurl) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+    CURLUcode parsed = curl_url_set(url, CURLUPART_URL, address, kAsLibcurl);
+    if (parsed != CURLUE_OK) {
+        code = parsed == CURLUE_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_URL_MALFORMAT;
+        *malformed = curl_url_strerror(parsed);
+    } else if (curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
         for (const char* c = part; *c != '\0'; ++c) scheme->push_back(AsciiLower(*c));
         curl_free(part);
         part = nullptr;
@@ -250,6 +262,88 @@ CURLcode ReadAddress(const char* address, std::string* scheme, std::string* path
     }
     curl_free(part);
     curl_url_cleanup(url);
+    return code;
+}
+
+// Where an address leads, as libcurl reads it: scheme and host in lower case, and the port (the
+// scheme's own when none is given); `shown` is the host as a message names it, with the port
+// when the address gives one.
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+    std::string shown;
+    bool SameAs(const Origin& other) const {
+        return scheme == other.scheme && host == other.host && port == other.port;
+    }
+};
+
+// The part `which` of `url` in `*text`, with `flags`; false when it has none.
+bool UrlPart(CURLU* url, CURLUPart which, unsigned flags, std::string* text) {
+    char* part = nullptr;
+    if (curl_url_get(url, which, &part, flags) != CURLUE_OK) return false;
+    *text = part;
+    curl_free(part);
+    return true;
+}
+
+bool ReadOrigin(const char* address, Origin* origin) {
+    CURLU* url = curl_url();
+    if (url == nullptr) return false;
+    std::string given;  // the port as the address names it
+    bool read = curl_url_set(url, CURLUPART_URL, address, kAsLibcurl) == CURLUE_OK &&
+                UrlPart(url, CURLUPART_SCHEME, 0, &origin->scheme) &&
+                UrlPart(url, CURLUPART_HOST, 0, &origin->host) &&
+                UrlPart(url, CURLUPART_PORT, CURLU_DEFAULT_PORT, &origin->port);
+    origin->shown = origin->host;
+    if (read && UrlPart(url, CURLUPART_PORT, 0, &given)) origin->shown += ":" + given;
+    curl_url_cleanup(url);
+    for (char& c : origin->scheme) c = AsciiLower(c);
+    for (char& c : origin->host) c = AsciiLower(c);
+    return read;
+}
+
+// Where the response in hand redirects a request that follows redirections within its origin
+// to: the next hop's address, or empty when the response is final. A redirection that leaves the
+// origin is final, its address and host kept for HttpQueryRedirect.
+std::string NextHop(HttpRequest* request) {
+    long status = 0;
+    char* next = nullptr;
+    char* current = nullptr;
+    curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(request->easy, CURLINFO_REDIRECT_URL, &next);
+    curl_easy_getinfo(request->easy, CURLINFO_EFFECTIVE_URL, &current);
+    if (status < 300 || status >= 400 || next == nullptr) return {};
+    Origin from, to;
+    bool known = ReadOrigin(next, &to);
+    if (known && current != nullptr && ReadOrigin(current, &from) && from.SameAs(to)) return next;
+    request->offOrigin = next;
+    request->offOriginHost = known ? to.shown : std::string();
+    return {};
+}
+
+// Leaves the response in hand behind and starts the GET of `address`, one hop further, as
+// libcurl would have followed it: within maxRedirects, else CURLE_TOO_MANY_REDIRECTS in
+// libcurl's own words.
+CURLcode StartNextHop(HttpRequest* request, const std::string& address) {
+    const long most = request->session->limits.maxRedirects;
+    if (most >= 0 && request->hops >= most) {
+        request->ownWords = "Maximum (" + std::to_string(most) + ") redirects followed";
+        return CURLE_TOO_MANY_REDIRECTS;
+    }
+    ++request->hops;
+    CURLM* multi = request->session->multi;
+    CURLcode code = FromMultiCode(curl_multi_remove_handle(multi, request->easy));
+    request->headers.clear();
+    request->location = false;
+    request->headersDone = false;
+    request->done = false;
+    request->result = CURLE_OK;
+    request->early.clear();
+    request->capped = false;
+    request->errorBuffer[0] = '\0';
+    if (code == CURLE_OK) code = curl_easy_setopt(request->easy, CURLOPT_URL, address.c_str());
+    if (code == CURLE_OK) code = FromMultiCode(curl_multi_add_handle(multi, request->easy));
     return code;
 }
 
@@ -300,7 +394,7 @@ CURLcode SetOptions(HttpRequest* request, const char* address,
     // A server must not make us read local files, nor speak anything but HTTP, nor take an https
     // request off TLS.
     set(CURLOPT_REDIR_PROTOCOLS_STR, request->scheme == "http" ? "http,https" : "https");
-    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_FOLLOWLOCATION, request->withinOrigin ? 0L : 1L);
     set(CURLOPT_MAXREDIRS, session.limits.maxRedirects);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
@@ -327,17 +421,25 @@ CURLcode SetOptions(HttpRequest* request, const char* address,
 }
 
 // Starts the GET of `address` in the request's session and waits until the final response's
-// headers are in.
+// headers are in, following redirections within the origin hop by hop where libcurl does not.
 CURLcode OpenTransfer(HttpRequest* request, const char* address,
                       const std::vector<std::string>& requestHeaders) {
     request->easy = curl_easy_init();
     if (request->easy == nullptr) return CURLE_OUT_OF_MEMORY;
+    request->withinOrigin = request->session->limits.redirectsWithinOrigin;
     CURLcode code = SetOptions(request, address, requestHeaders);
     if (code == CURLE_OK) {
         code = FromMultiCode(curl_multi_add_handle(request->session->multi, request->easy));
         if (code == CURLE_OK) request->session->request = request;
     }
-    if (code == CURLE_OK) code = Drive(request, [request] { return request->headersDone; });
+    auto headersIn = [request] { return request->headersDone; };
+    if (code == CURLE_OK) code = Drive(request, headersIn);
+    while (code == CURLE_OK && request->withinOrigin && request->headersDone) {
+        std::string next = NextHop(request);
+        if (next.empty()) break;
+        code = StartNextHop(request, next);
+        if (code == CURLE_OK) code = Drive(request, headersIn);
+    }
     // A transfer that failed after its headers were in fails in the read. One that ended in the
     // middle of its headers (libcurl lets a closed connection pass there) is cut off, not an
     // empty page.
@@ -352,6 +454,13 @@ CURLcode OpenTransfer(HttpRequest* request, const char* address,
 }
 
 }  // namespace
+
+bool HttpIsWellFormed(const char* address, std::string* reason) {
+    std::string scheme, path, malformed;
+    if (ReadAddress(address, &scheme, &path, &malformed) != CURLE_URL_MALFORMAT) return true;
+    if (reason != nullptr) *reason = malformed;
+    return false;
+}
 
 bool HttpGlobalInit() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
 
@@ -376,9 +485,11 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
     opened->bodyLimit = static_cast<std::size_t>(bodyLimit);
     opened->deadline = Clock::now() + std::chrono::milliseconds(session->limits.totalMs);
 
-    std::string path;
-    CURLcode code = ReadAddress(address, &opened->scheme, &path);
-    if (code == CURLE_OK && opened->scheme == "file") {
+    std::string path, malformed;
+    CURLcode code = ReadAddress(address, &opened->scheme, &path, &malformed);
+    if (code == CURLE_URL_MALFORMAT) {
+        opened->ownWords = "the address is malformed (" + malformed + ")";
+    } else if (code == CURLE_OK && opened->scheme == "file") {
         code = OpenSavedPage(opened, path);
         if (code == CURLE_OK) session->request = opened;
     } else if (code == CURLE_OK) {
@@ -396,6 +507,15 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
 int HttpQueryRawHeaders(const HttpRequest* request, std::string* headers) {
     if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
     *headers = request->headers;
+    return CURLE_OK;
+}
+
+int HttpQueryRedirect(const HttpRequest* request, std::string* address, std::string* host) {
+    address->clear();
+    host->clear();
+    if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
+    *address = request->offOrigin;
+    *host = request->offOriginHost;
     return CURLE_OK;
 }
 

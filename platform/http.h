@@ -23,6 +23,10 @@ struct HttpLimits {
     long totalMs = 180000;          // the whole request, from opening to the end of the read,
                                     // however the bytes trickle in: OPERATION_TIMEDOUT
     long maxRedirects = 20;
+    // Redirections are followed only to the scheme, host and port of the address asked (one hop
+    // at a time, within maxRedirects): a redirection anywhere else is the final response, its
+    // address in HttpQueryRedirect. A service's answer may not send its request to another server.
+    bool redirectsWithinOrigin = false;
     // Called again and again while a step waits for the server, at most kWaitSliceMs apart: a
     // window keeps answering its window manager and painting itself through it.
     std::function<void()> whileWaiting;
@@ -33,6 +37,11 @@ struct HttpLimits {
 
 // The longest wait between two calls of HttpLimits::whileWaiting.
 inline constexpr long kWaitSliceMs = 50;
+
+// Whether libcurl takes `address` as HttpOpenAddress gives it to libcurl: false for one that it
+// refuses as malformed before asking anything ("http://[::1/", "http://host:99999/"), with
+// libcurl's words for why in `*reason` when given ("Bad IPv6 address").
+bool HttpIsWellFormed(const char* address, std::string* reason = nullptr);
 
 // Starts libcurl; call once at start-up, before any other thread runs. False when it failed.
 bool HttpGlobalInit();
@@ -62,6 +71,12 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
 
 // The final response's header lines as received, each with its CR LF (empty for a file).
 int HttpQueryRawHeaders(const HttpRequest* request, std::string* headers);
+
+// Of a redirection that was not followed because it leaves the origin
+// (HttpLimits::redirectsWithinOrigin): the address it names, as libcurl reads it against the
+// request's, and that address's host, with its port when it names one ("other.example",
+// "127.0.0.1:8080"). Both empty when the final response is no such redirection.
+int HttpQueryRedirect(const HttpRequest* request, std::string* address, std::string* host);
 
 // The final response's status code (200, 404, ...); 0 for a file, which has none.
 int HttpQueryStatusCode(const HttpRequest* request, long* status);

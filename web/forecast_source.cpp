@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
+#include "platform/http.h"
 #include "platform/text.h"
 #include "web/built_in_source.h"
 #include "web/forecast_page.h"
@@ -47,6 +48,7 @@ int PlanFallback(const SourceAddress& first, const std::string& address,
         if (rest.empty() || rest.find('?') != std::string_view::npos || !IsAddressText(rest)) {
             break;
         }
+        if (!CheckSourceHost(rest, fetchedAs, "the fallback= address")) return 0;
         SourceAddress read;
         read.base = std::string(fetchedAs) + std::string(rest);
         read.place = first.place;
@@ -83,7 +85,12 @@ int FetchForecastPage(const char* address, const FetchOptions& options, bool* re
     bool found = false;
     SourceAddress read;
     const BuiltInSource* source = SourceOf(address, &read, &found);
-    if (!found) return FetchPage(address, options.limits);
+    if (!found) {
+        // A page address is used as it stands; one that libcurl refuses as malformed is refused
+        // before any request, and no second try would mend it.
+        addressRefused = !platform::HttpIsWellFormed(address);
+        return FetchPage(address, options.limits);
+    }
     // Up to the first request, a failure is the address's own.
     addressRefused = true;
     if (source == nullptr) return 0;

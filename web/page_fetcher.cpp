@@ -39,6 +39,7 @@ int FetchBody(const char* address, const char* agent,
     } else {
         platform::HttpQueryStatusCode(request, &fetched->status);  // a missing one stays 0
         platform::HttpQueryContentType(request, &fetched->contentType);
+        platform::HttpQueryRedirect(request, &fetched->redirect, &fetched->redirectHost);
         code = platform::HttpReadBody(request, buffer, limit, &fetched->count);
         if (code != 0) {
             ReportStep("InternetReadFile Error", code, session);

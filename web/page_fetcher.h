@@ -19,6 +19,10 @@ struct FetchedBody {
     int count = 0;            // body bytes placed (also when the read failed)
     long status = 0;          // the final response's status code (0 for a file, or no response)
     std::string contentType;  // its Content-Type as sent; empty when it had none
+    // Under HttpLimits::redirectsWithinOrigin, a final response that redirects off the origin:
+    // the address it names and that address's host ("other.example:8080"); else both empty.
+    std::string redirect;
+    std::string redirectHost;
 };
 
 // Fetches `address` (used as it stands) naming `agent` as the user agent, sending `requestHeaders`

@@ -5,6 +5,7 @@
 #include "buffers/shared_buffers.h"
 #include "platform/text.h"
 #include "web/page_fetcher.h"
+#include "web/service_json.h"
 
 int FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
                        const std::vector<std::string>& requestHeaders,
@@ -13,7 +14,19 @@ int FetchServiceAnswer(const char* service, const char* agent, const std::string
     constexpr int kRead = kServiceAnswerLimit + 1;
     std::unique_ptr<char[]> buffer(new char[kRead]);
     FetchedBody fetched;
-    if (!FetchBody(url.c_str(), agent, requestHeaders, limits, buffer.get(), kRead, &fetched)) {
+    platform::HttpLimits withinOrigin = limits;
+    withinOrigin.redirectsWithinOrigin = true;
+    if (!FetchBody(url.c_str(), agent, requestHeaders, withinOrigin, buffer.get(), kRead,
+                   &fetched)) {
+        return 0;
+    }
+    if (!fetched.redirect.empty()) {
+        // Where the service sends us, we go only on its own server.
+        std::string host = fetched.redirectHost.empty() ? fetched.redirect : fetched.redirectHost;
+        FormatErrorText("%s: the service redirected to another host (%s), which is not followed",
+                        service, ServiceReasonLine(host).c_str());
+        FormatErrorDetail("HTTP %ld to %s", fetched.status,
+                          ServiceReasonLine(fetched.redirect).c_str());
         return 0;
     }
     if (fetched.count > kServiceAnswerLimit) {

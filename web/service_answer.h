@@ -41,16 +41,19 @@ struct ServiceStyle {
     bool (*reasonOf)(const ServiceAnswer& answer, std::string* reason, std::string* detail);
 };
 
-// GETs `url` with `agent` as the user agent and `requestHeaders` besides, keeping to `limits`.
-// Returns 1, or 0 with the failed step's message in ErrorText ("<step>: <code>", its reason in
-// ErrorDetail) or "<service>: the answer is larger than 256 KiB".
+// GETs `url` with `agent` as the user agent and `requestHeaders` besides, keeping to `limits`
+// and following redirections only within the scheme, host and port of each address. Returns 1,
+// or 0 with the failed step's message in ErrorText ("<step>: <code>", its reason in ErrorDetail),
+// "<service>: the answer is larger than 256 KiB" or "<service>: the service redirected to another
+// host (HOST), which is not followed".
 int FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
                        const std::vector<std::string>& requestHeaders,
                        const platform::HttpLimits& limits, ServiceAnswer* answer);
 
 // Asks the service of `style` for `url`: kForecast with a 200 answer's body in `body`, else the
 // failure with its message in ErrorText ("<service>: <its reason>" or "<service>: HTTP 403"):
-// an exchange that failed, an answer too large, a 5xx or a 429 are failures of the service.
+// an exchange that failed, an answer too large, a redirection to another host, a 5xx or a 429
+// are failures of the service.
 SourceOutcome AskService(const ServiceStyle& style, const std::string& url,
                          const platform::HttpLimits& limits, std::string* body);
 

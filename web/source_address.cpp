@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "buffers/shared_buffers.h"
+#include "platform/http.h"
 #include "platform/text.h"
 #include "zipcodes/zip_codes.h"
 
@@ -81,6 +82,41 @@ bool IsAddressText(std::string_view text) {
     return true;
 }
 
+int CheckSourceHost(std::string_view location, std::string_view fetchedAs, const char* which) {
+    std::string_view authority = location.substr(0, location.find('/'));
+    std::string_view host = authority, port;
+    bool bracketed = authority.starts_with('[');
+    std::string_view::size_type end = bracketed ? authority.find(']') : authority.find(':');
+    if (bracketed && end != std::string_view::npos) ++end;
+    if (end != std::string_view::npos) {
+        host = authority.substr(0, end);
+        port = authority.substr(end);
+    }
+    long number = 0;
+    if (!port.empty() && port.front() == ':' && port.size() > 1 && port.size() <= 6 &&
+        platform::IsAsciiDigits(port.substr(1))) {
+        number = std::strtol(std::string(port.substr(1)).c_str(), nullptr, 10);
+    }
+    std::string reason;
+    const std::string address = std::string(fetchedAs) + std::string(location);
+    if (authority.find('@') != std::string_view::npos) {
+        FormatErrorText(
+            "WeatherUrl: %s gives a user name or password, which a built-in source does not send",
+            which);
+    } else if (bracketed && end == std::string_view::npos) {
+        FormatErrorText("WeatherUrl: %s has an IPv6 address without its closing ']'", which);
+    } else if (host.empty() || host == "[]") {
+        FormatErrorText("WeatherUrl: %s names no host", which);
+    } else if (!port.empty() && (number < 1 || number > 65535)) {
+        FormatErrorText("WeatherUrl: the port of %s is no number from 1 to 65535", which);
+    } else if (!platform::HttpIsWellFormed(address.c_str(), &reason)) {
+        FormatErrorText("WeatherUrl: %s is malformed (%s)", which, reason.c_str());
+    } else {
+        return 1;
+    }
+    return 0;
+}
+
 bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::string_view* rest,
                        std::string_view* fetchedAs) {
     // A scheme's letters are of either case.
@@ -127,6 +163,7 @@ int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceA
             "percent-encoded");
         return 0;
     }
+    if (!CheckSourceHost(location, fetchedAs, "the address")) return 0;
 
     const std::string* zip = nullptr;
     const std::string* latitude = nullptr;

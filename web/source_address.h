@@ -40,6 +40,13 @@ bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::s
 // number in range, only one coordinate).
 int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address);
 
+// Checks the host and port of `location` ("HOST[:PORT]/PATH"), a service's address after its
+// "SCHEME://", asked over `fetchedAs` ("https://"), named `which` in a message ("the address"):
+// 1, or 0 with the reason in ErrorText for one that no request can ever reach: no host, a user
+// name or password (which would be sent to the service), an IPv6 address without its "]", a port
+// that is no number from 1 to 65535, or what libcurl refuses as malformed.
+int CheckSourceHost(std::string_view location, std::string_view fetchedAs, const char* which);
+
 // Whether `text` may stand in a service's address as it is: no blank, control character,
 // non-ASCII byte or "#", any of which would cut the request short or make it malformed.
 bool IsAddressText(std::string_view text);

@@ -263,7 +263,8 @@ TEST_F(WindowManagerTest, F1ShowsTheHelpPageWithoutAWebBrowser) {
         QTest::keyClick(dialog.GetDlgItem(IDC_AREA_CODE), Qt::Key_F1);
         QPointer<CHelpWindow> help = app_.m_helpWindow;
         if (help == nullptr) return;
-        exposed = QTest::qWaitForWindowExposed(help.data());
+        // A loaded machine may take its time to map the window.
+        exposed = QTest::qWaitForWindowExposed(help.data(), 15000);
         text = help->Browser()->toPlainText();
         QTest::keyClick(help->Browser(), Qt::Key_Escape);
         closed = WaitFor([&] { return help == nullptr || !help->isVisible(); });

@@ -187,6 +187,9 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
          "file, open-meteo, open-meteo+http, weather-gov, weather-gov+http)"},
         {"NoScheme", noScheme, "12345", 200, kTenDayAnswer, 2,
          "WeatherUrl: '" + noScheme.substr(0, 40) + "' has no scheme"},
+        {"PortOutOfRange",
+         "open-meteo+http://127.0.0.1:99999/v1/forecast?fallback=none&zip=", "12345", 200,
+         kTenDayAnswer, 2, "WeatherUrl: the port of the address is no number from 1 to 65535"},
         {"ErrorAnswer", address, "12345", 400, R"({"error":true,"reason":"Invalid timezone"})", 1,
          "Open-Meteo: Invalid timezone"},
         {"BadGateway", address, "12345", 502, "<html>502 Bad Gateway</html>", 1,
@@ -211,6 +214,17 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
         EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
         EXPECT_EQ(service_.requests().size(), before + (c.exitCode == 2 ? 0 : 1));
     }
+
+    // A page address that libcurl refuses as malformed: a second try would not mend it.
+    settings_ = "[Cirrovan]\r\nWeatherUrl=http://127.0.0.1:99999/page?zip=\r\n";
+    WriteBytes(SettingsFile(), settings_);
+    ProcessResult run = Run({"--area-code", "12345"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err,
+              "Download failed: InternetOpenUrl Error: 3\nthe address is malformed (Port number "
+              "was not a decimal number between 0 and 65535)\n");
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
+    EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
 }
 
 // Open-Meteo down, weather.gov up: the memo is weather.gov's, the run a success, and the journal

@@ -144,6 +144,38 @@ INSTANTIATE_TEST_SUITE_P(
                     kSampleForecast3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A page address is used as it stands, a user name and password included; only one that libcurl
+// refuses as malformed is refused before any request, as an entry that no second try mends.
+TEST_F(RunConversionTest, OnlyAMalformedPageAddressIsRefused) {
+    WriteInputs();
+    std::string withUser = ForArea("12345");
+    withUser.insert(withUser.find("127.0.0.1"), "user:password@");
+    const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
+    const struct {
+        const char* name;
+        std::string address;
+        int result;
+        bool refused;
+    } cases[] = {
+        {"UserAndPassword", withUser, 1, false},
+        {"ConnectionRefused", closed, 0, false},
+        {"PortOutOfRange", "http://127.0.0.1:99999/x", 0, true},
+        {"Ipv6Unclosed", "http://[::1/x", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetAddress(c.address);
+        bool refused = !c.refused;
+        EXPECT_EQ(RunConversion(ConversionInputsFromSettings(
+                                    output_.c_str(), testing_support::TestLimits(), kRunTime),
+                                &refused),
+                  c.result)
+            << ErrorText;
+        EXPECT_EQ(refused, c.refused);
+    }
+    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 3");
+}
+
 TEST_F(RunConversionTest, SecondRunUsesOnlyItsOwnPage) {
     WriteInputs();
     SetAddress(ForArea("12345"));

@@ -1,6 +1,7 @@
 #include "tests/support/open_meteo_server.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "tests/support/open_meteo_answers.h"
 
@@ -27,13 +28,20 @@ OpenMeteoServer::OpenMeteoServer(std::chrono::sys_days first)
                                                   request.get_header_value("User-Agent")});
                              response.status = status_;
                              response.set_content(answer_, "application/json");
+                             if (!location_.empty()) response.set_header("Location", location_);
+                         });
+    server_.routes().Get("/moved/v1/forecast",
+                         [](const httplib::Request& request, httplib::Response& response) {
+                             std::string target = request.target;
+                             response.set_redirect(target.substr(std::strlen("/moved")), 302);
                          });
 }
 
-void OpenMeteoServer::Answer(int status, std::string body) {
+void OpenMeteoServer::Answer(int status, std::string body, std::string location) {
     std::lock_guard<std::mutex> lock(mutex_);
     status_ = status;
     answer_ = std::move(body);
+    location_ = std::move(location);
 }
 
 std::string OpenMeteoServer::Address(const std::string& query) const {

@@ -1,6 +1,6 @@
 // A stand-in for the Open-Meteo forecast service on 127.0.0.1: it answers /v1/forecast with
 // what the test gives it (by default the ten-day answer moved to today, FirstDay()) and writes
-// down each request.
+// down each request. /moved/v1/forecast redirects to /v1/forecast with the same query.
 #pragma once
 
 #include <chrono>
@@ -27,8 +27,8 @@ class OpenMeteoServer {
     OpenMeteoServer();
     // Starts serving; false when no port could be had.
     bool Start() { return server_.Start(); }
-    // The answer to the requests from now on.
-    void Answer(int status, std::string body);
+    // The answer to the requests from now on; with `location`, a redirection there.
+    void Answer(int status, std::string body, std::string location = {});
     // The source's address of this server without a fallback, so that a failure asks nobody
     // else: "open-meteo+http://127.0.0.1:PORT/v1/forecast?fallback=none&" and `query`.
     std::string Address(const std::string& query) const;
@@ -47,6 +47,7 @@ class OpenMeteoServer {
     std::mutex mutex_;
     int status_ = 200;
     std::string answer_;
+    std::string location_;
     std::vector<Request> requests_;
 };
 

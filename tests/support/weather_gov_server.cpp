@@ -20,10 +20,17 @@ WeatherGovServer::WeatherGovServer() {
             if (points && answer.body.empty()) answer.body = GovPointsAnswer(Origin());
             response.status = answer.status;
             response.set_content(answer.body, answer.type);
+            if (!answer.location.empty()) response.set_header("Location", answer.location);
         };
     };
     server_.routes().Get(R"(/points/.*)", serve(true));
     server_.routes().Get(kForecastPath, serve(false));
+    server_.routes().Get(R"(/moved(/.*))",
+                         [this](const httplib::Request& request, httplib::Response& response) {
+                             std::lock_guard<std::mutex> lock(mutex_);
+                             requests_.push_back({request.path, {}, {}, {}, {}});
+                             response.set_redirect(request.matches[1].str(), 301);
+                         });
 }
 
 void WeatherGovServer::AnswerPoints(Answer answer) {

@@ -1,11 +1,13 @@
 // A stand-in for the National Weather Service's API on 127.0.0.1: it answers /points/LAT,LON
 // with the point's answer, which names its own forecast address on this server, and that
 // address with the week's forecast, each replaceable by the test; it writes down each request.
+// Under /moved/ it redirects each request to the same path without it, as an API that moved.
 #pragma once
 
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_servers.h"
@@ -22,9 +24,16 @@ class WeatherGovServer {
         std::string featureFlags;
     };
     struct Answer {
-        int status = 200;
+        Answer(int status = 200, std::string body = {}, std::string type = "application/geo+json",
+               std::string location = {})
+            : status(status),
+              body(std::move(body)),
+              type(std::move(type)),
+              location(std::move(location)) {}
+        int status;
         std::string body;
-        std::string type = "application/geo+json";
+        std::string type;
+        std::string location;  // when given, the answer redirects there with `status`
     };
 
     WeatherGovServer();

@@ -3,6 +3,7 @@
 // for), and what is said when both fail.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,11 @@ TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
     const std::string unresolvable = std::string(64, 'x') + ".invalid";
     const std::string own = openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(),
                                                             "zip=12345");
+    // A stand-in elsewhere, whose forecast must not become the memo.
+    OpenMeteoServer elsewhere;
+    ASSERT_TRUE(elsewhere.Start());
+    std::string elsewhereUrl = elsewhere.Address("zip=12345");
+    elsewhereUrl.erase(0, std::strlen("open-meteo+"));
     // The run's own day twice.
     std::string twice = TenDayAnswerFrom(NewYorkDate(kGovAnswerTime));
     twice.replace(twice.find("2025-05-13"), 10, "2025-05-12");
@@ -66,7 +72,8 @@ TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
         std::string address;
         int status;
         std::string body;
-        const char* why;  // in the note: "Open-Meteo failed (<why>...)"
+        const char* why;            // in the note: "Open-Meteo failed (<why>...)"
+        std::string location = {};  // the answer redirects there
     } cases[] = {
         {"NoConnection", AddressAt("127.0.0.1:" + std::to_string(ClosedPort())), 200, "",
          "Failed to connect to 127.0.0.1 port "},
@@ -87,13 +94,15 @@ TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
         {"DaysOutOfOrder", own, 200, twice, "the forecast's days are out of order"},
         {"OutOfDate", own, 200, TenDayAnswerFrom(std::chrono::year{2020} / 1 / 1),
          "the forecast is out of date"},
+        {"RedirectedElsewhere", own, 302, "",
+         "the service redirected to another host (127.0.0.1:", elsewhereUrl},
         {"TooLarge", own, 200, std::string(kOpenMeteoAnswerLimit + 1, ' '),
          "the answer is larger than 256 KiB"},
     };
     std::size_t asked = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        openMeteo_.Answer(c.status, c.body);
+        openMeteo_.Answer(c.status, c.body, c.location);
         ASSERT_EQ(Fetch(c.address), 1) << ErrorText;
         EXPECT_NE(Page().find("   Schenectady, NY\n" + std::string(kGovCredit)), std::string::npos)
             << Page();
@@ -105,6 +114,7 @@ TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
     }
     EXPECT_STREQ(FetchNote, "Open-Meteo failed (the answer is larger than 256 KiB); the forecast "
                             "is from weather.gov");
+    EXPECT_TRUE(elsewhere.requests().empty());
 }
 
 TEST_F(FallbackTest, TheSamePlaceAndUnitAreAskedOfTheFallback) {
@@ -123,6 +133,8 @@ TEST_F(FallbackTest, TheSamePlaceAndUnitAreAskedOfTheFallback) {
 TEST_F(FallbackTest, NoFallbackWhereTheFaultIsTheRequestsOwnOrNoneIsWanted) {
     const std::string withFallback =
         openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(), "zip=12345");
+    std::string withUser = withFallback;
+    withUser.insert(withUser.find("127.0.0.1"), "u:p@");
     const struct {
         const char* name;
         std::string address;
@@ -148,6 +160,15 @@ TEST_F(FallbackTest, NoFallbackWhereTheFaultIsTheRequestsOwnOrNoneIsWanted) {
          "WeatherUrl: fallback= names no forecast source without a query, such as "
          "weather-gov://api.weather.gov/ (or none)",
          3},
+        {"PortOutOfRange", AddressAt("127.0.0.1:99999"), 502, "",
+         "WeatherUrl: the port of the address is no number from 1 to 65535", 3},
+        {"UserAndPassword", withUser, 502, "",
+         "WeatherUrl: the address gives a user name or password, which a built-in source does "
+         "not send",
+         3},
+        {"FallbackPortOutOfRange",
+         openMeteo_.AddressFallingBackTo("weather-gov+http://127.0.0.1:99999/", "zip=12345"), 502,
+         "", "WeatherUrl: the port of the fallback= address is no number from 1 to 65535", 3},
         {"FallbackWithAQuery",
          openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress() + "?zip=90210",
                                          "zip=12345"),

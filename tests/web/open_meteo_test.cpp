@@ -276,6 +276,15 @@ TEST_F(OpenMeteoFetchTest, AsksForTheTenDayForecastOfTheTablesPlace) {
     EXPECT_EQ(requests[0].params, OpenMeteoServer::kDefaultParams);
 }
 
+TEST_F(OpenMeteoFetchTest, ARedirectOnTheServicesServerIsFollowed) {
+    std::string moved = service_.Address("zip=12345");
+    moved.insert(moved.find("/v1/"), "/moved");
+    ASSERT_EQ(FetchForecastPage(moved.c_str(), Options(kAnswerTime)), 1) << ErrorText;
+    auto requests = service_.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].params, OpenMeteoServer::kDefaultParams);
+}
+
 TEST_F(OpenMeteoFetchTest, FailuresSayWhyAndLeaveNoPage) {
     const struct {
         const char* name;

@@ -2,6 +2,7 @@
 // and the two requests against a stand-in for the service on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,31 @@ TEST(WeatherGovPlan, AsksForThePointOfThePlace) {
          "failed: WeatherUrl: the weather.gov source takes no parameter fallback", nullptr},
         {"AnotherUnit", "weather-gov://h/?temperature_unit=kelvin&zip=12345",
          "failed: WeatherUrl: temperature_unit= is celsius or fahrenheit for weather.gov",
+         nullptr},
+        // Hosts and ports that no request can reach are refused before any is made.
+        {"Ipv6Host", "weather-gov+http://[::1]:8080/?zip=12345",
+         "http://[::1]:8080/points/42.8142,-73.9396", "Schenectady, NY"},
+        {"PortOutOfRange", "weather-gov+http://127.0.0.1:99999/?zip=12345",
+         "failed: WeatherUrl: the port of the address is no number from 1 to 65535", nullptr},
+        {"PortZero", "weather-gov://h:0/?zip=12345",
+         "failed: WeatherUrl: the port of the address is no number from 1 to 65535", nullptr},
+        {"PortNotANumber", "weather-gov+http://127.0.0.1:PA:5/?zip=12345",
+         "failed: WeatherUrl: the port of the address is no number from 1 to 65535", nullptr},
+        {"EmptyPort", "weather-gov://h:/?zip=12345",
+         "failed: WeatherUrl: the port of the address is no number from 1 to 65535", nullptr},
+        {"Ipv6Unclosed", "weather-gov+http://[::1/?zip=12345",
+         "failed: WeatherUrl: the address has an IPv6 address without its closing ']'", nullptr},
+        {"Ipv6Malformed", "weather-gov+http://[zz]:8080/?zip=12345",
+         "failed: WeatherUrl: the address is malformed (Bad IPv6 address)", nullptr},
+        {"HostMalformed", "weather-gov://h<x/?zip=12345",
+         "failed: WeatherUrl: the address is malformed (Bad hostname)", nullptr},
+        {"EmptyHost", "weather-gov+http:///?zip=12345",
+         "failed: WeatherUrl: the address names no host", nullptr},
+        {"OnlyAPort", "weather-gov://:443/?zip=12345",
+         "failed: WeatherUrl: the address names no host", nullptr},
+        {"UserAndPassword", "weather-gov+http://u:p@127.0.0.1:8080/?zip=12345",
+         "failed: WeatherUrl: the address gives a user name or password, which a built-in source "
+         "does not send",
          nullptr},
     };
     for (const auto& c : cases) {
@@ -282,6 +308,14 @@ class WeatherGovFetchTest : public NetworkTest {
         return FetchForecastPage(service_.Address(query).c_str(), Options(now));
     }
     std::string Page() const { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
+    // The answers from now on: the point's, and the forecast's, which is the week's when it has
+    // neither a body nor a redirection.
+    void Answer(const WeatherGovServer::Answer& points, const WeatherGovServer::Answer& forecast) {
+        service_.AnswerPoints(points);
+        bool week = forecast.body.empty() && forecast.location.empty();
+        service_.AnswerForecast(week ? WeatherGovServer::Answer{200, GovForecastAnswer(kGovWeek)}
+                                     : forecast);
+    }
 
     WeatherGovServer service_;
     std::unique_ptr<ScopedPageText> page_;
@@ -399,10 +433,7 @@ TEST_F(WeatherGovFetchTest, FailuresSayWhatTheServiceSaid) {
     std::size_t asked = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        service_.AnswerPoints(c.points);
-        service_.AnswerForecast(c.forecast.body.empty()
-                                    ? WeatherGovServer::Answer{200, GovForecastAnswer(kGovWeek)}
-                                    : c.forecast);
+        Answer(c.points, c.forecast);
         EXPECT_EQ(Fetch("zip=12345"), 0);
         EXPECT_STREQ(ErrorText, c.message);
         if (c.detail != nullptr) {
@@ -417,6 +448,49 @@ TEST_F(WeatherGovFetchTest, FailuresSayWhatTheServiceSaid) {
     EXPECT_EQ(FetchForecastPage(closed.c_str(), Options(kGovAnswerTime)), 0);
     EXPECT_STREQ(ErrorText, "weather.gov: InternetOpenUrl Error: 7");
     EXPECT_NE(std::string(ErrorDetail).find("onnect"), std::string::npos) << ErrorDetail;
+}
+
+// A redirection is followed on the service's own scheme, host and port only: one to another
+// server (another port is another server) is a failure of the service, and nothing is asked there.
+TEST_F(WeatherGovFetchTest, RedirectsAreFollowedOnTheServicesServerOnly) {
+    WeatherGovServer other;
+    ASSERT_TRUE(other.Start());
+    const std::string otherHost = other.Origin().substr(std::strlen("http://"));
+    const std::string point = "/points/42.8142,-73.9396";
+    const struct {
+        const char* name;
+        WeatherGovServer::Answer points;
+        WeatherGovServer::Answer forecast;
+    } elsewhere[] = {
+        {"PointRedirected", {302, "", "text/html", other.Origin() + point}, {}},
+        {"ForecastMoved",
+         {},
+         {301, "", "text/html", other.Origin() + WeatherGovServer::kForecastPath}},
+    };
+    for (const auto& c : elsewhere) {
+        SCOPED_TRACE(c.name);
+        Answer(c.points, c.forecast);
+        EXPECT_EQ(Fetch("zip=12345"), 0);
+        EXPECT_EQ(ErrorText, "weather.gov: the service redirected to another host (" + otherHost +
+                                 "), which is not followed");
+        EXPECT_EQ(PageLength, 0);
+    }
+    EXPECT_TRUE(other.requests().empty());
+
+    // On its own server a redirection is followed, as many times as libcurl would.
+    Answer({}, {});
+    std::size_t asked = service_.requests().size();
+    const std::string moved = "weather-gov+" + service_.Origin() + "/moved/?zip=12345";
+    ASSERT_EQ(FetchForecastPage(moved.c_str(), Options(kGovAnswerTime)), 1) << ErrorText;
+    auto requests = service_.requests();
+    ASSERT_EQ(requests.size(), asked + 3);
+    EXPECT_EQ(requests[asked].path, "/moved" + point);
+    EXPECT_EQ(requests[asked + 1].path, point);
+
+    service_.AnswerForecast({301, "", "text/html", std::string(WeatherGovServer::kForecastPath)});
+    EXPECT_EQ(Fetch("zip=12345"), 0);
+    EXPECT_STREQ(ErrorText, "weather.gov: InternetOpenUrl Error: 2f");
+    EXPECT_STREQ(ErrorDetail, "Maximum (20) redirects followed");
 }
 
 TEST_F(WeatherGovFetchTest, AStaleAnswerIsOutOfDate) {
