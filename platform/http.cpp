@@ -316,9 +316,15 @@ std::string NextHop(HttpRequest* request) {
     if (status < 300 || status >= 400 || next == nullptr) return {};
     Origin from, to;
     bool known = ReadOrigin(next, &to);
-    if (known && current != nullptr && ReadOrigin(current, &from) && from.SameAs(to)) return next;
+    bool fromKnown = current != nullptr && ReadOrigin(current, &from);
+    if (known && fromKnown && from.SameAs(to)) return next;
     request->offOrigin = next;
-    request->offOriginHost = known ? to.shown : std::string();
+    // The host, with its scheme where only the scheme tells it from the one asked.
+    if (known && fromKnown && to.host == from.host && to.scheme != from.scheme) {
+        request->offOriginHost = to.scheme + "://" + to.shown;
+    } else {
+        request->offOriginHost = known ? to.shown : std::string();
+    }
     return {};
 }
 

@@ -50,7 +50,10 @@ bool ReadWhole(int fd, std::string* bytes) {
         }
         if (n == 0) return true;
         bytes->append(chunk, static_cast<std::size_t>(n));
-        if (bytes->size() > kMostKept) return false;
+        if (bytes->size() > kMostKept) {
+            errno = EFBIG;  // said as "File too large", not as the failure that led here
+            return false;
+        }
         at += n;
     }
 }

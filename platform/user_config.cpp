@@ -41,9 +41,11 @@ std::string UserFolder(const char* variable, const char* below) {
     return home.empty() ? std::string() : WithoutTrailingSlashes(home + below);
 }
 
-// Whether every part of `path` that exists belongs to the caller or root, the path that a link
-// leads to looked at the same way; `*links` counts the links looked into, bounded as the
-// kernel bounds them.
+// Whether every part of `path` that exists belongs to the caller or root and, unless it has the
+// sticky bit (as /tmp, where the shared-folder rules hold), is a folder that others may not
+// write: in one they may, another user could swap a file for a link between a check and its
+// use. The path that a link leads to is looked at the same way; `*links` counts the links looked
+// into, bounded as the kernel bounds them.
 bool PartsAreTrusted(const std::string& path, int* links) {
     for (std::string::size_type end = path.find('/', 1);; end = path.find('/', end + 1)) {
         std::string part = path.substr(0, end);
@@ -51,6 +53,9 @@ bool PartsAreTrusted(const std::string& path, int* links) {
         // Nothing more stands there (a file on the way, already looked at, is no folder).
         if (lstat(part.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
         if (st.st_uid != geteuid() && st.st_uid != 0) return false;
+        if (S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH) != 0 && (st.st_mode & S_ISVTX) == 0) {
+            return false;
+        }
         if (S_ISLNK(st.st_mode)) {
             char text[4096];
             ssize_t n = readlink(part.c_str(), text, sizeof text - 1);

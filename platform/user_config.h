@@ -14,7 +14,7 @@
 namespace platform {
 
 // Whether `folder` may hold what the caller reads and writes: it, and every folder on the way to
-// it, belongs to the caller or to root. Each part of the path that exists is looked at, and a
+// it, belongs to the caller or to root, and none that others may write lacks the sticky bit. Each part of the path that exists is looked at, and a
 // link there both as itself and by the path it leads to; the parts that do not exist yet are the
 // caller's to make. False too when a part cannot be looked at.
 bool IsTrustedFolder(const std::string& folder);

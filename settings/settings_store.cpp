@@ -127,7 +127,8 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     // The user must know where the settings went, lest they miss those they had.
     if (!passedOver.empty()) {
         said = "The configuration folder '" + platform::ShownText(passedOver) +
-               "' is another user's and is passed over: the settings are kept in '" +
+               "' is another user's or one that others may write, and is passed over: the "
+               "settings are kept in '" +
                platform::ShownText(path) + "'.";
     }
     // The defaults stand in, but the user must not take them for the settings that were lost.

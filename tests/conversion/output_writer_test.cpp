@@ -376,7 +376,9 @@ TEST_F(DataFolderLookupTest, AnotherUsersFoldersAndLinksAreNotUsed) {
     ASSERT_EQ(mkdir(dir_.File("theirs").c_str(), 0755), 0);
     ASSERT_EQ(chown(dir_.File("theirs").c_str(), testing_support::kNobody, 0), 0);
     ASSERT_EQ(chmod(dir_.File("dirs2").c_str(), 0755), 0);
-    ASSERT_EQ(chmod(dir_.File("dirs2/cirrovan").c_str(), 0777), 0);
+    // Root's cirrovan/ that a group may write: a link of another user of the group is not used.
+    ASSERT_EQ(chown(dir_.File("dirs2/cirrovan").c_str(), 0, testing_support::kNobody), 0);
+    ASSERT_EQ(chmod(dir_.File("dirs2/cirrovan").c_str(), 0770), 0);
     ASSERT_EQ(testing_support::RunAsAnotherUser([&] {
                   return mkdir(dir_.File("theirs/cirrovan").c_str(), 0755) == 0 &&
                                  symlink(dir_.File("secret").c_str(),
@@ -398,6 +400,12 @@ TEST_F(DataFolderLookupTest, AnotherUsersFoldersAndLinksAreNotUsed) {
     EXPECT_EQ(std::string(ErrorDetail),
               dir_.File("dirs2/cirrovan/weather.txt") +
                   ": A link that another user made in a folder that anyone may write");
+
+    // One that anyone may write, without the sticky bit, is passed over whole.
+    ASSERT_EQ(chmod(dir_.File("dirs2/cirrovan").c_str(), 0777), 0);
+    EXPECT_EQ(Read("weather.txt"), "failed");
+    EXPECT_EQ(std::string(ErrorDetail), "No such file or directory in the current folder or " +
+                                            dir_.File("home/cirrovan"));
 }
 
 TEST_F(DataFolderLookupTest, WhereItLookedWhenFoundNowhere) {

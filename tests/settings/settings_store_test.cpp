@@ -505,8 +505,8 @@ TEST_F(ForeignConfigurationTest, AnotherUsersFolderIsPassedOverForTheCallersOwn)
     std::string warning;
     EXPECT_EQ(LoadSettings(program_, &warning), 0);
     EXPECT_EQ(warning, "The configuration folder '" + theirs +
-                           "/cirrovan' is another user's and is passed over: the settings are "
-                           "kept in '" +
+                           "/cirrovan' is another user's or one that others may write, and is "
+                           "passed over: the settings are kept in '" +
                            own + "'.");
     std::strcpy(AreaCode, "12345");
     EXPECT_EQ(SaveSettings(program_, &warning), 1);
@@ -514,15 +514,39 @@ TEST_F(ForeignConfigurationTest, AnotherUsersFolderIsPassedOverForTheCallersOwn)
     EXPECT_EQ(ReadBytes(secret_), "root:secret\n");
 }
 
-// A folder of the caller's that anyone may write, without the sticky bit: another user's link
-// there is not followed, neither to read the settings nor to write them.
-TEST_F(ForeignConfigurationTest, AnotherUsersLinkInTheCallersFolderIsRefused) {
+// A folder of the caller's that anyone may write, without the sticky bit, is passed over whole:
+// another user could swap a file there for a link between a check and its use.
+TEST_F(ForeignConfigurationTest, AFolderThatAnyoneMayWriteIsPassedOver) {
     std::string config = dir_.File("config");
     ASSERT_EQ(mkdir(config.c_str(), 0700), 0);
     ASSERT_EQ(chmod(config.c_str(), 0777), 0);
     PlantLinkAsAnotherUser(config);
     ASSERT_EQ(chown((config + "/cirrovan").c_str(), 0, 0), 0);
-    ASSERT_EQ(chmod((config + "/cirrovan").c_str(), 0777), 0);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+
+    const std::string own = dir_.File("home/.config/cirrovan/Cirrovan.ini");
+    std::string warning;
+    EXPECT_EQ(LoadSettings(program_, &warning), 0);
+    EXPECT_EQ(warning, "The configuration folder '" + config +
+                           "/cirrovan' is another user's or one that others may write, and is "
+                           "passed over: the settings are kept in '" +
+                           own + "'.");
+    std::strcpy(AreaCode, "12345");
+    EXPECT_EQ(SaveSettings(program_, &warning), 1);
+    EXPECT_NE(ReadBytes(own).find("AreaCode=12345"), std::string::npos);
+    EXPECT_EQ(ReadBytes(secret_), "root:secret\n");
+}
+
+// A folder of the caller's that a group may write: another user of the group's link there is
+// not followed, neither to read the settings nor to write them.
+TEST_F(ForeignConfigurationTest, AnotherUsersLinkInTheCallersFolderIsRefused) {
+    std::string config = dir_.File("config");
+    ASSERT_EQ(mkdir(config.c_str(), 0700), 0);
+    ASSERT_EQ(chown(config.c_str(), 0, testing_support::kNobody), 0);
+    ASSERT_EQ(chmod(config.c_str(), 0770), 0);
+    PlantLinkAsAnotherUser(config);
+    ASSERT_EQ(chown((config + "/cirrovan").c_str(), 0, testing_support::kNobody), 0);
+    ASSERT_EQ(chmod((config + "/cirrovan").c_str(), 0770), 0);
 
     const std::string path = config + "/cirrovan/Cirrovan.ini";
     const std::string reason = "A link that another user made in a folder that anyone may write";

@@ -130,7 +130,8 @@ std::vector<QString> TipLines(const QWidget& widget) {
     QFontMetrics metrics(QToolTip::font());
     QString joined;
     for (const QString& line : lines) {
-        if (metrics.horizontalAdvance(line) > window.width()) {
+        // A line wider than the window is one word (a long path) that no space can break.
+        if (metrics.horizontalAdvance(line) > window.width() && line.contains(' ')) {
             return ::testing::AssertionFailure()
                    << "the line \"" << line.toStdString() << "\" is wider than the window";
         }

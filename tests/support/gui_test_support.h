@@ -99,7 +99,7 @@ int RunModal(CDialog& dialog, const std::function<void()>& script);
 std::vector<QString> TipLines(const QWidget& widget);
 
 // Whether `widget`'s tooltip is `text` with its lines broken only at spaces and none wider than
-// `window` in the tooltip's font; false with a message to print otherwise.
+// `window` in the tooltip's font but a single word; false with a message to print otherwise.
 ::testing::AssertionResult TipIsWrapped(const QWidget& widget, const QWidget& window,
                                         const QString& text);
 
