@@ -490,6 +490,23 @@ class ForeignConfigurationTest : public SettingsLocationTest {
                   0);
     }
 
+    // The settings of XDG_CONFIG_HOME `folder` are passed over, said so, and kept in the caller's
+    // own ~/.config; the secret is neither read nor written.
+    void ExpectPassedOver(const std::string& folder) {
+        const std::string own = dir_.File("home/.config/cirrovan/Cirrovan.ini");
+        EXPECT_EQ(SettingsFilePath(program_), own);
+        std::string warning;
+        EXPECT_EQ(LoadSettings(program_, &warning), 0);
+        EXPECT_EQ(warning, "The configuration folder '" + folder +
+                               "/cirrovan' is another user's or one that others may write, and "
+                               "is passed over: the settings are kept in '" +
+                               own + "'.");
+        std::strcpy(AreaCode, "12345");
+        EXPECT_EQ(SaveSettings(program_, &warning), 1);
+        EXPECT_NE(ReadBytes(own).find("AreaCode=12345"), std::string::npos);
+        EXPECT_EQ(ReadBytes(secret_), "root:secret\n");
+    }
+
     std::string secret_ = dir_.File("secret");
 };
 
@@ -500,18 +517,7 @@ TEST_F(ForeignConfigurationTest, AnotherUsersFolderIsPassedOverForTheCallersOwn)
     PlantLinkAsAnotherUser(theirs);
     setenv("XDG_CONFIG_HOME", theirs.c_str(), 1);
 
-    const std::string own = dir_.File("home/.config/cirrovan/Cirrovan.ini");
-    EXPECT_EQ(SettingsFilePath(program_), own);
-    std::string warning;
-    EXPECT_EQ(LoadSettings(program_, &warning), 0);
-    EXPECT_EQ(warning, "The configuration folder '" + theirs +
-                           "/cirrovan' is another user's or one that others may write, and is "
-                           "passed over: the settings are kept in '" +
-                           own + "'.");
-    std::strcpy(AreaCode, "12345");
-    EXPECT_EQ(SaveSettings(program_, &warning), 1);
-    EXPECT_NE(ReadBytes(own).find("AreaCode=12345"), std::string::npos);
-    EXPECT_EQ(ReadBytes(secret_), "root:secret\n");
+    ExpectPassedOver(theirs);
 }
 
 // A folder of the caller's that anyone may write, without the sticky bit, is passed over whole:
@@ -523,18 +529,7 @@ TEST_F(ForeignConfigurationTest, AFolderThatAnyoneMayWriteIsPassedOver) {
     PlantLinkAsAnotherUser(config);
     ASSERT_EQ(chown((config + "/cirrovan").c_str(), 0, 0), 0);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-
-    const std::string own = dir_.File("home/.config/cirrovan/Cirrovan.ini");
-    std::string warning;
-    EXPECT_EQ(LoadSettings(program_, &warning), 0);
-    EXPECT_EQ(warning, "The configuration folder '" + config +
-                           "/cirrovan' is another user's or one that others may write, and is "
-                           "passed over: the settings are kept in '" +
-                           own + "'.");
-    std::strcpy(AreaCode, "12345");
-    EXPECT_EQ(SaveSettings(program_, &warning), 1);
-    EXPECT_NE(ReadBytes(own).find("AreaCode=12345"), std::string::npos);
-    EXPECT_EQ(ReadBytes(secret_), "root:secret\n");
+    ExpectPassedOver(config);
 }
 
 // A folder of the caller's that a group may write: another user of the group's link there is
