@@ -58,9 +58,12 @@ bool ResolveAll(void* handle, const char* name, CurlLibrary* curl, std::string* 
 // library that failed is closed again; one that started stays for the process's life (libcurl
 // is never cleaned up, as it was not when it was linked).
 bool Load(const char* name, CurlLibrary* curl, std::string* failure) {
-    // Every symbol is bound now, so that a library that does not fit fails here and not in the
-    // middle of a request.
-    void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    // Bound as the loader binds a linked library: Debian's libcurl binds its own symbols at once
+    // (BIND_NOW) and the functions called here are looked up below, so that a library that does
+    // not fit fails here, not in the middle of a request; the libraries it brings along bind
+    // theirs when first called, as when libcurl was linked (RTLD_NOW, binding all of them at
+    // once, made a whole download of cirrovan-cli 2 to 3 % slower).
+    void* handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         *failure = std::string(name) +
                    ", the library that downloads go through, could not be "
