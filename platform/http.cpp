@@ -1,6 +1,5 @@
 #include "platform/http.h"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,12 +8,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/curl_library.h"
 #include "platform/safe_open.h"
 #include "platform/text.h"
 
 namespace platform {
 
 struct HttpSession {
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     std::string agent;
     HttpLimits limits;
@@ -25,6 +26,7 @@ struct HttpSession {
 using Clock = std::chrono::steady_clock;
 
 struct HttpRequest {
+    const CurlLibrary* curl = nullptr;  // the session's, also once the session is closed
     CURL* easy = nullptr;            // null for a saved page, which libcurl has no part in
     std::string scheme;              // of the address asked for, in lower case
     bool withinOrigin = false;       // redirections are followed here, within the origin, not
@@ -106,7 +108,7 @@ std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* user) {
     }
     if (line == "\r\n" || line == "\n") {
         long code = 0;
-        curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &code);
+        request->curl->easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &code);
         bool redirection = !request->withinOrigin && code >= 300 && code < 400 && request->location;
         if (code >= 200 && !redirection) request->headersDone = true;
     }
@@ -148,11 +150,11 @@ std::size_t OnBody(char* data, std::size_t, std::size_t length, void* user) {
 CURLcode Explained(HttpRequest* request, CURLcode result) {
     if (request->headersTooLong) return kHeadersTooLong;
     long status = 0;
-    curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
+    request->curl->easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
     if (result == CURLE_UNSUPPORTED_PROTOCOL && request->location && status >= 300 &&
         status < 400) {
         char* to = nullptr;  // by now the address that was not gone on to
-        curl_easy_getinfo(request->easy, CURLINFO_EFFECTIVE_URL, &to);
+        request->curl->easy_getinfo(request->easy, CURLINFO_EFFECTIVE_URL, &to);
         request->ownWords =
             "the redirect to " + std::string(to != nullptr ? to : "another address") +
             " was refused: " +
@@ -182,7 +184,7 @@ void RecordFailure(HttpRequest* request, CURLcode code) {
     } else if (request->errorBuffer[0] != '\0') {
         request->session->failure = request->errorBuffer;
     } else {
-        request->session->failure = curl_easy_strerror(code);
+        request->session->failure = request->curl->easy_strerror(code);
     }
 }
 
@@ -199,10 +201,10 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
     request->lastByte = Clock::now();
     while (!request->done && !enough()) {
         int running = 0;
-        CURLMcode code = curl_multi_perform(multi, &running);
+        CURLMcode code = request->curl->multi_perform(multi, &running);
         if (code != CURLM_OK) return FromMultiCode(code);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = request->curl->multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == request->easy) {
                 request->done = true;
                 request->result = Explained(request, message->data.result);
@@ -224,7 +226,7 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
         const HttpLimits& limits = request->session->limits;
         long slice = limits.whileWaiting ? kWaitSliceMs : 1000;
         int wait = static_cast<int>(std::min<long long>(left.count(), slice));
-        code = curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+        code = request->curl->multi_poll(multi, nullptr, 0, wait, nullptr);
         if (code != CURLM_OK) return FromMultiCode(code);
         if (limits.whileWaiting) limits.whileWaiting();
     }
@@ -238,30 +240,30 @@ constexpr unsigned kAsLibcurl = CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME | 
 // none, as libcurl guesses) and, for a file address, its path, percent-decoded. An address that
 // does not parse is refused as libcurl refuses it, with CURLE_URL_MALFORMAT and libcurl's words
 // for why in `*malformed` ("Bad IPv6 address"), before anything is asked.
-CURLcode ReadAddress(const char* address, std::string* scheme, std::string* path,
-                     std::string* malformed) {
-    CURLU* url = curl_url();
+CURLcode ReadAddress(const CurlLibrary& curl, const char* address, std::string* scheme,
+                     std::string* path, std::string* malformed) {
+    CURLU* url = curl.url();
     if (url == nullptr) return CURLE_OUT_OF_MEMORY;
     CURLcode code = CURLE_OK;
     char* part = nullptr;
-    CURLUcode parsed = curl_url_set(url, CURLUPART_URL, address, kAsLibcurl);
+    CURLUcode parsed = curl.url_set(url, CURLUPART_URL, address, kAsLibcurl);
     if (parsed != CURLUE_OK) {
         code = parsed == CURLUE_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_URL_MALFORMAT;
-        *malformed = curl_url_strerror(parsed);
-    } else if (curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+        *malformed = curl.url_strerror(parsed);
+    } else if (curl.url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
         for (const char* c = part; *c != '\0'; ++c) scheme->push_back(AsciiLower(*c));
-        curl_free(part);
+        curl.free(part);
         part = nullptr;
         if (*scheme == "file") {
-            if (curl_url_get(url, CURLUPART_PATH, &part, CURLU_URLDECODE) == CURLUE_OK) {
+            if (curl.url_get(url, CURLUPART_PATH, &part, CURLU_URLDECODE) == CURLUE_OK) {
                 *path = part;
             } else {
                 code = CURLE_FILE_COULDNT_READ_FILE;  // a path that names no file ("%00")
             }
         }
     }
-    curl_free(part);
-    curl_url_cleanup(url);
+    curl.free(part);
+    curl.url_cleanup(url);
     return code;
 }
 
@@ -279,25 +281,26 @@ struct Origin {
 };
 
 // The part `which` of `url` in `*text`, with `flags`; false when it has none.
-bool UrlPart(CURLU* url, CURLUPart which, unsigned flags, std::string* text) {
+bool UrlPart(const CurlLibrary& curl, CURLU* url, CURLUPart which, unsigned flags,
+             std::string* text) {
     char* part = nullptr;
-    if (curl_url_get(url, which, &part, flags) != CURLUE_OK) return false;
+    if (curl.url_get(url, which, &part, flags) != CURLUE_OK) return false;
     *text = part;
-    curl_free(part);
+    curl.free(part);
     return true;
 }
 
-bool ReadOrigin(const char* address, Origin* origin) {
-    CURLU* url = curl_url();
+bool ReadOrigin(const CurlLibrary& curl, const char* address, Origin* origin) {
+    CURLU* url = curl.url();
     if (url == nullptr) return false;
     std::string given;  // the port as the address names it
-    bool read = curl_url_set(url, CURLUPART_URL, address, kAsLibcurl) == CURLUE_OK &&
-                UrlPart(url, CURLUPART_SCHEME, 0, &origin->scheme) &&
-                UrlPart(url, CURLUPART_HOST, 0, &origin->host) &&
-                UrlPart(url, CURLUPART_PORT, CURLU_DEFAULT_PORT, &origin->port);
+    bool read = curl.url_set(url, CURLUPART_URL, address, kAsLibcurl) == CURLUE_OK &&
+                UrlPart(curl, url, CURLUPART_SCHEME, 0, &origin->scheme) &&
+                UrlPart(curl, url, CURLUPART_HOST, 0, &origin->host) &&
+                UrlPart(curl, url, CURLUPART_PORT, CURLU_DEFAULT_PORT, &origin->port);
     origin->shown = origin->host;
-    if (read && UrlPart(url, CURLUPART_PORT, 0, &given)) origin->shown += ":" + given;
-    curl_url_cleanup(url);
+    if (read && UrlPart(curl, url, CURLUPART_PORT, 0, &given)) origin->shown += ":" + given;
+    curl.url_cleanup(url);
     for (char& c : origin->scheme) c = AsciiLower(c);
     for (char& c : origin->host) c = AsciiLower(c);
     return read;
@@ -310,13 +313,13 @@ std::string NextHop(HttpRequest* request) {
     long status = 0;
     char* next = nullptr;
     char* current = nullptr;
-    curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo(request->easy, CURLINFO_REDIRECT_URL, &next);
-    curl_easy_getinfo(request->easy, CURLINFO_EFFECTIVE_URL, &current);
+    request->curl->easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
+    request->curl->easy_getinfo(request->easy, CURLINFO_REDIRECT_URL, &next);
+    request->curl->easy_getinfo(request->easy, CURLINFO_EFFECTIVE_URL, &current);
     if (status < 300 || status >= 400 || next == nullptr) return {};
     Origin from, to;
-    bool known = ReadOrigin(next, &to);
-    bool fromKnown = current != nullptr && ReadOrigin(current, &from);
+    bool known = ReadOrigin(*request->curl, next, &to);
+    bool fromKnown = current != nullptr && ReadOrigin(*request->curl, current, &from);
     if (known && fromKnown && from.SameAs(to)) return next;
     request->offOrigin = next;
     // The host, with its scheme where only the scheme tells it from the one asked.
@@ -339,7 +342,7 @@ CURLcode StartNextHop(HttpRequest* request, const std::string& address) {
     }
     ++request->hops;
     CURLM* multi = request->session->multi;
-    CURLcode code = FromMultiCode(curl_multi_remove_handle(multi, request->easy));
+    CURLcode code = FromMultiCode(request->curl->multi_remove_handle(multi, request->easy));
     request->headers.clear();
     request->location = false;
     request->headersDone = false;
@@ -348,8 +351,10 @@ CURLcode StartNextHop(HttpRequest* request, const std::string& address) {
     request->early.clear();
     request->capped = false;
     request->errorBuffer[0] = '\0';
-    if (code == CURLE_OK) code = curl_easy_setopt(request->easy, CURLOPT_URL, address.c_str());
-    if (code == CURLE_OK) code = FromMultiCode(curl_multi_add_handle(multi, request->easy));
+    if (code == CURLE_OK)
+        code = request->curl->easy_setopt(request->easy, CURLOPT_URL, address.c_str());
+    if (code == CURLE_OK)
+        code = FromMultiCode(request->curl->multi_add_handle(multi, request->easy));
     return code;
 }
 
@@ -390,7 +395,7 @@ CURLcode SetOptions(HttpRequest* request, const char* address,
     CURL* easy = request->easy;
     CURLcode code = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+        if (code == CURLE_OK) code = request->curl->easy_setopt(easy, option, value);
     };
     set(CURLOPT_URL, address);
     set(CURLOPT_PATH_AS_IS, 1L);  // the address goes out as it stands, "../" included
@@ -417,7 +422,7 @@ CURLcode SetOptions(HttpRequest* request, const char* address,
     for (const std::string& line : requestHeaders) {
         // A line end would start a header of the caller's choosing: such a line is not sent.
         if (line.find_first_of("\r\n") != std::string::npos) return CURLE_BAD_FUNCTION_ARGUMENT;
-        curl_slist* more = curl_slist_append(request->requestHeaders, line.c_str());
+        curl_slist* more = request->curl->slist_append(request->requestHeaders, line.c_str());
         if (more == nullptr) return CURLE_OUT_OF_MEMORY;
         request->requestHeaders = more;
     }
@@ -430,12 +435,13 @@ CURLcode SetOptions(HttpRequest* request, const char* address,
 // headers are in, following redirections within the origin hop by hop where libcurl does not.
 CURLcode OpenTransfer(HttpRequest* request, const char* address,
                       const std::vector<std::string>& requestHeaders) {
-    request->easy = curl_easy_init();
+    request->easy = request->curl->easy_init();
     if (request->easy == nullptr) return CURLE_OUT_OF_MEMORY;
     request->withinOrigin = request->session->limits.redirectsWithinOrigin;
     CURLcode code = SetOptions(request, address, requestHeaders);
     if (code == CURLE_OK) {
-        code = FromMultiCode(curl_multi_add_handle(request->session->multi, request->easy));
+        code =
+            FromMultiCode(request->curl->multi_add_handle(request->session->multi, request->easy));
         if (code == CURLE_OK) request->session->request = request;
     }
     auto headersIn = [request] { return request->headersDone; };
@@ -461,20 +467,40 @@ CURLcode OpenTransfer(HttpRequest* request, const char* address,
 
 }  // namespace
 
+namespace {
+
+// The words for why this thread's last HttpOpenSession could not load libcurl; empty after one
+// that could.
+thread_local std::string loadFailure;
+
+}  // namespace
+
 bool HttpIsWellFormed(const char* address, std::string* reason) {
+    std::string failure;
+    const CurlLibrary* curl = LoadCurlLibrary(kLibcurlName, &failure);
+    // Without libcurl there is no judging: the request fails, and says why.
+    if (curl == nullptr) return true;
     std::string scheme, path, malformed;
-    if (ReadAddress(address, &scheme, &path, &malformed) != CURLE_URL_MALFORMAT) return true;
+    if (ReadAddress(*curl, address, &scheme, &path, &malformed) != CURLE_URL_MALFORMAT) {
+        return true;
+    }
     if (reason != nullptr) *reason = malformed;
     return false;
 }
 
-bool HttpGlobalInit() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
+// libcurl is loaded and started by the first session (LoadCurlLibrary), not here, where the
+// window would wait for it before its first paint.
+bool HttpGlobalInit() { return true; }
 
 int HttpOpenSession(const char* agent, const HttpLimits& limits, HttpSession** session) {
     *session = nullptr;
-    CURLM* multi = curl_multi_init();
+    const char* name = limits.libcurl.empty() ? kLibcurlName : limits.libcurl.c_str();
+    const CurlLibrary* curl = LoadCurlLibrary(name, &loadFailure);
+    if (curl == nullptr) return CURLE_FAILED_INIT;
+    loadFailure.clear();
+    CURLM* multi = curl->multi_init();
     if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
-    *session = new HttpSession{multi, agent, limits, nullptr, {}};
+    *session = new HttpSession{curl, multi, agent, limits, nullptr, {}};
     return CURLE_OK;
 }
 
@@ -488,11 +514,12 @@ int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
     auto* opened = new HttpRequest;
     opened->errorBuffer[0] = '\0';
     opened->session = session;
+    opened->curl = session->curl;
     opened->bodyLimit = static_cast<std::size_t>(bodyLimit);
     opened->deadline = Clock::now() + std::chrono::milliseconds(session->limits.totalMs);
 
     std::string path, malformed;
-    CURLcode code = ReadAddress(address, &opened->scheme, &path, &malformed);
+    CURLcode code = ReadAddress(*session->curl, address, &opened->scheme, &path, &malformed);
     if (code == CURLE_URL_MALFORMAT) {
         opened->ownWords = "the address is malformed (" + malformed + ")";
     } else if (code == CURLE_OK && opened->scheme == "file") {
@@ -529,7 +556,7 @@ int HttpQueryStatusCode(const HttpRequest* request, long* status) {
     *status = 0;
     if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
     if (request->easy == nullptr) return CURLE_OK;  // a saved page has no status
-    return curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, status);
+    return request->curl->easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, status);
 }
 
 int HttpQueryContentType(const HttpRequest* request, std::string* type) {
@@ -537,7 +564,7 @@ int HttpQueryContentType(const HttpRequest* request, std::string* type) {
     if (request == nullptr) return CURLE_BAD_FUNCTION_ARGUMENT;
     if (request->easy == nullptr) return CURLE_OK;
     char* value = nullptr;
-    CURLcode code = curl_easy_getinfo(request->easy, CURLINFO_CONTENT_TYPE, &value);
+    CURLcode code = request->curl->easy_getinfo(request->easy, CURLINFO_CONTENT_TYPE, &value);
     if (code == CURLE_OK && value != nullptr) *type = value;
     return code;
 }
@@ -571,8 +598,16 @@ int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count) {
 }
 
 std::string HttpFailureText(const HttpSession* session, int code) {
-    if (session != nullptr && !session->failure.empty()) return session->failure;
-    return curl_easy_strerror(static_cast<CURLcode>(code));
+    if (session != nullptr) {
+        return !session->failure.empty()
+                   ? session->failure
+                   : session->curl->easy_strerror(static_cast<CURLcode>(code));
+    }
+    if (code == CURLE_FAILED_INIT && !loadFailure.empty()) return loadFailure;
+    std::string failure;
+    const CurlLibrary* curl = LoadCurlLibrary(kLibcurlName, &failure);
+    if (curl == nullptr) return "libcurl failure " + std::to_string(code);
+    return curl->easy_strerror(static_cast<CURLcode>(code));
 }
 
 int HttpCloseSession(HttpSession* session) {
@@ -580,11 +615,12 @@ int HttpCloseSession(HttpSession* session) {
     CURLcode code = CURLE_OK;
     if (session->request != nullptr) {
         if (session->request->easy != nullptr) {
-            code = FromMultiCode(curl_multi_remove_handle(session->multi, session->request->easy));
+            code = FromMultiCode(
+                session->curl->multi_remove_handle(session->multi, session->request->easy));
         }
         session->request->session = nullptr;
     }
-    CURLcode cleanup = FromMultiCode(curl_multi_cleanup(session->multi));
+    CURLcode cleanup = FromMultiCode(session->curl->multi_cleanup(session->multi));
     delete session;
     return code != CURLE_OK ? code : cleanup;
 }
@@ -594,13 +630,14 @@ int HttpCloseRequest(HttpRequest* request) {
     CURLcode code = CURLE_OK;
     if (request->session != nullptr) {
         if (request->easy != nullptr) {
-            code = FromMultiCode(curl_multi_remove_handle(request->session->multi, request->easy));
+            code = FromMultiCode(
+                request->curl->multi_remove_handle(request->session->multi, request->easy));
         }
         request->session->request = nullptr;
     }
     if (request->file >= 0) close(request->file);  // a file that was only read loses nothing
-    curl_easy_cleanup(request->easy);
-    curl_slist_free_all(request->requestHeaders);
+    request->curl->easy_cleanup(request->easy);
+    request->curl->slist_free_all(request->requestHeaders);
     delete request;
     return code;
 }

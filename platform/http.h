@@ -2,6 +2,9 @@
 // session, open the address (the request is sent and its response headers received), look at
 // the raw headers, read the body once, close the request and the session.
 //
+// libcurl is not linked: the first session loads it (libcurl.so.4), so that a start that makes
+// no request never maps it and the libraries it brings along.
+//
 // Every step returns a libcurl result code: CURLE_OK (0) on success. Failures of libcurl's multi
 // interface, which drives the transfer, are reported as the nearest easy-interface code.
 #pragma once
@@ -33,6 +36,10 @@ struct HttpLimits {
     // A PEM file of the authorities to trust for https, for a server whose certificate is its
     // own (the tests' servers); empty: the system's. The peer and its name are checked either way.
     std::string authorities;
+    // The library that libcurl is loaded from, as dlopen looks it up; empty: libcurl.so.4, the
+    // one whose headers the build uses. Another name only for tests that see a library that
+    // cannot be loaded reported.
+    std::string libcurl;
 };
 
 // The longest wait between two calls of HttpLimits::whileWaiting.
@@ -40,16 +47,25 @@ inline constexpr long kWaitSliceMs = 50;
 
 // Whether libcurl takes `address` as HttpOpenAddress gives it to libcurl: false for one that it
 // refuses as malformed before asking anything ("http://[::1/", "http://host:99999/"), with
-// libcurl's words for why in `*reason` when given ("Bad IPv6 address").
+// libcurl's words for why in `*reason` when given ("Bad IPv6 address"). True when libcurl cannot
+// be loaded: the session then fails and says why.
 bool HttpIsWellFormed(const char* address, std::string* reason = nullptr);
 
-// Starts libcurl; call once at start-up, before any other thread runs. False when it failed.
+// The start-up's step for the network; call once at start-up. True: libcurl is loaded and started
+// by the first session (HttpOpenSession), not here, so that the window does not wait for it
+// before its first paint; what fails there fails that session and says why.
 bool HttpGlobalInit();
 
 struct HttpSession;  // holds the agent name and the limits; at most one request open in it
 struct HttpRequest;  // one GET, from its response headers to the end of its body
 
-// Opens a session whose requests name `agent` as their user agent and keep to `limits`.
+// Opens a session whose requests name `agent` as their user agent and keep to `limits`. The
+// first one loads and starts libcurl (HttpLimits::libcurl), for the process's life. When that
+// fails (no such library, one that lacks a function, or does not start): CURLE_FAILED_INIT, and
+// HttpFailureText(nullptr, CURLE_FAILED_INIT) gives a sentence that names the library and says
+// why in the loader's words ("libcurl.so.4, the library that downloads go through, could not be
+// loaded: libcurl.so.4: cannot open shared object file: No such file or directory"). A later
+// session tries again.
 int HttpOpenSession(const char* agent, const HttpLimits& limits, HttpSession** session);
 
 // Sends a GET for `address` (used as it stands; http, https and file addresses) and waits until
@@ -94,7 +110,9 @@ int HttpReadBody(HttpRequest* request, char* buffer, int size, int* count);
 // Plain words for the failure `code` of the last step that failed in `session` (opening an
 // address or reading a body): libcurl's own account of it ("Could not resolve host: x"), or
 // ours when a time limit ended it, else libcurl's text for the code. With a null session (one
-// that could not be opened, or after a close), libcurl's text for the code.
+// that could not be opened, or after a close), libcurl's text for the code, or, for
+// CURLE_FAILED_INIT after this thread's last HttpOpenSession failed to load libcurl, the words
+// for why.
 std::string HttpFailureText(const HttpSession* session, int code);
 
 // Closing the session first is allowed; the request is then closed on its own afterwards.

@@ -3,6 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # only the libraries of the layers it may include (its CMakeLists.txt's target_link_libraries),
 # and may call no function that only a library of another layer defines (its undefined symbols,
 # by nm), so that a call upward fails even when no header of that layer is included.
+# libcurl, besides, belongs to platform/ alone (below).
 # Run as cmake -DSOURCE_DIR=... -DLIBRARIES=target=file[|file...]+... -P check_layer_links.cmake.
 include(${CMAKE_CURRENT_LIST_DIR}/layers_table.cmake)
 
@@ -56,6 +57,7 @@ foreach(pair ${pairs})
         continue()
     endif()
     list(APPEND libraries ${target})
+    set(files_${target} ${files})
     execute_process(COMMAND ${NM} -g -P ${files} OUTPUT_VARIABLE listing RESULT_VARIABLE result
                     ERROR_VARIABLE errors)
     if(NOT result EQUAL 0)
@@ -104,6 +106,43 @@ foreach(target ${libraries})
         endif()
     endforeach()
 endforeach()
+
+# libcurl is loaded when the first request starts (platform/curl_library.cpp), not linked, so
+# neither a link line nor an undefined curl_ symbol shows who uses it. What does is the name it is
+# loaded by, which the library that loads it holds among its bytes. platform/ alone may use it:
+# another layer's library holds no "libcurl.so", needs no curl_ symbol (it would be linking
+# libcurl after all), and no other layer's CMakeLists.txt names CURL::libcurl; and platform's
+# library does hold the name, so that the check keeps seeing where libcurl is used.
+set(libcurl_layer platform)
+foreach(layer ${folders})
+    if(NOT layer STREQUAL libcurl_layer AND lists_${layer} MATCHES "CURL::")
+        list(APPEND faults "${layer}/CMakeLists.txt names libcurl, which only ${libcurl_layer}/ uses")
+    endif()
+endforeach()
+set(libcurl_seen FALSE)
+foreach(target ${libraries})
+    set(layer ${layer_of_${target}})
+    set(holds FALSE)
+    foreach(file ${files_${target}})
+        file(STRINGS ${file} names REGEX "libcurl\\.so" LIMIT_COUNT 1)
+        if(names)
+            set(holds TRUE)
+        endif()
+    endforeach()
+    set(calls ${needs_${target}})
+    list(FILTER calls INCLUDE REGEX "^curl_")
+    if(layer STREQUAL libcurl_layer)
+        if(holds)
+            set(libcurl_seen TRUE)
+        endif()
+    elseif(holds OR calls)
+        list(APPEND faults "${target} (${layer}/) uses libcurl, which only ${libcurl_layer}/ uses")
+    endif()
+endforeach()
+if(NOT libcurl_seen)
+    list(APPEND faults "no library of ${libcurl_layer}/ holds the name libcurl is loaded by "
+                       "(libcurl.so...): this check no longer sees where libcurl is used")
+endif()
 
 if(faults)
     list(JOIN faults "\n  " text)

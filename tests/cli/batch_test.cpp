@@ -401,15 +401,17 @@ class BatchInProcessTest : public testing_support::NetworkTest {
         std::filesystem::create_directory(dir_.File("bin"));
     }
 
-    // Runs the batch program with `args`; its standard error is returned in `err`.
-    int Run(std::vector<std::string> args, std::string* err) {
+    // Runs the batch program with `args` under `limits`; its standard error is returned in
+    // `err`.
+    int Run(std::vector<std::string> args, std::string* err,
+            const platform::HttpLimits& limits = testing_support::TestLimits()) {
         std::vector<char*> argv = {const_cast<char*>("cirrovan-cli")};
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         std::FILE* out = std::tmpfile();
         std::FILE* errors = std::tmpfile();
         int code = RunBatch(static_cast<int>(argv.size() - 1), argv.data(), out, errors,
-                            {dir_.File("bin/cirrovan-cli"), testing_support::TestLimits()});
+                            {dir_.File("bin/cirrovan-cli"), limits});
         err->clear();
         std::rewind(errors);
         for (int c; (c = std::fgetc(errors)) != EOF;) err->push_back(static_cast<char>(c));
@@ -437,6 +439,24 @@ TEST_F(BatchInProcessTest, ATimeOutSaysHowLongTheServerKeptSilent) {
               kExitDownloadFailed);
     EXPECT_EQ(err,
               "Download failed: InternetOpenUrl Error: 1c\nthe server sent nothing for 300 ms\n");
+}
+
+TEST_F(BatchInProcessTest, ALibcurlThatCannotBeLoadedFailsTheDownloadAndSaysWhy) {
+    WriteBytes(dir_.File("bin/Cirrovan.ini"), "[Cirrovan]\r\nWeatherUrl=http://127.0.0.1:9/\r\n");
+    WriteBytes(dir_.File("icon.txt"), "sun");
+    WriteBytes(dir_.File("weather.txt"), "%s");
+    platform::HttpLimits limits = testing_support::TestLimits();
+    limits.libcurl = "libcurl-missing.so.4";
+    std::string err;
+    EXPECT_EQ(Run({"--area-code", "12345", "--icon", dir_.File("icon.txt"), "--template",
+                   dir_.File("weather.txt")},
+                  &err, limits),
+              kExitDownloadFailed);
+    EXPECT_EQ(err,
+              "Download failed: InternetOpen Error: 2\n"
+              "libcurl-missing.so.4, the library that downloads go through, could not be loaded: "
+              "libcurl-missing.so.4: cannot open shared object file: No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("weather.xml")));
 }
 
 enum class Special { kFifo, kLinkToZero, kFolder };

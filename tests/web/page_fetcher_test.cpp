@@ -197,6 +197,29 @@ TEST_F(FetchPageTest, SavedPageThatAnotherUserLinkedInASharedFolderIsRefused) {
     EXPECT_EQ(std::string_view(PageText, kPageLimit).find("local secret"), std::string::npos);
 }
 
+TEST_F(FetchPageTest, ALibcurlThatCannotBeLoadedFailsTheFetchAndSaysWhy) {
+    // libcurl is loaded by the first request: a library that is missing, or that is no libcurl,
+    // fails that fetch with the loader's words. The same run then fetches with the real one.
+    const struct {
+        const char* library;
+        std::string detail;  // ErrorDetail begins with it
+    } cases[] = {
+        {"libcurl-missing.so.4",
+         "libcurl-missing.so.4, the library that downloads go through, could not be loaded: "
+         "libcurl-missing.so.4: cannot open shared object file: No such file or directory"},
+        {"libc.so.6", "libc.so.6 lacks the function curl_global_init, which downloads need: "},
+    };
+    for (const auto& c : cases) {
+        platform::HttpLimits limits = TestLimits();
+        limits.libcurl = c.library;
+        EXPECT_EQ(FetchPage(server_.Address("/page").c_str(), limits), 0) << c.library;
+        EXPECT_STREQ(ErrorText, "InternetOpen Error: 2") << c.library;
+        EXPECT_EQ(std::string(ErrorDetail).rfind(c.detail, 0), 0u) << ErrorDetail;
+        EXPECT_EQ(FetchPage(server_.Address("/page").c_str(), TestLimits()), 1) << ErrorDetail;
+        EXPECT_EQ(Received(), kSamplePage);
+    }
+}
+
 TEST_F(FetchPageTest, LaterRunsStartAfresh) {
     // The second page is shorter; its terminator ends it, and the fetch keeps nothing itself.
     ASSERT_EQ(FetchPage(server_.Address("/long").c_str(), TestLimits()), 1);
