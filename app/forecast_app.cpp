@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 
 #include "app/main_dialog.h"
-#include "platform/framework/message_box.h"
-#include "platform/framework/core/resources.h"
+#include "platform/winapi/framework/message_box.h"
+#include "platform/winapi/framework/core/resources.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/version_info.h"

@@ -5,7 +5,7 @@
 #include <QIcon>
 
 #include "download/main_form.h"
-#include "platform/framework/dialog.h"
+#include "platform/winapi/framework/dialog.h"
 
 class QFontMetrics;
 

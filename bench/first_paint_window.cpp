@@ -8,7 +8,7 @@
 #include "app/forecast_app.h"
 #include "app/main_dialog.h"
 #include "bench/bare_dialog.h"
-#include "platform/module.h"
+#include "platform/winapi/module.h"
 
 int main(int argc, char* argv[]) {
     QApplication qtApp(argc, argv);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/http.h"
+#include "platform/http/http.h"
 
 // Exit codes of the batch program.
 inline constexpr int kExitSuccess = 0;

@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "platform/http.h"
+#include "platform/http/http.h"
 
 // Everything one run takes. The Download command assigns it at the run's edge from the values it
 // has just written: ForecastAddress and the settings values IconFileName, TemplateFileName and

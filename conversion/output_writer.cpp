@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
-#include "platform/text.h"
-#include "platform/textfile.h"
-#include "platform/user_config.h"
+#include "platform/text/text.h"
+#include "platform/files/textfile.h"
+#include "platform/files/user_config.h"
 #include "settings/settings_store.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "buffers/shared_buffers.h"
 #include "conversion/conversion_run.h"
-#include "platform/framework/core/data_exchange.h"
-#include "platform/text.h"
+#include "platform/winapi/framework/core/data_exchange.h"
+#include "platform/text/text.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
 #include "web/forecast_source.h"

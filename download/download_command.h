@@ -7,7 +7,7 @@
 #include <string>
 
 #include "download/main_form.h"
-#include "platform/http.h"
+#include "platform/http/http.h"
 
 // What the command needs of whoever shows it.
 class DownloadHost {

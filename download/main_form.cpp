@@ -1,6 +1,6 @@
 #include "download/main_form.h"
 
-#include "platform/framework/core/data_exchange.h"
+#include "platform/winapi/framework/core/data_exchange.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_values.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framework/core/data_exchange.h"
+#include "platform/winapi/framework/core/data_exchange.h"
 
 class TextControls : public CDataExchange {
   public:

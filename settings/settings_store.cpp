@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "platform/profile.h"
-#include "platform/text.h"
-#include "platform/user_config.h"
+#include "platform/winapi/profile.h"
+#include "platform/text/text.h"
+#include "platform/files/user_config.h"
 #include "settings/settings_values.h"
 
 namespace {

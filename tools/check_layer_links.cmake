@@ -107,13 +107,13 @@ foreach(target ${libraries})
     endforeach()
 endforeach()
 
-# libcurl is loaded when the first request starts (platform/curl_library.cpp), not linked, so
+# libcurl is loaded when the first request starts (platform/http/curl_library.cpp), not linked, so
 # neither a link line nor an undefined curl_ symbol shows who uses it. What does is the name it is
-# loaded by, which the library that loads it holds among its bytes. platform/ alone may use it:
-# another layer's library holds no "libcurl.so", needs no curl_ symbol (it would be linking
-# libcurl after all), and no other layer's CMakeLists.txt names CURL::libcurl; and platform's
-# library does hold the name, so that the check keeps seeing where libcurl is used.
-set(libcurl_layer platform)
+# loaded by, which the library that loads it holds among its bytes. platform/http/ alone may use
+# it: another layer's library holds no "libcurl.so", needs no curl_ symbol (it would be linking
+# libcurl after all), and no other layer's CMakeLists.txt names CURL::libcurl; and its library
+# does hold the name, so that the check keeps seeing where libcurl is used.
+set(libcurl_layer platform/http)
 foreach(layer ${folders})
     if(NOT layer STREQUAL libcurl_layer AND lists_${layer} MATCHES "CURL::")
         list(APPEND faults "${layer}/CMakeLists.txt names libcurl, which only ${libcurl_layer}/ uses")

@@ -1,5 +1,5 @@
 # Holds the programs to loading libcurl only when their first download starts
-# (platform/curl_library.cpp): neither they nor a library they link may need it, or the loader
+# (platform/http/curl_library.cpp): neither they nor a library they link may need it, or the loader
 # would map and relocate it, and the libraries it brings along, at every start.
 # Run as cmake -DPROGRAMS=file[|file...] -P check_loaded_later.cmake.
 find_program(LDD ldd REQUIRED)

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
-#include "platform/http.h"
-#include "platform/text.h"
+#include "platform/http/http.h"
+#include "platform/text/text.h"
 #include "web/built_in_source.h"
 #include "web/forecast_page.h"
 #include "web/open_meteo_source.h"
@@ -156,9 +156,11 @@ int CheckAddressKind(const char* weatherUrl) {
     if (!named) {
         // Its first characters, whole: a continuation byte belongs to the character before it.
         std::size_t bytes = 0, characters = 0;
-        while (bytes < address.size() &&
-               (characters < kQuoted || (static_cast<unsigned char>(address[bytes]) & 0xC0) == 0x80)) {
-            if ((static_cast<unsigned char>(address[bytes]) & 0xC0) != 0x80) ++characters;
+        auto continues = [&](std::size_t at) {
+            return (static_cast<unsigned char>(address[at]) & 0xC0) == 0x80;
+        };
+        while (bytes < address.size() && (characters < kQuoted || continues(bytes))) {
+            if (!continues(bytes)) ++characters;
             ++bytes;
         }
         FormatErrorText("WeatherUrl: '%s' has no scheme",

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "buffers/shared_buffers.h"
-#include "platform/http.h"
+#include "platform/http/http.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/http.h"
+#include "platform/http/http.h"
 
 // What a fetch runs under: the time of the run, which the answers of a built-in source are read
 // as of (the caller reads the clock, once), and the limits of each request.

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "buffers/shared_buffers.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "web/page_fetcher.h"
 #include "web/service_json.h"
 

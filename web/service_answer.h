@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/http.h"
+#include "platform/http/http.h"
 
 // The most an answer may hold: more is a failure, not a cut.
 inline constexpr int kServiceAnswerLimit = 256 * 1024;

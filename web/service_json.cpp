@@ -1,7 +1,7 @@
 #include "web/service_json.h"
 
 #include "buffers/shared_buffers.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace {
 

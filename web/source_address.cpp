@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "buffers/shared_buffers.h"
-#include "platform/http.h"
-#include "platform/text.h"
+#include "platform/http/http.h"
+#include "platform/text/text.h"
 #include "zipcodes/zip_codes.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "resources/version_info.h"
 #include "web/forecast_page.h"
 #include "web/service_answer.h"

@@ -20,7 +20,7 @@
 
 #include "app/forecast_app.h"
 #include "app/main_dialog.h"
-#include "platform/profile.h"
+#include "platform/winapi/profile.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
 #include "tests/support/open_meteo_answers.h"

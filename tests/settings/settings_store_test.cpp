@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/module.h"
+#include "platform/winapi/module.h"
 #include "settings/settings_values.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"

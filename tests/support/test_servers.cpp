@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/http.h"
+#include "platform/http/http.h"
 
 namespace testing_support {
 

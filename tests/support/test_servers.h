@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/http.h"
+#include "platform/http/http.h"
 #include "web/page_fetcher.h"
 
 namespace testing_support {

@@ -487,8 +487,12 @@ TEST_F(WeatherGovFetchTest, RedirectsAreFollowedOnTheServicesServerOnly) {
     EXPECT_EQ(requests[asked].path, "/moved" + point);
     EXPECT_EQ(requests[asked + 1].path, point);
 
+    // A loop ends at the twentieth hop, however long the hops take on a loaded machine.
     service_.AnswerForecast({301, "", "text/html", std::string(WeatherGovServer::kForecastPath)});
-    EXPECT_EQ(Fetch("zip=12345"), 0);
+    FetchOptions patient = Options(kGovAnswerTime);
+    patient.limits.totalMs = 30000;
+    patient.limits.stallMs = 10000;
+    EXPECT_EQ(FetchForecastPage(service_.Address("zip=12345").c_str(), patient), 0);
     EXPECT_STREQ(ErrorText, "weather.gov: InternetOpenUrl Error: 2f");
     EXPECT_STREQ(ErrorDetail, "Maximum (20) redirects followed");
 }

@@ -1,0 +1,60 @@
+#include "platform/files/textfile.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/files/replace_file.h"
+
+namespace platform {
+
+TextReadResult ReadTextFile(const char* path, char* buffer, int capacity, int* length,
+                            FileError* error) {
+    FileError unused;
+    int fd = OpenRegularFile(path, -1, error != nullptr ? error : &unused);
+    if (fd < 0) return TextReadResult::kCannotOpen;
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        if (error != nullptr) *error = {FileProblem::kSystem, errno, 0};
+        close(fd);
+        return TextReadResult::kCannotOpen;
+    }
+
+    int count = 0;
+    while (count < capacity) {
+        int c = std::getc(file);
+        if (c == EOF || c == 0x1A) break;
+        if (c == '\r') {
+            int next = std::getc(file);
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                std::ungetc(next, file);
+            }
+        }
+        buffer[count++] = static_cast<char>(c);
+    }
+    buffer[count] = '\0';
+    if (length != nullptr) *length = count;
+
+    bool failed = std::ferror(file) != 0;
+    if (failed && error != nullptr) *error = {FileProblem::kSystem, errno, 0};
+    std::fclose(file);  // closing a file that was only read loses nothing
+    return failed ? TextReadResult::kReadError : TextReadResult::kOk;
+}
+
+bool WriteTextFile(const char* path, const char* text, FileError* error) {
+    std::string bytes;
+    std::size_t length = std::strlen(text);
+    bytes.reserve(length + length / 8 + 16);
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '\n') bytes.push_back('\r');
+        bytes.push_back(*p);
+    }
+    return ReplaceFileContents(path, bytes.data(), bytes.size(), error);
+}
+
+}  // namespace platform

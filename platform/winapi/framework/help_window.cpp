@@ -1,0 +1,108 @@
+#include "platform/winapi/framework/help_window.h"
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A browser that reads nothing by name: the page was read once, from a file checked as it was
+// opened; an image or a style sheet it names is not fetched.
+class PageBrowser : public QTextBrowser {
+  public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+constexpr int kWidth = 560;
+constexpr int kHeight = 480;
+
+}  // namespace
+
+CHelpWindow::CHelpWindow(QWidget* owner, const QString& title)
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint) {
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Not modal to anything, and the owner's modality does not hold it back: it is its child.
+    setWindowModality(Qt::NonModal);
+
+    m_browser = new PageBrowser(this);
+    m_browser->setOpenLinks(false);
+    m_browser->setAccessibleName(title);
+    m_browser->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &CHelpWindow::FollowLink);
+
+    m_linkNote = new QLabel(this);
+    m_linkNote->setWordWrap(true);
+    m_linkNote->setTextFormat(Qt::PlainText);
+    m_linkNote->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_linkNote->setAccessibleName("Link");
+    m_linkNote->hide();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_browser);
+    layout->addWidget(m_linkNote);
+    layout->addWidget(buttons);
+    resize(kWidth, kHeight);
+
+    // Closed with the dialog it belongs to, whether that dialog is hidden or goes.
+    if (owner != nullptr) owner->installEventFilter(this);
+}
+
+void CHelpWindow::ShowPage(const QString& html, const QString& topic) {
+    m_topic = topic;
+    m_browser->setHtml(html);
+    m_linkNote->clear();
+    m_linkNote->hide();
+    show();
+    raise();
+    activateWindow();
+    // The anchor is found once the page is laid out in the window.
+    QTimer::singleShot(0, this, [this] {
+        if (m_topic.isEmpty()) {
+            m_browser->moveCursor(QTextCursor::Start);
+        } else {
+            m_browser->scrollToAnchor(m_topic);
+        }
+    });
+    m_browser->setFocus();
+}
+
+QString CHelpWindow::LinkNote() const { return m_linkNote->isVisible() ? m_linkNote->text() : ""; }
+
+bool CHelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Not when the owner is only minimised: that hide comes from the window system.
+    if (watched == parent() && !event->spontaneous() &&
+        (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
+        close();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CHelpWindow::FollowLink(const QUrl& link) {
+    if (link.isRelative() && link.path().isEmpty()) {
+        m_topic = link.fragment();
+        m_browser->scrollToAnchor(m_topic);
+        return;
+    }
+    const QString scheme = link.scheme().toLower();
+    if (scheme != "http" && scheme != "https") return;  // the page links to nothing else
+    const QString address = link.toString(QUrl::FullyEncoded);
+    if (QDesktopServices::openUrl(link)) {
+        m_linkNote->setText("Opened in your web browser: " + address);
+    } else {
+        m_linkNote->setText("No web browser could be started to open this link. Its address, to "
+                            "copy into one: " +
+                            address);
+    }
+    m_linkNote->show();
+}

@@ -1,0 +1,74 @@
+#include "platform/files/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using platform::TextReadResult;
+using testing_support::ReadBytes;
+using testing_support::ScopedTempDir;
+using testing_support::WriteBytes;
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    int capacity;
+    std::string text;
+};
+
+// Test names say what a case shows; gtest would print the bytes of the struct.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadTextFileTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTextFileTest, ConvertsLineEndsAndStops) {
+    ScopedTempDir dir;
+    std::string path = dir.File("in.txt");
+    ASSERT_TRUE(WriteBytes(path, GetParam().bytes));
+    char buffer[64];
+    std::fill(std::begin(buffer), std::end(buffer), '#');
+    int length = -1;
+    ASSERT_EQ(platform::ReadTextFile(path.c_str(), buffer, GetParam().capacity, &length),
+              TextReadResult::kOk);
+    EXPECT_EQ(std::string(buffer, length), GetParam().text);
+    EXPECT_EQ(buffer[length], '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadTextFileTest,
+    ::testing::Values(ReadCase{"CrLfPairs", "a\r\nb\r\n", 10, "a\nb\n"},
+                      ReadCase{"LoneCrStays", "a\rb\r", 10, "a\rb\r"},
+                      ReadCase{"CrCrLf", "a\r\r\nb", 10, "a\r\nb"},
+                      ReadCase{"CtrlZEnds",
+                               "ab\x1A"
+                               "cd",
+                               10, "ab"},
+                      ReadCase{"CapacityCountsConverted", "\r\n\r\n\r\nxyz", 4, "\n\n\nx"},
+                      ReadCase{"PairAcrossTheCapacity", "abc\r\nd", 4, "abc\n"},
+                      ReadCase{"Empty", "", 10, ""},
+                      ReadCase{"ZerosAreRead", std::string("a\0b", 3), 10, std::string("a\0b", 3)}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+TEST(ReadTextFile, ReportsWhatFailed) {
+    ScopedTempDir dir;
+    char buffer[8];
+    EXPECT_EQ(platform::ReadTextFile(dir.File("missing").c_str(), buffer, 7, nullptr),
+              TextReadResult::kCannotOpen);
+    platform::FileError error;
+    EXPECT_EQ(platform::ReadTextFile(dir.path().c_str(), buffer, 7, nullptr, &error),
+              TextReadResult::kCannotOpen);
+    EXPECT_EQ(error.problem, platform::FileProblem::kNotRegular);
+}
+
+TEST(WriteTextFile, WritesEachNewlineAsCrLf) {
+    ScopedTempDir dir;
+    std::string path = dir.File("out.txt");
+    ASSERT_TRUE(platform::WriteTextFile(path.c_str(), "a\nb\r\n\n"));
+    EXPECT_EQ(ReadBytes(path), "a\r\nb\r\r\n\r\n");
+}
+
+}  // namespace
