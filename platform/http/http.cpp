@@ -40,6 +40,7 @@ struct HttpRequest {
     std::string headers;             // the header lines of the response in hand
     bool headersTooLong = false;     // more header text came than kHeaderLimit allows
     bool location = false;           // that response names a place to go on to
+    std::string locationValue;       // what its Location line says, as sent
     bool headersDone = false;        // the final response's headers are in, or its body began
     bool done = false;               // the transfer has ended, with `result`
     CURLcode result = CURLE_OK;
@@ -93,6 +94,7 @@ std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* user) {
     if (StartsWithIgnoringAsciiCase(line, "HTTP/")) {
         request->headers.clear();
         request->location = false;
+        request->locationValue.clear();
     }
     if (request->headers.size() + length > kHeaderLimit) {
         request->headersTooLong = true;
@@ -105,6 +107,10 @@ std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* user) {
     if (StartsWithIgnoringAsciiCase(line, "Location:") &&
         line.find_first_not_of(" \t\r\n", std::strlen("Location:")) != std::string_view::npos) {
         request->location = true;
+        std::string_view value = line.substr(std::strlen("Location:"));
+        value.remove_prefix(value.find_first_not_of(" \t"));
+        value = value.substr(0, value.find_last_not_of(" \t\r\n") + 1);
+        request->locationValue = value;
     }
     if (line == "\r\n" || line == "\n") {
         long code = 0;
@@ -311,12 +317,25 @@ bool ReadOrigin(const CurlLibrary& curl, const char* address, Origin* origin) {
 // origin is final, its address and host kept for HttpQueryRedirect.
 std::string NextHop(HttpRequest* request) {
     long status = 0;
-    char* next = nullptr;
     char* current = nullptr;
     request->curl->easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
-    request->curl->easy_getinfo(request->easy, CURLINFO_REDIRECT_URL, &next);
     request->curl->easy_getinfo(request->easy, CURLINFO_EFFECTIVE_URL, &current);
-    if (status < 300 || status >= 400 || next == nullptr) return {};
+    if (status < 300 || status >= 400 || !request->location || current == nullptr) return {};
+    // The Location line read against the address asked, as libcurl would read it. (libcurl's
+    // own CURLINFO_REDIRECT_URL is there only once the whole response is in, which the headers
+    // do not wait for.)
+    std::string resolved;
+    if (CURLU* url = request->curl->url(); url != nullptr) {
+        if (request->curl->url_set(url, CURLUPART_URL, current, kAsLibcurl) != CURLUE_OK ||
+            request->curl->url_set(url, CURLUPART_URL, request->locationValue.c_str(),
+                                   CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS) != CURLUE_OK ||
+            !UrlPart(*request->curl, url, CURLUPART_URL, 0, &resolved)) {
+            resolved.clear();
+        }
+        request->curl->url_cleanup(url);
+    }
+    if (resolved.empty()) return {};
+    const char* next = resolved.c_str();
     Origin from, to;
     bool known = ReadOrigin(*request->curl, next, &to);
     bool fromKnown = current != nullptr && ReadOrigin(*request->curl, current, &from);
@@ -345,6 +364,7 @@ CURLcode StartNextHop(HttpRequest* request, const std::string& address) {
     CURLcode code = FromMultiCode(request->curl->multi_remove_handle(multi, request->easy));
     request->headers.clear();
     request->location = false;
+    request->locationValue.clear();
     request->headersDone = false;
     request->done = false;
     request->result = CURLE_OK;
