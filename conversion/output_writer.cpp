@@ -51,14 +51,13 @@ bool IsBareFileName(std::string_view path) {
 
 }  // namespace
 
-int ReadInputFile(const char* path, char* buffer, int capacity) {
+bool ReadInputFile(const char* path, char* buffer, int capacity) {
     std::unique_ptr<char[]> text(new char[static_cast<std::size_t>(capacity) + 1]);
     int length = 0;
     platform::FileError error;
-    if (platform::ReadTextFile(path, text.get(), capacity, &length, &error) ==
-        platform::TextReadResult::kOk) {
+    if (platform::ReadTextFile(path, text.get(), capacity, &length, &error)) {
         std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
-        return 1;
+        return true;
     }
     // A bare file name that nothing in the current folder answers to may be one of the samples
     // or of the user's own files in the program's data folders; a name with a folder in it is
@@ -66,7 +65,7 @@ int ReadInputFile(const char* path, char* buffer, int capacity) {
     // folder, even a file that is refused, is the one meant.
     if (error.problem != platform::FileProblem::kMissing || !IsBareFileName(path)) {
         ReportFile(FileStep::kRead, path, error);
-        return 0;
+        return false;
     }
     std::string looked = "the current folder";
     std::vector<std::string> folders = platform::DataFolders(kProgramFolderName);
@@ -74,28 +73,27 @@ int ReadInputFile(const char* path, char* buffer, int capacity) {
         const std::string& folder = folders[i];
         std::string candidate = folder + "/" + path;
         platform::FileError found;
-        platform::TextReadResult result = platform::TextReadResult::kCannotOpen;
+        bool read = false;
         if (platform::IsForeignLink(candidate)) {
             found = {platform::FileProblem::kForeignLink, 0, 0};
         } else {
-            result =
-                platform::ReadTextFile(candidate.c_str(), text.get(), capacity, &length, &found);
+            read = platform::ReadTextFile(candidate.c_str(), text.get(), capacity, &length, &found);
         }
-        if (result == platform::TextReadResult::kOk) {
+        if (read) {
             std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
-            return 1;
+            return true;
         }
         if (found.problem != platform::FileProblem::kMissing) {
             ReportFile(FileStep::kRead, path, found);
             std::string reason = ErrorDetail;
             FormatErrorDetail("%s: %s", platform::ShownText(candidate).c_str(), reason.c_str());
-            return 0;
+            return false;
         }
         looked += (i + 1 == folders.size() ? " or " : ", ") + platform::ShownText(folder);
     }
     FormatErrorText("Enable to read file '%s'", platform::ShownText(path).c_str());
     FormatErrorDetail("No such file or directory in %s", looked.c_str());
-    return 0;
+    return false;
 }
 
 int FillTemplate(const char* templ, const char* const texts[4], char* out, int outSize) {

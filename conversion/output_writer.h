@@ -5,10 +5,10 @@
 // capacity + 1). A bare file name (no folder in it) that names nothing in the current folder is
 // looked for in the program's folder of each data folder (platform::DataFolders), the first found
 // winning; a link there that neither the caller nor the folder's owner made is refused.
-// Returns 1, or 0 with "Enable to read file '%s'" (the path as given) in ErrorText when the file
-// cannot be opened or read, and in ErrorDetail why, or where it was looked for; `buffer` is then
-// unchanged. The paths in both are shown as platform::ShownText shows them.
-int ReadInputFile(const char* path, char* buffer, int capacity);
+// Returns true, or false with "Enable to read file '%s'" (the path as given) in ErrorText when the
+// file cannot be opened or read, and in ErrorDetail why, or where it was looked for; `buffer` is
+// then unchanged. The paths in both are shown as platform::ShownText shows them.
+bool ReadInputFile(const char* path, char* buffer, int capacity);
 
 // Fills `templ` into `out` (of `outSize` characters, terminator included): the first four "%s"
 // take the four texts in order, "%%" becomes "%", everything else is copied as it stands.

@@ -11,16 +11,15 @@
 
 namespace platform {
 
-TextReadResult ReadTextFile(const char* path, char* buffer, int capacity, int* length,
-                            FileError* error) {
+bool ReadTextFile(const char* path, char* buffer, int capacity, int* length, FileError* error) {
     FileError unused;
     int fd = OpenRegularFile(path, -1, error != nullptr ? error : &unused);
-    if (fd < 0) return TextReadResult::kCannotOpen;
+    if (fd < 0) return false;
     std::FILE* file = fdopen(fd, "rb");
     if (file == nullptr) {
         if (error != nullptr) *error = {FileProblem::kSystem, errno, 0};
         close(fd);
-        return TextReadResult::kCannotOpen;
+        return false;
     }
 
     int count = 0;
@@ -43,7 +42,7 @@ TextReadResult ReadTextFile(const char* path, char* buffer, int capacity, int* l
     bool failed = std::ferror(file) != 0;
     if (failed && error != nullptr) *error = {FileProblem::kSystem, errno, 0};
     std::fclose(file);  // closing a file that was only read loses nothing
-    return failed ? TextReadResult::kReadError : TextReadResult::kOk;
+    return !failed;
 }
 
 bool WriteTextFile(const char* path, const char* text, FileError* error) {

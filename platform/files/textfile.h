@@ -5,19 +5,14 @@
 
 namespace platform {
 
-enum class TextReadResult {
-    kOk,
-    kCannotOpen,  // the file could not be opened for reading, or is no regular file
-    kReadError,   // it was opened, but reading it failed part-way
-};
-
 // Reads at most `capacity` characters of the file at `path` into `buffer`, converting each CR LF
 // to LF and stopping at a Ctrl-Z. `buffer` must hold capacity + 1 characters; a terminator
 // follows the characters read. `*length` gets their count when it is not null. The file is
-// opened as OpenRegularFile opens it; `*error` (when given) says why it could not be opened or
-// read.
-TextReadResult ReadTextFile(const char* path, char* buffer, int capacity, int* length,
-                            FileError* error = nullptr);
+// opened as OpenRegularFile opens it. Returns false when it could not be opened (or is no regular
+// file), or was opened but reading it failed part-way (kSystem with the read's errno; what was
+// read before the failure is in `buffer` all the same); `*error` (when given) says why.
+bool ReadTextFile(const char* path, char* buffer, int capacity, int* length,
+                  FileError* error = nullptr);
 
 // Replaces the file at `path` with `text` (a terminated string), each LF written as CR LF.
 // Returns false when the file could not be written whole; the old contents then stay as they

@@ -321,7 +321,7 @@ class DataFolderLookupTest : public ::testing::Test {
     std::string Read(const char* name) {
         char text[kInputTextSize];
         ErrorText[0] = ErrorDetail[0] = '\0';
-        return ReadInputFile(name, text, kInputTextCapacity) == 1 ? text : "failed";
+        return ReadInputFile(name, text, kInputTextCapacity) ? text : "failed";
     }
 
     ScopedTempDir dir_;

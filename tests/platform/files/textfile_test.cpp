@@ -8,7 +8,6 @@
 
 namespace {
 
-using platform::TextReadResult;
 using testing_support::ReadBytes;
 using testing_support::ScopedTempDir;
 using testing_support::WriteBytes;
@@ -32,8 +31,7 @@ TEST_P(ReadTextFileTest, ConvertsLineEndsAndStops) {
     char buffer[64];
     std::fill(std::begin(buffer), std::end(buffer), '#');
     int length = -1;
-    ASSERT_EQ(platform::ReadTextFile(path.c_str(), buffer, GetParam().capacity, &length),
-              TextReadResult::kOk);
+    ASSERT_TRUE(platform::ReadTextFile(path.c_str(), buffer, GetParam().capacity, &length));
     EXPECT_EQ(std::string(buffer, length), GetParam().text);
     EXPECT_EQ(buffer[length], '\0');
 }
@@ -56,11 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadTextFile, ReportsWhatFailed) {
     ScopedTempDir dir;
     char buffer[8];
-    EXPECT_EQ(platform::ReadTextFile(dir.File("missing").c_str(), buffer, 7, nullptr),
-              TextReadResult::kCannotOpen);
     platform::FileError error;
-    EXPECT_EQ(platform::ReadTextFile(dir.path().c_str(), buffer, 7, nullptr, &error),
-              TextReadResult::kCannotOpen);
+    EXPECT_FALSE(platform::ReadTextFile(dir.File("missing").c_str(), buffer, 7, nullptr, &error));
+    EXPECT_EQ(error.problem, platform::FileProblem::kMissing);
+    EXPECT_FALSE(platform::ReadTextFile(dir.File("missing").c_str(), buffer, 7, nullptr));
+    EXPECT_FALSE(platform::ReadTextFile(dir.path().c_str(), buffer, 7, nullptr, &error));
     EXPECT_EQ(error.problem, platform::FileProblem::kNotRegular);
 }
 
