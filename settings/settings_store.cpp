@@ -57,18 +57,22 @@ bool IsShared(const std::string& folder) {
     return stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && platform::IsSharedFolder(st);
 }
 
-// Why the settings file at `path` is not trusted, or kNone. Another user's file in a folder that
-// anyone may write would decide what the program writes and where, so only the caller's or
-// root's is read there. A link that neither the caller nor the folder's owner made, wherever it
-// stands, is not followed either way.
-platform::FileProblem RefusedProblem(const std::string& path) {
-    if (platform::IsForeignLink(path)) return platform::FileProblem::kForeignLink;
+// Whether the settings file at `path` may be read: false with `*error` saying why not. Another
+// user's file in a folder that anyone may write would decide what the program writes and where,
+// so only the caller's or root's is read there. A link that neither the caller nor the folder's
+// owner made, wherever it stands, is not followed either way.
+bool IsTrustedSettingsFile(const std::string& path, platform::FileError* error) {
+    auto refused = [error](platform::FileProblem problem) {
+        *error = {problem, 0, 0};
+        return false;
+    };
+    if (platform::IsForeignLink(path)) return refused(platform::FileProblem::kForeignLink);
     struct stat st;
     if (lstat(path.c_str(), &st) == 0 && st.st_uid != geteuid() && st.st_uid != 0 &&
         IsShared(platform::FolderOf(path))) {
-        return platform::FileProblem::kForeignFile;
+        return refused(platform::FileProblem::kForeignFile);
     }
-    return platform::FileProblem::kNone;
+    return true;
 }
 
 }  // namespace
@@ -110,9 +114,10 @@ void ReadValue(const platform::ProfileReader& file, const char* key, const char*
 int LoadSettings(const std::string& programPath, std::string* warning) {
     std::string passedOver;
     std::string path = SettingsFilePath(programPath, &passedOver);
-    platform::FileProblem refused = RefusedProblem(path);
+    platform::FileError refusal;
+    bool trusted = IsTrustedSettingsFile(path, &refusal);
     // Read once for all five keys; a refused file not at all.
-    platform::ProfileReader file(refused != platform::FileProblem::kNone ? "" : path.c_str());
+    platform::ProfileReader file(trusted ? path.c_str() : "");
     ReadValue(file, "Icon", "icon.txt", IconFileName, kFileNameSize);
     ReadValue(file, "XmlTemplate", "weather.txt", TemplateFileName, kFileNameSize);
     ReadValue(file, "AreaCode", "", AreaCode, kAreaCodeSize);
@@ -121,8 +126,7 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     ForecastDays = days > kMaxForecastDays ? kMaxForecastDays : days;
     ReadValue(file, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl, kWeatherUrlSize);
 
-    platform::FileError error = file.error();
-    if (refused != platform::FileProblem::kNone) error = {refused, 0, 0};
+    platform::FileError error = trusted ? file.error() : refusal;
     std::string said;
     // The user must know where the settings went, lest they miss those they had.
     if (!passedOver.empty()) {

@@ -15,6 +15,13 @@
 namespace platform {
 namespace {
 
+// Fills `*error` with the failed call's errno, which stays as it is; false, for the caller to
+// return.
+bool SystemFailure(FileError* error) {
+    *error = {FileProblem::kSystem, errno, 0};
+    return false;
+}
+
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = write(fd, data, size);
@@ -88,18 +95,22 @@ bool OverwriteWhole(int fd, const char* data, std::size_t size, const std::strin
 // Takes a write lock on the whole of the file open at `fd`, held by this opening of it (an
 // open-file-description lock) until it is closed: another run writing the same file in place
 // waits for it, this process's other openings included. The lock is asked for again and again
-// rather than waited for, so that the wait ends after `wait` without a signal. kLocked when
-// another run kept it that long; a file system that keeps no locks is written without one.
-FileProblem LockWhole(int fd, std::chrono::milliseconds wait) {
+// rather than waited for, so that the wait ends after `wait` without a signal. False with
+// `*error` set when the lock could not be asked for, or kLocked when another run kept it that
+// long; a file system that keeps no locks is written without one.
+bool LockWhole(int fd, std::chrono::milliseconds wait, FileError* error) {
     constexpr std::chrono::milliseconds kPause{10};
     struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;  // from the start, for no length: the whole file, however long
     for (std::chrono::milliseconds waited{0};; waited += kPause) {
-        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return FileProblem::kNone;
-        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return FileProblem::kNone;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return FileProblem::kSystem;
-        if (waited >= wait) return FileProblem::kLocked;
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return SystemFailure(error);
+        if (waited >= wait) {
+            *error = {FileProblem::kLocked, 0, 0};
+            return false;
+        }
         struct timespec pause = {0, std::chrono::nanoseconds(kPause).count()};
         nanosleep(&pause, nullptr);
     }
@@ -108,24 +119,18 @@ FileProblem LockWhole(int fd, std::chrono::milliseconds wait) {
 // A pipe without a reader fails at once (ENXIO) rather than waiting for one, and one whose
 // reader stops reading fails (EAGAIN) rather than blocking the run. A regular file is locked
 // (LockWhole) from before its old contents are read until it is cut to the new ones, and keeps
-// its old contents whole when the new ones cannot be written whole (OverwriteWhole). kNone when
-// written, else why not (errno too for kSystem).
-FileProblem WriteInPlace(int folder, const std::string& name, const char* data, std::size_t size,
-                         bool regular, std::chrono::milliseconds lockWait) {
+// its old contents whole when the new ones cannot be written whole (OverwriteWhole). False when
+// not written, with `*error` saying why (errno too for kSystem).
+bool WriteInPlace(int folder, const std::string& name, const char* data, std::size_t size,
+                  bool regular, std::chrono::milliseconds lockWait, FileError* error) {
     // Opened without blocking in either case: a regular file that someone has since swapped for
     // a FIFO must not hang the open; it is then refused.
     int flags = (regular ? O_RDWR : O_WRONLY | O_TRUNC) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     int fd = openat(folder, name.c_str(), flags);
-    if (fd < 0) return FileProblem::kSystem;
-    // Closes the file after the step that ended the write: a failed close fails a write that
-    // went well.
-    auto closing = [fd](FileProblem problem) {
-        bool closed = CloseAfter(fd, problem == FileProblem::kNone);
-        return problem == FileProblem::kNone && !closed ? FileProblem::kSystem : problem;
-    };
-    auto closingAfter = [&closing](bool ok) {
-        return closing(ok ? FileProblem::kNone : FileProblem::kSystem);
-    };
+    if (fd < 0) return SystemFailure(error);
+    // Closes the file after the step that ended the write, `ok` when it went well, else it failed
+    // with errno: a failed close fails a write that went well.
+    auto closingAfter = [fd, error](bool ok) { return CloseAfter(fd, ok) || SystemFailure(error); };
     if (!regular) return closingAfter(WriteAll(fd, data, size));
     struct stat st;
     if (fstat(fd, &st) != 0) return closingAfter(false);
@@ -134,8 +139,10 @@ FileProblem WriteInPlace(int folder, const std::string& name, const char* data, 
         return closingAfter(false);
     }
     if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return closingAfter(false);
-    FileProblem locked = LockWhole(fd, lockWait);
-    if (locked != FileProblem::kNone) return closing(locked);
+    if (!LockWhole(fd, lockWait, error)) {
+        CloseAfter(fd, false);  // errno stays the lock's
+        return false;
+    }
     std::string old;
     if (!ReadWhole(fd, &old)) return closingAfter(false);
     return closingAfter(OverwriteWhole(fd, data, size, old));
@@ -222,8 +229,7 @@ bool ReplaceIn(int folder, const std::string& name, const char* data, std::size_
         return false;
     };
     auto inPlace = [&](bool regular) {
-        FileProblem problem = WriteInPlace(folder, name, data, size, regular, lockWait);
-        return problem == FileProblem::kNone || failed(problem);
+        return WriteInPlace(folder, name, data, size, regular, lockWait, error);
     };
     auto dropping = [&failed, error, folder](const std::string& temp) {
         failed(FileProblem::kSystem);

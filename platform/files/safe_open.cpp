@@ -167,16 +167,24 @@ bool IsForeignHardLink(int folder, const struct stat& file) {
     return file.st_uid != geteuid() || geteuid() == 0;
 }
 
-// The checks of a file just opened for reading, from `folder`: 0 when it may be read, else the
-// problem.
-FileError CheckOpened(int fd, int folder, std::int64_t sizeLimit) {
+// The checks of a file just opened for reading, from `folder`: true when it may be read, else
+// false with `*error` saying why not.
+bool CheckOpened(int fd, int folder, std::int64_t sizeLimit, FileError* error) {
+    auto refused = [error](FileError problem) {
+        *error = problem;
+        return false;
+    };
     struct stat st;
-    if (fstat(fd, &st) != 0) return SystemError(errno);
-    if (!S_ISREG(st.st_mode)) return {FileProblem::kNotRegular, 0, 0};
-    if (sizeLimit >= 0 && st.st_size > sizeLimit) return {FileProblem::kTooLarge, 0, sizeLimit};
-    if (IsForeignHardLink(folder, st)) return {FileProblem::kHardLink, 0, 0};
-    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return SystemError(errno);
-    return {};
+    if (fstat(fd, &st) != 0) return refused(SystemError(errno));
+    if (!S_ISREG(st.st_mode)) return refused({FileProblem::kNotRegular, 0, 0});
+    if (sizeLimit >= 0 && st.st_size > sizeLimit) {
+        return refused({FileProblem::kTooLarge, 0, sizeLimit});
+    }
+    if (IsForeignHardLink(folder, st)) return refused({FileProblem::kHardLink, 0, 0});
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        return refused(SystemError(errno));
+    }
+    return true;
 }
 
 }  // namespace
@@ -276,11 +284,10 @@ int Walk(const char* path, bool folderWanted, std::int64_t sizeLimit, FileError*
             }
             return fail(SystemError(errno));
         }
-        FileError problem = CheckOpened(fd, folder, sizeLimit);
+        bool usable = CheckOpened(fd, folder, sizeLimit, error);
         close(folder);
-        if (problem.problem == FileProblem::kNone) return fd;
+        if (usable) return fd;
         close(fd);
-        *error = problem;
         return -1;
     }
     // The path names a folder ("dir/", "."): what was wanted, or no regular file.
