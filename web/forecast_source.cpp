@@ -77,10 +77,10 @@ void PlacePage(const Forecast& forecast) {
 
 }  // namespace
 
-int FetchForecastPage(const char* address, const FetchOptions& options, bool* refused) {
+int FetchForecastPage(const char* address, const FetchOptions& options, FetchFailure* failure) {
     FetchNote[0] = '\0';
-    bool unused = false;
-    bool& addressRefused = refused != nullptr ? *refused : unused;
+    FetchFailure unused;
+    bool& addressRefused = (failure != nullptr ? *failure : unused).refused;
     addressRefused = false;
     bool found = false;
     SourceAddress read;
@@ -106,12 +106,12 @@ int FetchForecastPage(const char* address, const FetchOptions& options, bool* re
     addressRefused = false;
 
     Forecast forecast;
-    SourceOutcome outcome = source->fetch(plan, options, &forecast);
-    if (outcome == SourceOutcome::kForecast) {
+    SourceFailure sourceFailure;
+    if (source->fetch(plan, options, &forecast, &sourceFailure)) {
         PlacePage(forecast);
         return 1;
     }
-    if (outcome != SourceOutcome::kServiceFailed || fallback == nullptr) return 0;
+    if (!sourceFailure.serviceFailed || fallback == nullptr) return 0;
 
     // The first source's failure in brief: the service's own message ("HTTP 502"), or the
     // plain words of a failed step ("Could not resolve host: ...").
@@ -127,7 +127,7 @@ int FetchForecastPage(const char* address, const FetchOptions& options, bool* re
         std::string(source->service) + " failed (" + why + "); the forecast is from " +
         fallback->service;
 
-    if (fallback->fetch(fallbackPlan, options, &forecast) == SourceOutcome::kForecast) {
+    if (fallback->fetch(fallbackPlan, options, &forecast, nullptr)) {
         PlacePage(forecast);
         std::snprintf(FetchNote, sizeof FetchNote, "%s", note.c_str());
         return 1;

@@ -134,18 +134,15 @@ bool ReasonOfAnswer(const ServiceAnswer& answer, std::string* reason, std::strin
 // page that is not the service's JSON at all (a proxy's, a CDN's) is a failure of the service.
 const ServiceStyle kStyle = {kService, kUserAgent, {}, false, true, ReasonOfAnswer};
 
-SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast) {
+bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast,
+           SourceFailure* failure) {
     std::string body;
-    if (SourceOutcome outcome = AskService(kStyle, plan.url, options.limits, &body);
-        outcome != SourceOutcome::kForecast) {
-        return outcome;
-    }
+    if (!AskService(kStyle, plan.url, options.limits, &body, failure)) return false;
     if (!ReadOpenMeteoForecast(body, plan.title, plan.celsius, options.now, forecast)) {
         std::string reason;
-        return OpenMeteoErrorReason(body, &reason) ? SourceOutcome::kFailed
-                                                   : SourceOutcome::kServiceFailed;
+        return SourceFailed(failure, !OpenMeteoErrorReason(body, &reason));
     }
-    return SourceOutcome::kForecast;
+    return true;
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ int FetchServiceAnswer(const char* service, const char* agent, const std::string
     return 1;
 }
 
-SourceOutcome AskService(const ServiceStyle& style, const std::string& url,
-                         const platform::HttpLimits& limits, std::string* body) {
+bool AskService(const ServiceStyle& style, const std::string& url,
+                const platform::HttpLimits& limits, std::string* body, SourceFailure* failure) {
     ServiceAnswer answer;
     if (!FetchServiceAnswer(style.service, style.agent, url, style.requestHeaders, limits,
                             &answer)) {
@@ -50,11 +50,11 @@ SourceOutcome AskService(const ServiceStyle& style, const std::string& url,
             FormatErrorText("%s", message.c_str());
             FormatErrorDetail("%s", detail.c_str());
         }
-        return SourceOutcome::kServiceFailed;
+        return SourceFailed(failure, true);
     }
     if (answer.status == kHttpOk) {
         *body = std::move(answer.body);
-        return SourceOutcome::kForecast;
+        return true;
     }
     std::string reason, detail;
     bool explained = style.reasonOf(answer, &reason, &detail) && !reason.empty();
@@ -64,15 +64,15 @@ SourceOutcome AskService(const ServiceStyle& style, const std::string& url,
     } else {
         FormatErrorText("%s: HTTP %ld", style.service, answer.status);
     }
-    return OutcomeOfStatus(answer.status, explained, style.unexplainedIsTheServices);
+    return SourceFailed(
+        failure, IsFailureOfService(answer.status, explained, style.unexplainedIsTheServices));
 }
 
-SourceOutcome OutcomeOfStatus(long status, bool explained, bool unexplainedIsTheServices) {
+bool IsFailureOfService(long status, bool explained, bool unexplainedIsTheServices) {
     // An overloaded or broken service is the service's failure; an error answer with its reason
     // (a 400) the request's own, which the user must see.
-    if (status >= 500 || status == kHttpTooManyRequests) return SourceOutcome::kServiceFailed;
-    return !explained && unexplainedIsTheServices ? SourceOutcome::kServiceFailed
-                                                  : SourceOutcome::kFailed;
+    if (status >= 500 || status == kHttpTooManyRequests) return true;
+    return !explained && unexplainedIsTheServices;
 }
 
 std::string NamedByService(const char* service, std::string_view text) {

@@ -366,20 +366,18 @@ bool IsPlainPhrase(std::string_view text) {
     return ReadsBackWhole(text);
 }
 
-SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast) {
+bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast,
+           SourceFailure* failure) {
     std::string points;
-    if (SourceOutcome outcome = AskService(kStyle, plan.url, options.limits, &points);
-        outcome != SourceOutcome::kForecast) {
-        return outcome;
-    }
+    if (!AskService(kStyle, plan.url, options.limits, &points, failure)) return false;
     json root;
-    if (!ParseServiceJson(kService, points, &root)) return SourceOutcome::kServiceFailed;
+    if (!ParseServiceJson(kService, points, &root)) return SourceFailed(failure, true);
     const json* properties = JsonMember(root, "properties");
     const std::string* address = properties != nullptr ? JsonString(*properties, "forecast")
                                                        : nullptr;
     if (address == nullptr || !IsPlainAddress(*address)) {
         FormatErrorText("%s: the point's answer names no forecast address", kService);
-        return SourceOutcome::kServiceFailed;
+        return SourceFailed(failure, true);
     }
     // The answer says where to go next; it may not send us anywhere but where we asked.
     Origin asked, named;
@@ -388,20 +386,17 @@ SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecas
         FormatErrorDetail("the point's answer names %s, which is not on %s://%s:%ld",
                           ServiceReasonLine(*address).c_str(), asked.scheme.c_str(),
                           asked.host.c_str(), asked.port);
-        return SourceOutcome::kServiceFailed;
+        return SourceFailed(failure, true);
     }
     std::string url = *address;
     if (plan.celsius)
         url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "units=si";
     std::string body;
-    if (SourceOutcome outcome = AskService(kStyle, url, options.limits, &body);
-        outcome != SourceOutcome::kForecast) {
-        return outcome;
-    }
+    if (!AskService(kStyle, url, options.limits, &body, failure)) return false;
     if (!ReadWeatherGovForecast(body, plan.title, plan.celsius, options.now, forecast)) {
-        return SourceOutcome::kServiceFailed;
+        return SourceFailed(failure, true);
     }
-    return SourceOutcome::kForecast;
+    return true;
 }
 
 }  // namespace

@@ -181,13 +181,13 @@ TEST_F(FallbackTest, NoFallbackWhereTheFaultIsTheRequestsOwnOrNoneIsWanted) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openMeteo_.Answer(c.status, c.body);
-        bool refused = true;
-        EXPECT_EQ(FetchForecastPage(c.address.c_str(), Options(kGovAnswerTime), &refused), 0);
+        FetchFailure failure{.refused = true};
+        EXPECT_EQ(FetchForecastPage(c.address.c_str(), Options(kGovAnswerTime), &failure), 0);
         EXPECT_STREQ(ErrorText, c.message);
         EXPECT_STREQ(FetchNote, "");
         EXPECT_EQ(openMeteo_.requests().size(), c.openMeteoRequests);
         // Refused before any request: the entries' own fault, which no second try mends.
-        EXPECT_EQ(refused, c.openMeteoRequests == before);
+        EXPECT_EQ(failure.refused, c.openMeteoRequests == before);
         before = c.openMeteoRequests;
     }
     EXPECT_TRUE(weatherGov_.requests().empty());

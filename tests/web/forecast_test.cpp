@@ -127,20 +127,21 @@ TEST(ServiceFailures, AreTheServicesOrTheRequestsAndNameTheService) {
     const struct {
         long status;
         bool explained, unexplainedIsTheServices;
-        SourceOutcome outcome;
+        bool serviceFailed;  // false: the request's own fault
     } statuses[] = {
-        {500, true, false, SourceOutcome::kServiceFailed},
-        {503, false, false, SourceOutcome::kServiceFailed},
-        {429, true, false, SourceOutcome::kServiceFailed},
-        {400, true, true, SourceOutcome::kFailed},
-        {404, true, false, SourceOutcome::kFailed},
-        {403, false, false, SourceOutcome::kFailed},         // weather.gov's front
-        {403, false, true, SourceOutcome::kServiceFailed},  // a CDN's page before Open-Meteo
-        {301, false, true, SourceOutcome::kServiceFailed},
+        {500, true, false, true},
+        {503, false, false, true},
+        {429, true, false, true},
+        {400, true, true, false},
+        {404, true, false, false},
+        {403, false, false, false},  // weather.gov's front
+        {403, false, true, true},    // a CDN's page before Open-Meteo
+        {301, false, true, true},
     };
     for (const auto& c : statuses) {
         SCOPED_TRACE(c.status);
-        EXPECT_EQ(OutcomeOfStatus(c.status, c.explained, c.unexplainedIsTheServices), c.outcome);
+        EXPECT_EQ(IsFailureOfService(c.status, c.explained, c.unexplainedIsTheServices),
+                  c.serviceFailed);
     }
     EXPECT_EQ(NamedByService("weather.gov", "InternetOpenUrl Error: 7"),
               "weather.gov: InternetOpenUrl Error: 7");
