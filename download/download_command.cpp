@@ -121,11 +121,10 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     // An address of no kind the program reads is refused before anything is asked, as an
     // address a source refuses is: no second try mends it.
     FetchFailure failure{.refused = true};
-    int converted =
-        CheckAddressKind(WeatherUrl) == 1 &&
-        RunConversion(
-            ConversionInputsFromSettings(outputPath.c_str(), host.HttpLimits(), host.Now()),
-            &failure);
+    int converted = CheckAddressKind(WeatherUrl) &&
+                    RunConversion(ConversionInputsFromSettings(outputPath.c_str(),
+                                                               host.HttpLimits(), host.Now()),
+                                  &failure);
     host.RunEnded();
     if (converted == 1) {
         // The name as shown; the file itself was written under the name as given.

@@ -27,8 +27,8 @@ int FetchForecastPage(const char* address, const FetchOptions& options,
 
 // Whether `weatherUrl` is an absolute address of a kind the program reads: a scheme (letters of
 // either case) of http, https, file or a built-in source's (open-meteo, open-meteo+http,
-// weather-gov, weather-gov+http), then "://". Returns 1, or 0 with "WeatherUrl: 'SCHEME' is not
-// a kind of address Cirrovan reads (...)" or "WeatherUrl: '<its first 40 characters>' has no
+// weather-gov, weather-gov+http), then "://". Returns true, or false with "WeatherUrl: 'SCHEME' is
+// not a kind of address Cirrovan reads (...)" or "WeatherUrl: '<its first 40 characters>' has no
 // scheme" in ErrorText. An address without a scheme is refused too, though libcurl would guess
 // http for it: that guess sends a mistyped "open-meteo//host/" to a host named "open-meteo".
-int CheckAddressKind(const char* weatherUrl);
+bool CheckAddressKind(const char* weatherUrl);

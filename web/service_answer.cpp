@@ -7,9 +7,9 @@
 #include "web/page_fetcher.h"
 #include "web/service_json.h"
 
-int FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
-                       const std::vector<std::string>& requestHeaders,
-                       const platform::HttpLimits& limits, ServiceAnswer* answer) {
+bool FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
+                        const std::vector<std::string>& requestHeaders,
+                        const platform::HttpLimits& limits, ServiceAnswer* answer) {
     // One byte more than the limit tells an answer that is too large from one that just fits.
     constexpr int kRead = kServiceAnswerLimit + 1;
     std::unique_ptr<char[]> buffer(new char[kRead]);
@@ -18,7 +18,7 @@ int FetchServiceAnswer(const char* service, const char* agent, const std::string
     withinOrigin.redirectsWithinOrigin = true;
     if (!FetchBody(url.c_str(), agent, requestHeaders, withinOrigin, buffer.get(), kRead,
                    &fetched)) {
-        return 0;
+        return false;
     }
     if (!fetched.redirect.empty()) {
         // Where the service sends us, we go only on its own server.
@@ -27,17 +27,17 @@ int FetchServiceAnswer(const char* service, const char* agent, const std::string
                         service, ServiceReasonLine(host).c_str());
         FormatErrorDetail("HTTP %ld to %s", fetched.status,
                           ServiceReasonLine(fetched.redirect).c_str());
-        return 0;
+        return false;
     }
     if (fetched.count > kServiceAnswerLimit) {
         FormatErrorText("%s: the answer is larger than %d KiB", service,
                         kServiceAnswerLimit / 1024);
-        return 0;
+        return false;
     }
     answer->status = fetched.status;
     answer->contentType = std::move(fetched.contentType);
     answer->body.assign(buffer.get(), static_cast<std::size_t>(fetched.count));
-    return 1;
+    return true;
 }
 
 bool AskService(const ServiceStyle& style, const std::string& url,

@@ -50,13 +50,13 @@ struct ServiceStyle {
 };
 
 // GETs `url` with `agent` as the user agent and `requestHeaders` besides, keeping to `limits`
-// and following redirections only within the scheme, host and port of each address. Returns 1,
-// or 0 with the failed step's message in ErrorText ("<step>: <code>", its reason in ErrorDetail),
-// "<service>: the answer is larger than 256 KiB" or "<service>: the service redirected to another
-// host (HOST), which is not followed".
-int FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
-                       const std::vector<std::string>& requestHeaders,
-                       const platform::HttpLimits& limits, ServiceAnswer* answer);
+// and following redirections only within the scheme, host and port of each address. Returns
+// true, or false with the failed step's message in ErrorText ("<step>: <code>", its reason in
+// ErrorDetail), "<service>: the answer is larger than 256 KiB" or "<service>: the service
+// redirected to another host (HOST), which is not followed".
+bool FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
+                        const std::vector<std::string>& requestHeaders,
+                        const platform::HttpLimits& limits, ServiceAnswer* answer);
 
 // Asks the service of `style` for `url`: true with a 200 answer's body in `body`, else false
 // with the message in ErrorText ("<service>: <its reason>" or "<service>: HTTP 403") and

@@ -222,28 +222,27 @@ TEST_F(FallbackTest, BothFailingNamesBoth) {
 
 TEST(FallbackAddress, TheDefaultIsWeatherGov) {
     OpenMeteoRequest request;
-    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?zip=12345",
-                                   &request),
-              1);
+    ASSERT_TRUE(
+        PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?zip=12345", &request));
     EXPECT_EQ(request.fallback, "weather-gov://api.weather.gov/");
-    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://h/f?fallback=weather-gov%2Bhttp%3A%2F%2F"
-                                   "127.0.0.1%3A8080%2F&zip=12345",
-                                   &request),
-              1);
+    ASSERT_TRUE(
+        PlanOpenMeteoRequest("open-meteo://h/f?fallback=weather-gov%2Bhttp%3A%2F%2F"
+                             "127.0.0.1%3A8080%2F&zip=12345",
+                             &request));
     EXPECT_EQ(request.fallback, "weather-gov+http://127.0.0.1:8080/");
     EXPECT_EQ(request.url.find("fallback"), std::string::npos);  // ours, not the service's
-    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://h/f?fallback=none&zip=12345", &request), 1);
+    ASSERT_TRUE(PlanOpenMeteoRequest("open-meteo://h/f?fallback=none&zip=12345", &request));
     EXPECT_EQ(request.fallback, "");
 }
 
 // The README's and the manual page's example of another stand-in reads as it says.
 TEST(FallbackAddress, ThePercentEncodedExampleNamesAMirror) {
     OpenMeteoRequest request;
-    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?fallback="
-                                   "weather-gov%2Bhttp%3A%2F%2Fmirror.example.org%3A8080%2F&zip="
-                                   "12345",
-                                   &request),
-              1)
+    ASSERT_TRUE(
+        PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?fallback="
+                             "weather-gov%2Bhttp%3A%2F%2Fmirror.example.org%3A8080%2F&zip="
+                             "12345",
+                             &request))
         << ErrorText;
     EXPECT_EQ(request.fallback, "weather-gov+http://mirror.example.org:8080/");
 }

@@ -117,7 +117,7 @@ TEST(CheckForecast, DaysInOrderOfTodayWithinTheBound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FormatErrorText("%s", "");
-        EXPECT_EQ(CheckForecast("weather.gov", c.forecast, kNow), c.message[0] == '\0' ? 1 : 0);
+        EXPECT_EQ(CheckForecast("weather.gov", c.forecast, kNow), c.message[0] == '\0');
         EXPECT_STREQ(ErrorText, c.message);
         EXPECT_STREQ(ErrorDetail, c.detail);
     }
@@ -182,7 +182,7 @@ TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         FormatErrorText("%s", "");
-        EXPECT_EQ(CheckAddressKind(c.address.c_str()), c.message.empty() ? 1 : 0);
+        EXPECT_EQ(CheckAddressKind(c.address.c_str()), c.message.empty());
         EXPECT_EQ(ErrorText, c.message);
     }
 }
