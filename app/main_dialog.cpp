@@ -72,7 +72,7 @@ class DialogDownloadHost : public DownloadHost {
     }
     // The run that follows keeps the event loop to itself: paint the status line now, and from
     // here on take no input until the run has ended.
-    void ShowStatusNow() override {
+    void RunStarting() override {
         if (QWidget* status = m_dialog.GetDlgItem(IDC_STATUS)) status->repaint();
         m_dropped = std::make_unique<DroppedInput>();
     }

@@ -68,7 +68,7 @@ BENCHMARK(BM_ZipLookup)->UseManualTime()->Iterations(3000)->Unit(benchmark::kNan
 template <typename Render>
 void CompareRenderWithParse(benchmark::State& state, std::string_view answer, Render render) {
     std::string page;
-    if (render(answer, &page) != 1) {
+    if (!render(answer, &page)) {
         state.SkipWithError("the answer does not render");
         return;
     }

@@ -77,7 +77,7 @@ class BatchHost : public DownloadHost {
     void MessageBox(const std::string& text, const std::string&) override {
         std::fprintf(err_, "%s\n", text.c_str());
     }
-    void ShowStatusNow() override {
+    void RunStarting() override {
         if (isatty(fileno(err_))) std::fprintf(err_, "%s\n", form_.m_status.c_str());
     }
     void Warn(const std::string& text) override { std::fprintf(err_, "%s\n", text.c_str()); }
@@ -192,7 +192,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
             }
             return kExitSuccess;
         case DownloadOutcome::kFailed:
-        case DownloadOutcome::kEntryRefused:
+        case DownloadOutcome::kAddressRefused:
             std::fprintf(err, "%s\n", form.m_status.c_str());
             if (!form.m_statusDetail.empty())
                 std::fprintf(err, "%s\n", form.m_statusDetail.c_str());
@@ -200,7 +200,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
             // often the daily timer tries it again: that is the user's to mend, as a usage error.
             return outcome == DownloadOutcome::kFailed ? kExitDownloadFailed : kExitRefused;
         case DownloadOutcome::kStoppedInExchange:
-        case DownloadOutcome::kRefused:
+        case DownloadOutcome::kFormRefused:
             break;
     }
     return kExitRefused;

@@ -17,11 +17,11 @@ ConversionInputs ConversionInputsFromSettings(const char* outputPath,
     return {ForecastAddress, IconFileName, TemplateFileName, ForecastDays, outputPath, limits, now};
 }
 
-int RunConversion(const ConversionInputs& inputs, bool* refused) {
-    if (refused != nullptr) *refused = false;
+int RunConversion(const ConversionInputs& inputs, FetchFailure* failure) {
+    if (failure != nullptr) *failure = {};
     // Cleared on allocation, so nothing of an earlier run's page can be met in this one.
     ScopedPageText page;
-    if (FetchForecastPage(inputs.address, {inputs.now, inputs.limits}, refused) != 1) return 0;
+    if (FetchForecastPage(inputs.address, {inputs.now, inputs.limits}, failure) != 1) return 0;
     if (ExtractForecast(inputs.forecastDays) != 1) {
         // An error page (the gateway's, the server's) is the likeliest page without the tags.
         if (PageStatus != 0 && PageStatus != kHttpOk) {

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/http/http.h"
+#include "web/forecast_source.h"
 
 // Everything one run takes. The Download command assigns it at the run's edge from the values it
 // has just written: ForecastAddress and the settings values IconFileName, TemplateFileName and
@@ -26,6 +27,6 @@ ConversionInputs ConversionInputsFromSettings(const char* outputPath,
 // Allocates PageText for the run, fetches the address into it, extracts the forecast and writes
 // the output file, stopping at the first stage that fails; PageText is released whatever the
 // outcome. Returns 1 when the output file was written, 0 with the failed stage's message in
-// ErrorText; then `*refused` (when given) tells whether the fetch refused the address before
+// ErrorText; then `*failure` (when given) tells whether the fetch refused the address before
 // asking anything (see FetchForecastPage).
-int RunConversion(const ConversionInputs& inputs, bool* refused = nullptr);
+int RunConversion(const ConversionInputs& inputs, FetchFailure* failure = nullptr);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "buffers/shared_buffers.h"
 #include "conversion/conversion_run.h"
@@ -36,6 +37,12 @@ bool SameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+// A refused form: the message and its caption in `*refusal` (when given), and false to return.
+bool Refuse(FormRefusal* refusal, const char* caption, std::string message) {
+    if (refusal != nullptr) *refusal = {std::move(message), caption};
+    return false;
+}
+
 }  // namespace
 
 std::string OutputPathFor(const std::string& templateFileName) {
@@ -44,51 +51,54 @@ std::string OutputPathFor(const std::string& templateFileName) {
     return templateFileName.substr(0, keep) + kOutputExtension;
 }
 
-std::string CheckDownloadForm(const MainForm& form, const char* weatherUrl, std::string* caption) {
-    *caption = kMissingInformation;
+bool CheckDownloadForm(const MainForm& form, const char* weatherUrl, FormRefusal* refusal) {
     if (form.m_iconFileName.empty() || form.m_templateFileName.empty()) {
-        return "Please enter file names";
+        return Refuse(refusal, kMissingInformation, "Please enter file names");
     }
     // Five digits, not merely five characters: a value from the settings file never went
     // through the field's digits-only typing, and it becomes part of the request's address.
     if (form.m_areaCode.size() != static_cast<std::size_t>(kAreaCodeLength) ||
         !platform::IsAsciiDigits(form.m_areaCode)) {
-        return "Area Code must contain 5 digits";
+        return Refuse(refusal, kMissingInformation, "Area Code must contain 5 digits");
     }
 
-    *caption = kInvalidInformation;
     if (platform::CountCharacters(form.m_templateFileName) < kExtensionLength) {
-        return "The XML template file name must have at least 4 characters.";
+        return Refuse(refusal, kInvalidInformation,
+                      "The XML template file name must have at least 4 characters.");
     }
     if (EndsWithXml(form.m_templateFileName)) {
-        return "The XML template file name must not end in \".xml\": the downloaded file would "
-               "replace the template.";
+        return Refuse(refusal, kInvalidInformation,
+                      "The XML template file name must not end in \".xml\": the downloaded file "
+                      "would replace the template.");
     }
     std::string outputPath = OutputPathFor(form.m_templateFileName);
     if (SameFile(outputPath, form.m_templateFileName)) {
-        return "The downloaded file '" + platform::ShownText(outputPath) +
-               "' would replace the XML template file.";
+        return Refuse(refusal, kInvalidInformation,
+                      "The downloaded file '" + platform::ShownText(outputPath) +
+                          "' would replace the XML template file.");
     }
     if (SameFile(outputPath, form.m_iconFileName)) {
-        return "The downloaded file '" + platform::ShownText(outputPath) +
-               "' would replace the icon file.";
+        return Refuse(refusal, kInvalidInformation,
+                      "The downloaded file '" + platform::ShownText(outputPath) +
+                          "' would replace the icon file.");
     }
     if (std::strlen(weatherUrl) + kAreaCodeLength > kForecastAddressSize - 1) {
-        return "The WeatherUrl setting is too long to take the area code (at most " +
-               std::to_string(kForecastAddressSize - 1 - kAreaCodeLength) + " characters).";
+        return Refuse(refusal, kInvalidInformation,
+                      "The WeatherUrl setting is too long to take the area code (at most " +
+                          std::to_string(kForecastAddressSize - 1 - kAreaCodeLength) +
+                          " characters).");
     }
-    return {};
+    return true;
 }
 
 DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save,
                                    std::string* forecast) {
     if (!host.UpdateData(true)) return DownloadOutcome::kStoppedInExchange;
 
-    std::string caption;
-    std::string refusal = CheckDownloadForm(form, WeatherUrl, &caption);
-    if (!refusal.empty()) {
-        host.MessageBox(refusal, caption);
-        return DownloadOutcome::kRefused;
+    FormRefusal refusal;
+    if (!CheckDownloadForm(form, WeatherUrl, &refusal)) {
+        host.MessageBox(refusal.message, refusal.caption);
+        return DownloadOutcome::kFormRefused;
     }
 
     std::string outputPath = OutputPathFor(form.m_templateFileName);
@@ -104,18 +114,17 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     form.m_status = "Download in progress, please wait ...";
     form.m_statusDetail.clear();
     host.UpdateData(false);
-    host.ShowStatusNow();
+    host.RunStarting();
 
     DownloadOutcome outcome;
     std::string warning;
     // An address of no kind the program reads is refused before anything is asked, as an
     // address a source refuses is: no second try mends it.
-    bool refused = true;
-    int converted =
-        CheckAddressKind(WeatherUrl) == 1 &&
-        RunConversion(
-            ConversionInputsFromSettings(outputPath.c_str(), host.HttpLimits(), host.Now()),
-            &refused);
+    FetchFailure failure{.refused = true};
+    int converted = CheckAddressKind(WeatherUrl) &&
+                    RunConversion(ConversionInputsFromSettings(outputPath.c_str(),
+                                                               host.HttpLimits(), host.Now()),
+                                  &failure);
     host.RunEnded();
     if (converted == 1) {
         // The name as shown; the file itself was written under the name as given.
@@ -130,7 +139,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     } else {
         form.m_status = std::string("Download failed: ") + ErrorText;
         form.m_statusDetail = ErrorDetail;
-        outcome = refused ? DownloadOutcome::kEntryRefused : DownloadOutcome::kFailed;
+        outcome = failure.refused ? DownloadOutcome::kAddressRefused : DownloadOutcome::kFailed;
     }
     host.UpdateData(false);
     // The download stands; only the entries are not kept for the next time.

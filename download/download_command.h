@@ -18,8 +18,9 @@ class DownloadHost {
     virtual bool UpdateData(bool saveAndValidate) = 0;
     // A message box owned by the dialog, with one OK button; returns once it is closed.
     virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
-    // The status line has just been written: show it now, before the run blocks.
-    virtual void ShowStatusNow() {}
+    // The run starts, and the status line has just been written: show it now, before the run
+    // blocks, and hold back the user's input until RunEnded.
+    virtual void RunStarting() {}
     // The run has ended, whatever its result (the command goes on with the status line).
     virtual void RunEnded() {}
     // Something went wrong that does not undo the command's result (the settings could not be
@@ -35,13 +36,13 @@ class DownloadHost {
 
 enum class DownloadOutcome {
     kStoppedInExchange,  // a check of the data exchange failed
-    kRefused,            // the command's own checks refused the form
+    kFormRefused,        // the command's own checks refused the form, in a message box
     kSucceeded,
     kFailed,  // the conversion run failed; the status line says why
     // The run refused the forecast address before asking anything (a code not in the ZIP code
     // table, a WeatherUrl that is refused); the status line says why, as for kFailed, but no
     // second try can mend it.
-    kEntryRefused,
+    kAddressRefused,
 };
 
 inline constexpr char kMissingInformation[] = "Missing information";
@@ -51,11 +52,18 @@ inline constexpr char kInvalidInformation[] = "Invalid information";
 // ".xml". The name must have at least four characters.
 std::string OutputPathFor(const std::string& templateFileName);
 
+// Why the command's own checks refused a form: the message box's text and caption.
+struct FormRefusal {
+    std::string message;
+    std::string caption;
+};
+
 // The command's own checks of a form that passed the data exchange, in their order, with
 // `weatherUrl` the address that the area code will be appended to (the WeatherUrl setting).
-// Returns an empty text when the form may be downloaded, else the message and, in `caption`,
-// its caption.
-std::string CheckDownloadForm(const MainForm& form, const char* weatherUrl, std::string* caption);
+// Returns true when the form may be downloaded, else false with the first check's message and
+// caption in `*refusal` (when given).
+bool CheckDownloadForm(const MainForm& form, const char* weatherUrl,
+                       FormRefusal* refusal = nullptr);
 
 // One Download command. With `save` false the settings file is left alone even after a success
 // (the batch program's --no-save). After a success, `forecast` (when given) gets the forecast

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view answer(reinterpret_cast<const char*>(data), size);
     std::string page;
     ErrorText[0] = '\0';
-    int rendered = RenderOpenMeteoPage(answer, "Schenectady, NY", 1797936000, &page);
+    bool rendered = RenderOpenMeteoPage(answer, "Schenectady, NY", 1797936000, &page);
     fuzz::CheckRenderedPage(rendered, page, 10);
     return 0;
 }

@@ -12,9 +12,9 @@ namespace fuzz {
 
 // Traps unless `rendered` (a RenderXPage's result, called with ErrorText emptied) and `page`
 // keep to the above; then extracts `days` days from the page.
-inline void CheckRenderedPage(int rendered, const std::string& page, unsigned char days) {
-    if (rendered != 1) {
-        if (rendered != 0 || ErrorText[0] == '\0') __builtin_trap();
+inline void CheckRenderedPage(bool rendered, const std::string& page, unsigned char days) {
+    if (!rendered) {
+        if (ErrorText[0] == '\0') __builtin_trap();
         return;
     }
     if (page.size() > static_cast<std::size_t>(kPageLimit)) __builtin_trap();

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (bool celsius : {false, true}) {
         std::string page;
         ErrorText[0] = '\0';
-        int rendered = RenderWeatherGovPage(answer, "Schenectady, NY", celsius, kNow, &page);
+        bool rendered = RenderWeatherGovPage(answer, "Schenectady, NY", celsius, kNow, &page);
         fuzz::CheckRenderedPage(rendered, page, 10);  // ten asked: the extractor takes seven
     }
     return 0;

@@ -24,9 +24,11 @@ struct BuiltInSource {
     // "open-meteo+http://HOST[:PORT]/PATH?QUERY" over plain http (a mirror, the tests).
     const char* scheme;
     const char* service;  // "Open-Meteo", as its messages and the fallback's name it
-    // The requests for `address`: 1, or 0 with the reason in ErrorText.
-    int (*plan)(const SourceAddress& address, SourcePlan* plan);
+    // The requests for `address`: true, or false with the reason in ErrorText.
+    bool (*plan)(const SourceAddress& address, SourcePlan* plan);
     // Asks the service under `options` and fills `forecast`, which has passed CheckForecast as
-    // of `options.now`. Anything but kForecast leaves the reason in ErrorText (and ErrorDetail).
-    SourceOutcome (*fetch)(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast);
+    // of `options.now`: true, or false with the reason in ErrorText (and ErrorDetail) and
+    // `*failure` (when given) saying whether another source may stand in.
+    bool (*fetch)(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast,
+                  SourceFailure* failure);
 };

@@ -35,10 +35,10 @@ bool WholeDegrees(double degrees, bool givenInCelsius, bool askedInCelsius, long
     return true;
 }
 
-int CheckForecast(const char* service, const Forecast& forecast, std::time_t now) {
+bool CheckForecast(const char* service, const Forecast& forecast, std::time_t now) {
     if (forecast.days.empty()) {
         FormatErrorText("%s: the answer holds no days", service);
-        return 0;
+        return false;
     }
     for (std::size_t d = 1; d < forecast.days.size(); ++d) {
         const auto& before = forecast.days[d - 1].date;
@@ -50,7 +50,7 @@ int CheckForecast(const char* service, const Forecast& forecast, std::time_t now
             } else {
                 FormatErrorDetail("its day %s follows %s", Iso(day).text, Iso(before).text);
             }
-            return 0;
+            return false;
         }
     }
     using Days = std::chrono::days;
@@ -63,15 +63,15 @@ int CheckForecast(const char* service, const Forecast& forecast, std::time_t now
         FormatErrorDetail("its first day is %s, the download's %s",
                           Iso(forecast.days.front().date).text,
                           Iso(std::chrono::year_month_day(today)).text);
-        return 0;
+        return false;
     }
     for (const ForecastDay& day : forecast.days) {
         if (!WithinBound(day.high) || !WithinBound(day.low)) {
             FormatErrorText("%s: the answer holds a temperature out of range", service);
             FormatErrorDetail("%ld degrees on %s", WithinBound(day.high) ? *day.low : *day.high,
                               Iso(day.date).text);
-            return 0;
+            return false;
         }
     }
-    return 1;
+    return true;
 }

@@ -38,8 +38,8 @@ bool WholeDegrees(double degrees, bool givenInCelsius, bool askedInCelsius, long
 
 // Whether `forecast` is a forecast of the run at `now`: it has days, each a calendar date later
 // than the one before; its first day lies within kMostDaysAway days of the place's date at
-// `now`; and its temperatures lie within kMostDegrees. Returns 1, or 0 with "<service>: the
+// `now`; and its temperatures lie within kMostDegrees. Returns true, or false with "<service>: the
 // forecast's days are out of order", "<service>: the forecast is out of date", "<service>: the
 // answer holds a temperature out of range" or "<service>: the answer holds no days" in
 // ErrorText, and the day it failed on in ErrorDetail.
-int CheckForecast(const char* service, const Forecast& forecast, std::time_t now);
+bool CheckForecast(const char* service, const Forecast& forecast, std::time_t now);

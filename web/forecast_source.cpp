@@ -38,17 +38,17 @@ const BuiltInSource* SourceOf(std::string_view address, SourceAddress* read, boo
     return nullptr;
 }
 
-// The fallback's source and its plan, for the same place and unit: 1, or 0 with the reason in
+// The fallback's source and its plan, for the same place and unit: true, or false with the reason
 // ErrorText.
-int PlanFallback(const SourceAddress& first, const std::string& address,
-                 const BuiltInSource** source, SourcePlan* plan) {
+bool PlanFallback(const SourceAddress& first, const std::string& address,
+                  const BuiltInSource** source, SourcePlan* plan) {
     for (const BuiltInSource* candidate : kSources) {
         std::string_view rest, fetchedAs;
         if (!SplitSourceScheme(address, candidate->scheme, &rest, &fetchedAs)) continue;
         if (rest.empty() || rest.find('?') != std::string_view::npos || !IsAddressText(rest)) {
             break;
         }
-        if (!CheckSourceHost(rest, fetchedAs, "the fallback= address")) return 0;
+        if (!CheckSourceHost(rest, fetchedAs, "the fallback= address")) return false;
         SourceAddress read;
         read.base = std::string(fetchedAs) + std::string(rest);
         read.place = first.place;
@@ -60,7 +60,7 @@ int PlanFallback(const SourceAddress& first, const std::string& address,
         "WeatherUrl: fallback= names no forecast source without a query, such as %s "
         "(or none)",
         kDefaultOpenMeteoFallback);
-    return 0;
+    return false;
 }
 
 // The failure in ErrorText as a part of a longer message: the service named at its start.
@@ -77,10 +77,10 @@ void PlacePage(const Forecast& forecast) {
 
 }  // namespace
 
-int FetchForecastPage(const char* address, const FetchOptions& options, bool* refused) {
+int FetchForecastPage(const char* address, const FetchOptions& options, FetchFailure* failure) {
     FetchNote[0] = '\0';
-    bool unused = false;
-    bool& addressRefused = refused != nullptr ? *refused : unused;
+    FetchFailure unused;
+    bool& addressRefused = (failure != nullptr ? *failure : unused).refused;
     addressRefused = false;
     bool found = false;
     SourceAddress read;
@@ -106,12 +106,12 @@ int FetchForecastPage(const char* address, const FetchOptions& options, bool* re
     addressRefused = false;
 
     Forecast forecast;
-    SourceOutcome outcome = source->fetch(plan, options, &forecast);
-    if (outcome == SourceOutcome::kForecast) {
+    SourceFailure sourceFailure;
+    if (source->fetch(plan, options, &forecast, &sourceFailure)) {
         PlacePage(forecast);
         return 1;
     }
-    if (outcome != SourceOutcome::kServiceFailed || fallback == nullptr) return 0;
+    if (!sourceFailure.serviceFailed || fallback == nullptr) return 0;
 
     // The first source's failure in brief: the service's own message ("HTTP 502"), or the
     // plain words of a failed step ("Could not resolve host: ...").
@@ -127,7 +127,7 @@ int FetchForecastPage(const char* address, const FetchOptions& options, bool* re
         std::string(source->service) + " failed (" + why + "); the forecast is from " +
         fallback->service;
 
-    if (fallback->fetch(fallbackPlan, options, &forecast) == SourceOutcome::kForecast) {
+    if (fallback->fetch(fallbackPlan, options, &forecast, nullptr)) {
         PlacePage(forecast);
         std::snprintf(FetchNote, sizeof FetchNote, "%s", note.c_str());
         return 1;
@@ -141,7 +141,7 @@ int FetchForecastPage(const char* address, const FetchOptions& options, bool* re
     return 0;
 }
 
-int CheckAddressKind(const char* weatherUrl) {
+bool CheckAddressKind(const char* weatherUrl) {
     constexpr std::size_t kQuoted = 40;  // characters of an address without a scheme
     const std::string_view address = weatherUrl;
     const std::string_view::size_type end = address.find("://");
@@ -165,7 +165,7 @@ int CheckAddressKind(const char* weatherUrl) {
         }
         FormatErrorText("WeatherUrl: '%s' has no scheme",
                         platform::ShownText(address.substr(0, bytes)).c_str());
-        return 0;
+        return false;
     }
     std::vector<std::string> kinds = {"http", "https", "file"};
     for (const BuiltInSource* source : kSources) {
@@ -174,11 +174,11 @@ int CheckAddressKind(const char* weatherUrl) {
     }
     std::string list;
     for (const std::string& kind : kinds) {
-        if (platform::EqualsIgnoringAsciiCase(scheme, kind)) return 1;
+        if (platform::EqualsIgnoringAsciiCase(scheme, kind)) return true;
         list += (list.empty() ? "" : ", ") + kind;
     }
     FormatErrorText("WeatherUrl: '%s' is not a kind of address Cirrovan reads (%s)",
                     platform::ShownText(platform::WholeCharactersWithin(scheme, kQuoted)).c_str(),
                     list.c_str());
-    return 0;
+    return false;
 }

@@ -31,7 +31,7 @@ const std::pair<std::string_view, std::string> kDefaults[] = {
     {"forecast_days", std::to_string(kPageDays)},
 };
 
-int Plan(const SourceAddress& address, SourcePlan* plan) {
+bool Plan(const SourceAddress& address, SourcePlan* plan) {
     std::vector<const SourceParameter*> passed;
     plan->fallback = kDefaultOpenMeteoFallback;
     for (const SourceParameter& parameter : address.parameters) {
@@ -61,7 +61,7 @@ int Plan(const SourceAddress& address, SourcePlan* plan) {
     plan->url = std::move(url);
     plan->title = address.place.title;
     plan->celsius = address.celsius;
-    return 1;
+    return true;
 }
 
 // A day's percentage as a whole number, or none for null. False when it is neither null nor a
@@ -134,18 +134,15 @@ bool ReasonOfAnswer(const ServiceAnswer& answer, std::string* reason, std::strin
 // page that is not the service's JSON at all (a proxy's, a CDN's) is a failure of the service.
 const ServiceStyle kStyle = {kService, kUserAgent, {}, false, true, ReasonOfAnswer};
 
-SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast) {
+bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast,
+           SourceFailure* failure) {
     std::string body;
-    if (SourceOutcome outcome = AskService(kStyle, plan.url, options.limits, &body);
-        outcome != SourceOutcome::kForecast) {
-        return outcome;
-    }
+    if (!AskService(kStyle, plan.url, options.limits, &body, failure)) return false;
     if (!ReadOpenMeteoForecast(body, plan.title, plan.celsius, options.now, forecast)) {
         std::string reason;
-        return OpenMeteoErrorReason(body, &reason) ? SourceOutcome::kFailed
-                                                   : SourceOutcome::kServiceFailed;
+        return SourceFailed(failure, !OpenMeteoErrorReason(body, &reason));
     }
-    return SourceOutcome::kForecast;
+    return true;
 }
 
 }  // namespace
@@ -157,29 +154,29 @@ bool IsOpenMeteoAddress(const char* address) {
     return SplitSourceScheme(address, kScheme, &rest, &fetchedAs);
 }
 
-int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
+bool PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
     std::string_view rest, fetchedAs;
     if (!SplitSourceScheme(address, kScheme, &rest, &fetchedAs)) {
         FormatErrorText("'%s' is no open-meteo:// address", address);
-        return 0;
+        return false;
     }
     SourceAddress read;
     return ReadSourceAddress(rest, fetchedAs, &read) && Plan(read, request);
 }
 
-int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, bool celsius,
-                          std::time_t now, Forecast* forecast) {
+bool ReadOpenMeteoForecast(std::string_view answer, const std::string& title, bool celsius,
+                           std::time_t now, Forecast* forecast) {
     json root;
-    if (!ParseServiceJson(kService, answer, &root)) return 0;
+    if (!ParseServiceJson(kService, answer, &root)) return false;
     if (std::string reason; ErrorReasonOf(root, &reason)) {
         FormatErrorText("%s: %s", kService, reason.c_str());
-        return 0;
+        return false;
     }
 
     const json* daily = JsonMember(root, "daily");
     if (daily == nullptr || !daily->is_object()) {
         FormatErrorText("%s: the answer holds no daily forecast", kService);
-        return 0;
+        return false;
     }
     constexpr const char* kColumns[] = {"time", "weather_code", "temperature_2m_max",
                                         "temperature_2m_min", "precipitation_probability_max"};
@@ -188,17 +185,17 @@ int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, boo
         columns[i] = JsonMember(*daily, kColumns[i]);
         if (columns[i] == nullptr || !columns[i]->is_array()) {
             FormatErrorText("%s: the answer holds no daily %s", kService, kColumns[i]);
-            return 0;
+            return false;
         }
         if (columns[i]->size() != columns[0]->size()) {
             FormatErrorText("%s: the daily %s and time differ in length", kService, kColumns[i]);
-            return 0;
+            return false;
         }
     }
     std::size_t days = columns[0]->size();
     if (days == 0) {
         FormatErrorText("%s: the answer holds no days", kService);
-        return 0;
+        return false;
     }
     long offset = 0;
     if (const json* given = JsonMember(root, "utc_offset_seconds"); given != nullptr) {
@@ -207,7 +204,7 @@ int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, boo
         if (!(seconds >= -kMostOffsetSeconds && seconds <= kMostOffsetSeconds) ||
             seconds != std::floor(seconds)) {
             FormatErrorText("%s: the answer's utc_offset_seconds is no time zone offset", kService);
-            return 0;
+            return false;
         }
         offset = static_cast<long>(seconds);
     }
@@ -224,35 +221,35 @@ int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, boo
         ForecastDay day;
         if (!ParseDate((*columns[0])[d], &day.date)) {
             FormatErrorText("%s: the daily time holds something other than a date", kService);
-            return 0;
+            return false;
         }
         if (!ReadDegrees((*columns[2])[d], celsius, &day.high) ||
             !ReadDegrees((*columns[3])[d], celsius, &day.low)) {
             FormatErrorText("%s: the daily temperatures hold something other than degrees",
                             kService);
-            return 0;
+            return false;
         }
         if (!ReadPercent((*columns[4])[d], &day.chance)) {
             FormatErrorText(
                 "%s: the daily precipitation_probability_max holds something other "
                 "than a percentage",
                 kService);
-            return 0;
+            return false;
         }
         day.phrase = Describe((*columns[1])[d]);
         read.days.push_back(std::move(day));
     }
-    if (!CheckForecast(kService, read, now)) return 0;
+    if (!CheckForecast(kService, read, now)) return false;
     *forecast = std::move(read);
-    return 1;
+    return true;
 }
 
-int RenderOpenMeteoPage(std::string_view answer, const std::string& title, std::time_t now,
-                        std::string* page) {
+bool RenderOpenMeteoPage(std::string_view answer, const std::string& title, std::time_t now,
+                         std::string* page) {
     Forecast forecast;
-    if (!ReadOpenMeteoForecast(answer, title, false, now, &forecast)) return 0;
+    if (!ReadOpenMeteoForecast(answer, title, false, now, &forecast)) return false;
     *page = RenderForecastPage(forecast);
-    return 1;
+    return true;
 }
 
 bool OpenMeteoErrorReason(std::string_view answer, std::string* reason) {

@@ -27,22 +27,22 @@ bool IsOpenMeteoAddress(const char* address);
 
 using OpenMeteoRequest = SourcePlan;
 
-// Turns an Open-Meteo address into the request for its forecast. Returns 1, or 0 with the
+// Turns an Open-Meteo address into the request for its forecast. Returns true, or false with the
 // reason in ErrorText (see ReadSourceAddress).
-int PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request);
+bool PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request);
 
 // Reads `answer`, the service's JSON for one place, as the forecast for the place `title` in the
 // unit it was asked for (Celsius or Fahrenheit), fetched at `now` (shown in the place's own
-// time). Returns 1, or 0 with the reason in ErrorText when the answer is no JSON, is cut short,
-// is an error answer, lacks the daily values or has them in another form, or fails
+// time). Returns true, or false with the reason in ErrorText when the answer is no JSON, is cut
+// short, is an error answer, lacks the daily values or has them in another form, or fails
 // CheckForecast as of `now`.
-int ReadOpenMeteoForecast(std::string_view answer, const std::string& title, bool celsius,
-                          std::time_t now, Forecast* forecast);
+bool ReadOpenMeteoForecast(std::string_view answer, const std::string& title, bool celsius,
+                           std::time_t now, Forecast* forecast);
 
 // ReadOpenMeteoForecast of an answer in Fahrenheit, then the page of what it read (at most
 // kPageLimit bytes).
-int RenderOpenMeteoPage(std::string_view answer, const std::string& title, std::time_t now,
-                        std::string* page);
+bool RenderOpenMeteoPage(std::string_view answer, const std::string& title, std::time_t now,
+                         std::string* page);
 
 // The reason of an error answer ({"error":true,"reason":"..."}): true with it in `reason`, false
 // when `answer` is no such answer.

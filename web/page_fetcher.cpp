@@ -17,18 +17,18 @@ void ReportStep(const char* step, int code, const platform::HttpSession* session
 
 }  // namespace
 
-int FetchBody(const char* address, const char* agent,
-              const std::vector<std::string>& requestHeaders, const platform::HttpLimits& limits,
-              char* buffer, int limit, FetchedBody* fetched) {
+bool FetchBody(const char* address, const char* agent,
+               const std::vector<std::string>& requestHeaders, const platform::HttpLimits& limits,
+               char* buffer, int limit, FetchedBody* fetched) {
     *fetched = FetchedBody();
     platform::HttpSession* session = nullptr;
     int code = platform::HttpOpenSession(agent, limits, &session);
     if (code != 0) {
         ReportStep("InternetOpen Error", code, nullptr);
-        return 0;
+        return false;
     }
 
-    int result = 0;
+    bool read = false;
     platform::HttpRequest* request = nullptr;
     std::string headers;  // asked for as the client always did; nothing in them is used
     if ((code = platform::HttpOpenAddress(session, address, limit, &request,
@@ -44,7 +44,7 @@ int FetchBody(const char* address, const char* agent,
         if (code != 0) {
             ReportStep("InternetReadFile Error", code, session);
         } else {
-            result = 1;
+            read = true;
         }
     }
 
@@ -54,15 +54,15 @@ int FetchBody(const char* address, const char* agent,
     if (request != nullptr && (code = platform::HttpCloseRequest(request)) != 0) {
         ReportStep("CloseHandle Error", code, nullptr);
     }
-    return result;
+    return read;
 }
 
 int FetchPage(const char* address, const platform::HttpLimits& limits) {
     FetchedBody fetched;
-    int result = FetchBody(address, kAgent, {}, limits, PageText, kPageLimit, &fetched);
+    bool read = FetchBody(address, kAgent, {}, limits, PageText, kPageLimit, &fetched);
     // The status only for the words of a page that then fails the extractor.
     PageStatus = fetched.status;
     PageLength = fetched.count;
     PageText[fetched.count] = '\0';
-    return result;
+    return read ? 1 : 0;
 }

@@ -28,12 +28,12 @@ struct FetchedBody {
 // Fetches `address` (used as it stands) naming `agent` as the user agent, sending `requestHeaders`
 // ("Name: value" lines) besides and keeping to `limits`, and places the first bytes of the response
 // body, at most `limit` of them, at the start of `buffer`; `*fetched` tells how many, and what the
-// response said of itself. Returns 1 when the body was read, 0 when a step failed, with "<step>:
-// <code>" in ErrorText (libcurl's code in lower-case hex) and the reason in plain words in
+// response said of itself. Returns true when the body was read, false when a step failed, with
+// "<step>: <code>" in ErrorText (libcurl's code in lower-case hex) and the reason in plain words in
 // ErrorDetail. A close that fails replaces the message but not the result.
-int FetchBody(const char* address, const char* agent,
-              const std::vector<std::string>& requestHeaders, const platform::HttpLimits& limits,
-              char* buffer, int limit, FetchedBody* fetched);
+bool FetchBody(const char* address, const char* agent,
+               const std::vector<std::string>& requestHeaders, const platform::HttpLimits& limits,
+               char* buffer, int limit, FetchedBody* fetched);
 
 // Fetches `address` as the gateway's client does, keeping to `limits`, and places the first bytes
 // of the response body, at most kPageLimit of them, at the start of PageText, which must be

@@ -7,9 +7,9 @@
 #include "web/page_fetcher.h"
 #include "web/service_json.h"
 
-int FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
-                       const std::vector<std::string>& requestHeaders,
-                       const platform::HttpLimits& limits, ServiceAnswer* answer) {
+bool FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
+                        const std::vector<std::string>& requestHeaders,
+                        const platform::HttpLimits& limits, ServiceAnswer* answer) {
     // One byte more than the limit tells an answer that is too large from one that just fits.
     constexpr int kRead = kServiceAnswerLimit + 1;
     std::unique_ptr<char[]> buffer(new char[kRead]);
@@ -18,7 +18,7 @@ int FetchServiceAnswer(const char* service, const char* agent, const std::string
     withinOrigin.redirectsWithinOrigin = true;
     if (!FetchBody(url.c_str(), agent, requestHeaders, withinOrigin, buffer.get(), kRead,
                    &fetched)) {
-        return 0;
+        return false;
     }
     if (!fetched.redirect.empty()) {
         // Where the service sends us, we go only on its own server.
@@ -27,21 +27,21 @@ int FetchServiceAnswer(const char* service, const char* agent, const std::string
                         service, ServiceReasonLine(host).c_str());
         FormatErrorDetail("HTTP %ld to %s", fetched.status,
                           ServiceReasonLine(fetched.redirect).c_str());
-        return 0;
+        return false;
     }
     if (fetched.count > kServiceAnswerLimit) {
         FormatErrorText("%s: the answer is larger than %d KiB", service,
                         kServiceAnswerLimit / 1024);
-        return 0;
+        return false;
     }
     answer->status = fetched.status;
     answer->contentType = std::move(fetched.contentType);
     answer->body.assign(buffer.get(), static_cast<std::size_t>(fetched.count));
-    return 1;
+    return true;
 }
 
-SourceOutcome AskService(const ServiceStyle& style, const std::string& url,
-                         const platform::HttpLimits& limits, std::string* body) {
+bool AskService(const ServiceStyle& style, const std::string& url,
+                const platform::HttpLimits& limits, std::string* body, SourceFailure* failure) {
     ServiceAnswer answer;
     if (!FetchServiceAnswer(style.service, style.agent, url, style.requestHeaders, limits,
                             &answer)) {
@@ -50,11 +50,11 @@ SourceOutcome AskService(const ServiceStyle& style, const std::string& url,
             FormatErrorText("%s", message.c_str());
             FormatErrorDetail("%s", detail.c_str());
         }
-        return SourceOutcome::kServiceFailed;
+        return SourceFailed(failure, true);
     }
     if (answer.status == kHttpOk) {
         *body = std::move(answer.body);
-        return SourceOutcome::kForecast;
+        return true;
     }
     std::string reason, detail;
     bool explained = style.reasonOf(answer, &reason, &detail) && !reason.empty();
@@ -64,15 +64,15 @@ SourceOutcome AskService(const ServiceStyle& style, const std::string& url,
     } else {
         FormatErrorText("%s: HTTP %ld", style.service, answer.status);
     }
-    return OutcomeOfStatus(answer.status, explained, style.unexplainedIsTheServices);
+    return SourceFailed(
+        failure, IsFailureOfService(answer.status, explained, style.unexplainedIsTheServices));
 }
 
-SourceOutcome OutcomeOfStatus(long status, bool explained, bool unexplainedIsTheServices) {
+bool IsFailureOfService(long status, bool explained, bool unexplainedIsTheServices) {
     // An overloaded or broken service is the service's failure; an error answer with its reason
     // (a 400) the request's own, which the user must see.
-    if (status >= 500 || status == kHttpTooManyRequests) return SourceOutcome::kServiceFailed;
-    return !explained && unexplainedIsTheServices ? SourceOutcome::kServiceFailed
-                                                  : SourceOutcome::kFailed;
+    if (status >= 500 || status == kHttpTooManyRequests) return true;
+    return !explained && unexplainedIsTheServices;
 }
 
 std::string NamedByService(const char* service, std::string_view text) {

@@ -14,11 +14,19 @@ inline constexpr int kServiceAnswerLimit = 256 * 1024;
 inline constexpr long kHttpOk = 200;
 inline constexpr long kHttpTooManyRequests = 429;
 
-enum class SourceOutcome {
-    kForecast,       // the forecast was filled
-    kServiceFailed,  // the service is down or answers nonsense: another source may stand in
-    kFailed,         // the request's own fault, which the user must see (a 400 with its reason)
+// Why a built-in source gave no forecast, as far as the caller decides on it; the message that
+// the user sees is in ErrorText (and ErrorDetail).
+struct SourceFailure {
+    // True when the service is down or answers nonsense: another source may stand in. False for
+    // the request's own fault, which the user must see (a 400 with its reason).
+    bool serviceFailed = false;
 };
+
+// A failed fetch: `serviceFailed` in `*failure` (when given), and false to return.
+inline bool SourceFailed(SourceFailure* failure, bool serviceFailed) {
+    if (failure != nullptr) failure->serviceFailed = serviceFailed;
+    return false;
+}
 
 struct ServiceAnswer {
     long status = 0;
@@ -42,23 +50,25 @@ struct ServiceStyle {
 };
 
 // GETs `url` with `agent` as the user agent and `requestHeaders` besides, keeping to `limits`
-// and following redirections only within the scheme, host and port of each address. Returns 1,
-// or 0 with the failed step's message in ErrorText ("<step>: <code>", its reason in ErrorDetail),
-// "<service>: the answer is larger than 256 KiB" or "<service>: the service redirected to another
-// host (HOST), which is not followed".
-int FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
-                       const std::vector<std::string>& requestHeaders,
-                       const platform::HttpLimits& limits, ServiceAnswer* answer);
+// and following redirections only within the scheme, host and port of each address. Returns
+// true, or false with the failed step's message in ErrorText ("<step>: <code>", its reason in
+// ErrorDetail), "<service>: the answer is larger than 256 KiB" or "<service>: the service
+// redirected to another host (HOST), which is not followed".
+bool FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
+                        const std::vector<std::string>& requestHeaders,
+                        const platform::HttpLimits& limits, ServiceAnswer* answer);
 
-// Asks the service of `style` for `url`: kForecast with a 200 answer's body in `body`, else the
-// failure with its message in ErrorText ("<service>: <its reason>" or "<service>: HTTP 403"):
-// an exchange that failed, an answer too large, a redirection to another host, a 5xx or a 429
-// are failures of the service.
-SourceOutcome AskService(const ServiceStyle& style, const std::string& url,
-                         const platform::HttpLimits& limits, std::string* body);
+// Asks the service of `style` for `url`: true with a 200 answer's body in `body`, else false
+// with the message in ErrorText ("<service>: <its reason>" or "<service>: HTTP 403") and
+// `*failure` (when given) saying whether it was the service's: an exchange that failed, an
+// answer too large, a redirection to another host, a 5xx or a 429 are failures of the service.
+bool AskService(const ServiceStyle& style, const std::string& url,
+                const platform::HttpLimits& limits, std::string* body,
+                SourceFailure* failure = nullptr);
 
-// The outcome of an answer of `status` (not 200), `explained` when the service gave its reason.
-SourceOutcome OutcomeOfStatus(long status, bool explained, bool unexplainedIsTheServices);
+// Whether an answer of `status` (not 200) is a failure of the service rather than of the
+// request, `explained` when the service gave its reason.
+bool IsFailureOfService(long status, bool explained, bool unexplainedIsTheServices);
 
 // `text` with "<service>: " before it, unless it starts so already.
 std::string NamedByService(const char* service, std::string_view text);

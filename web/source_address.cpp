@@ -82,7 +82,7 @@ bool IsAddressText(std::string_view text) {
     return true;
 }
 
-int CheckSourceHost(std::string_view location, std::string_view fetchedAs, const char* which) {
+bool CheckSourceHost(std::string_view location, std::string_view fetchedAs, const char* which) {
     std::string_view authority = location.substr(0, location.find('/'));
     std::string_view host = authority, port;
     bool bracketed = authority.starts_with('[');
@@ -112,9 +112,9 @@ int CheckSourceHost(std::string_view location, std::string_view fetchedAs, const
     } else if (!platform::HttpIsWellFormed(address.c_str(), &reason)) {
         FormatErrorText("WeatherUrl: %s is malformed (%s)", which, reason.c_str());
     } else {
-        return 1;
+        return true;
     }
-    return 0;
+    return false;
 }
 
 bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::string_view* rest,
@@ -152,7 +152,7 @@ std::string DecodePercent(std::string_view value, bool plusIsBlank) {
     return text;
 }
 
-int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address) {
+bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address) {
     std::string_view::size_type question = rest.find('?');
     std::string_view location = rest.substr(0, question);
     std::vector<SourceParameter> given = SplitQuery(
@@ -161,9 +161,9 @@ int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceA
         FormatErrorText(
             "WeatherUrl: the address holds a blank, '#' or another character that must be "
             "percent-encoded");
-        return 0;
+        return false;
     }
-    if (!CheckSourceHost(location, fetchedAs, "the address")) return 0;
+    if (!CheckSourceHost(location, fetchedAs, "the address")) return false;
 
     const std::string* zip = nullptr;
     const std::string* latitude = nullptr;
@@ -185,7 +185,7 @@ int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceA
                 "WeatherUrl: the parameter %s holds a blank, '#' or another character that must "
                 "be percent-encoded",
                 parameter.name.c_str());
-            return 0;
+            return false;
         } else {
             if (parameter.name == "temperature_unit") {
                 address->celsius = parameter.value == "celsius";
@@ -200,13 +200,13 @@ int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceA
             FormatErrorText(
                 "WeatherUrl gives %s= without %s=", latitude != nullptr ? "latitude" : "longitude",
                 latitude != nullptr ? "longitude" : "latitude");
-            return 0;
+            return false;
         }
         if (!IsCoordinate(*latitude, 90) || !IsCoordinate(*longitude, 180)) {
             FormatErrorText(
                 "WeatherUrl: latitude= must be a number from -90 to 90 and longitude= one from "
                 "-180 to 180");
-            return 0;
+            return false;
         }
         found.latitude = *latitude;
         found.longitude = *longitude;
@@ -217,7 +217,7 @@ int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceA
         if (given.empty() || given.back().name != "zip") {
             FormatErrorText(
                 "WeatherUrl: the address must end in zip= (the area code is appended to it)");
-            return 0;
+            return false;
         }
         const std::string& code = *zip;
         const ZipCode* entry = nullptr;
@@ -229,7 +229,7 @@ int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceA
                 "Area code %s is not in the ZIP code table; give latitude= and longitude= in "
                 "WeatherUrl",
                 code.c_str());
-            return 0;
+            return false;
         }
         found.latitude = FormatE4(entry->latitudeE4);
         found.longitude = FormatE4(entry->longitudeE4);
@@ -241,5 +241,5 @@ int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceA
         if (!text.empty()) found.title = text;
     }
     address->base = std::string(fetchedAs) + std::string(location);
-    return 1;
+    return true;
 }

@@ -35,17 +35,17 @@ bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::s
 // asked over `fetchedAs` ("https://"): the coordinates from latitude= and longitude= when both
 // are given, else those of the zip= code from the ZIP code table, which must then be the last
 // parameter (the area code is appended to the address); of a parameter given twice, the last
-// counts. Returns 1, or 0 with the reason in ErrorText (a blank or another character that must
-// be percent-encoded, no zip= at the end, a code not in the table, a coordinate that is no
+// counts. Returns true, or false with the reason in ErrorText (a blank or another character that
+// must be percent-encoded, no zip= at the end, a code not in the table, a coordinate that is no
 // number in range, only one coordinate).
-int ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address);
+bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address);
 
 // Checks the host and port of `location` ("HOST[:PORT]/PATH"), a service's address after its
 // "SCHEME://", asked over `fetchedAs` ("https://"), named `which` in a message ("the address"):
-// 1, or 0 with the reason in ErrorText for one that no request can ever reach: no host, a user
-// name or password (which would be sent to the service), an IPv6 address without its "]", a port
-// that is no number from 1 to 65535, or what libcurl refuses as malformed.
-int CheckSourceHost(std::string_view location, std::string_view fetchedAs, const char* which);
+// true, or false with the reason in ErrorText for one that no request can ever reach: no host, a
+// user name or password (which would be sent to the service), an IPv6 address without its "]", a
+// port that is no number from 1 to 65535, or what libcurl refuses as malformed.
+bool CheckSourceHost(std::string_view location, std::string_view fetchedAs, const char* which);
 
 // Whether `text` may stand in a service's address as it is: no blank, control character,
 // non-ASCII byte or "#", any of which would cut the request short or make it malformed.

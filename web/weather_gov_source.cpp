@@ -31,17 +31,17 @@ constexpr int kNoon = 12;
 
 // ---- The address
 
-int Plan(const SourceAddress& address, SourcePlan* plan) {
+bool Plan(const SourceAddress& address, SourcePlan* plan) {
     for (const SourceParameter& parameter : address.parameters) {
         if (parameter.name != "temperature_unit") {
             FormatErrorText("WeatherUrl: the weather.gov source takes no parameter %s",
                             parameter.name.c_str());
-            return 0;
+            return false;
         }
         if (parameter.value != "celsius" && parameter.value != "fahrenheit") {
             FormatErrorText(
                 "WeatherUrl: temperature_unit= is celsius or fahrenheit for weather.gov");
-            return 0;
+            return false;
         }
     }
     std::string base = address.base;
@@ -51,7 +51,7 @@ int Plan(const SourceAddress& address, SourcePlan* plan) {
     plan->title = address.place.title;
     plan->celsius = address.celsius;
     plan->fallback.clear();
-    return 1;
+    return true;
 }
 
 // Where an address leads: scheme, host and port, in a form that compares.
@@ -366,20 +366,18 @@ bool IsPlainPhrase(std::string_view text) {
     return ReadsBackWhole(text);
 }
 
-SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast) {
+bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast,
+           SourceFailure* failure) {
     std::string points;
-    if (SourceOutcome outcome = AskService(kStyle, plan.url, options.limits, &points);
-        outcome != SourceOutcome::kForecast) {
-        return outcome;
-    }
+    if (!AskService(kStyle, plan.url, options.limits, &points, failure)) return false;
     json root;
-    if (!ParseServiceJson(kService, points, &root)) return SourceOutcome::kServiceFailed;
+    if (!ParseServiceJson(kService, points, &root)) return SourceFailed(failure, true);
     const json* properties = JsonMember(root, "properties");
     const std::string* address = properties != nullptr ? JsonString(*properties, "forecast")
                                                        : nullptr;
     if (address == nullptr || !IsPlainAddress(*address)) {
         FormatErrorText("%s: the point's answer names no forecast address", kService);
-        return SourceOutcome::kServiceFailed;
+        return SourceFailed(failure, true);
     }
     // The answer says where to go next; it may not send us anywhere but where we asked.
     Origin asked, named;
@@ -388,20 +386,17 @@ SourceOutcome Fetch(const SourcePlan& plan, const FetchOptions& options, Forecas
         FormatErrorDetail("the point's answer names %s, which is not on %s://%s:%ld",
                           ServiceReasonLine(*address).c_str(), asked.scheme.c_str(),
                           asked.host.c_str(), asked.port);
-        return SourceOutcome::kServiceFailed;
+        return SourceFailed(failure, true);
     }
     std::string url = *address;
     if (plan.celsius)
         url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "units=si";
     std::string body;
-    if (SourceOutcome outcome = AskService(kStyle, url, options.limits, &body);
-        outcome != SourceOutcome::kForecast) {
-        return outcome;
-    }
+    if (!AskService(kStyle, url, options.limits, &body, failure)) return false;
     if (!ReadWeatherGovForecast(body, plan.title, plan.celsius, options.now, forecast)) {
-        return SourceOutcome::kServiceFailed;
+        return SourceFailed(failure, true);
     }
-    return SourceOutcome::kForecast;
+    return true;
 }
 
 }  // namespace
@@ -429,22 +424,22 @@ std::string WeatherGovPhrase(std::string_view shortForecast) {
     return IsPlainPhrase(first) ? std::string(first) : std::string(kUnknownPhrase);
 }
 
-int ReadWeatherGovForecast(std::string_view answer, const std::string& title, bool celsius,
-                           std::time_t now, Forecast* forecast) {
+bool ReadWeatherGovForecast(std::string_view answer, const std::string& title, bool celsius,
+                            std::time_t now, Forecast* forecast) {
     json root;
-    if (!ParseServiceJson(kService, answer, &root)) return 0;
+    if (!ParseServiceJson(kService, answer, &root)) return false;
     const json* properties = JsonMember(root, "properties");
     const json* periods = properties != nullptr ? JsonMember(*properties, "periods") : nullptr;
     if (periods == nullptr || !periods->is_array() || periods->empty()) {
         FormatErrorText("%s: the answer holds no forecast periods", kService);
-        return 0;
+        return false;
     }
 
     std::vector<Period> current;
     std::string lastEnd;
     for (std::size_t p = 0; p < periods->size() && p < kMostPeriods; ++p) {
         Period period;
-        if (!ReadPeriod((*periods)[p], celsius, &period)) return 0;
+        if (!ReadPeriod((*periods)[p], celsius, &period)) return false;
         lastEnd = *JsonString((*periods)[p], "endTime");
         if (period.end.when > now) current.push_back(std::move(period));
     }
@@ -453,7 +448,7 @@ int ReadWeatherGovForecast(std::string_view answer, const std::string& title, bo
         // Some of the service's caches have served forecasts whose days were all gone.
         FormatErrorText("%s: the forecast is out of date", kService);
         FormatErrorDetail("its last period ended at %s", ServiceReasonLine(lastEnd).c_str());
-        return 0;
+        return false;
     }
 
     Forecast read;
@@ -468,15 +463,15 @@ int ReadWeatherGovForecast(std::string_view answer, const std::string& title, bo
         read.updated = now;
     }
     read.days = std::move(days);
-    if (!CheckForecast(kService, read, now)) return 0;
+    if (!CheckForecast(kService, read, now)) return false;
     *forecast = std::move(read);
-    return 1;
+    return true;
 }
 
-int RenderWeatherGovPage(std::string_view answer, const std::string& title, bool celsius,
-                         std::time_t now, std::string* page) {
+bool RenderWeatherGovPage(std::string_view answer, const std::string& title, bool celsius,
+                          std::time_t now, std::string* page) {
     Forecast forecast;
-    if (!ReadWeatherGovForecast(answer, title, celsius, now, &forecast)) return 0;
+    if (!ReadWeatherGovForecast(answer, title, celsius, now, &forecast)) return false;
     *page = RenderForecastPage(forecast);
-    return 1;
+    return true;
 }

@@ -165,13 +165,13 @@ TEST_F(RunConversionTest, OnlyAMalformedPageAddressIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetAddress(c.address);
-        bool refused = !c.refused;
+        FetchFailure failure{.refused = !c.refused};
         EXPECT_EQ(RunConversion(ConversionInputsFromSettings(
                                     output_.c_str(), testing_support::TestLimits(), kRunTime),
-                                &refused),
+                                &failure),
                   c.result)
             << ErrorText;
-        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(failure.refused, c.refused);
     }
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 3");
 }

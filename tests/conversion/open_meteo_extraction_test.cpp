@@ -14,7 +14,7 @@ namespace {
 // The forecast text the extractor makes of `answer` for `days` days.
 std::string Extract(const std::string& answer, int days) {
     std::string page;
-    if (RenderOpenMeteoPage(answer, "Schenectady, NY", kAnswerTime, &page) != 1) return ErrorText;
+    if (!RenderOpenMeteoPage(answer, "Schenectady, NY", kAnswerTime, &page)) return ErrorText;
     return testing_support::ExtractedMemo(page, days);
 }
 

@@ -18,7 +18,7 @@ using testing_support::kGovWeek;
 
 std::string Extract(const std::string& answer, int days) {
     std::string page;
-    if (RenderWeatherGovPage(answer, "Schenectady, NY", false, kGovAnswerTime, &page) != 1) {
+    if (!RenderWeatherGovPage(answer, "Schenectady, NY", false, kGovAnswerTime, &page)) {
         return ErrorText;
     }
     return testing_support::ExtractedMemo(page, days);

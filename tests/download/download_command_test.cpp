@@ -58,10 +58,11 @@ TEST(CheckDownloadForm, RefusesInItsOrderWithItsCaptions) {
         form.m_iconFileName = c.icon;
         form.m_templateFileName = c.templ;
         form.m_areaCode = c.area;
-        std::string caption;
-        EXPECT_EQ(CheckDownloadForm(form, c.weatherUrl.c_str(), &caption), c.message);
+        FormRefusal refusal;
+        EXPECT_EQ(CheckDownloadForm(form, c.weatherUrl.c_str(), &refusal), c.message.empty());
+        EXPECT_EQ(refusal.message, c.message);
         if (c.caption != nullptr) {
-            EXPECT_EQ(caption, c.caption);
+            EXPECT_EQ(refusal.caption, c.caption);
         }
     }
 }

@@ -181,13 +181,13 @@ TEST_F(FallbackTest, NoFallbackWhereTheFaultIsTheRequestsOwnOrNoneIsWanted) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openMeteo_.Answer(c.status, c.body);
-        bool refused = true;
-        EXPECT_EQ(FetchForecastPage(c.address.c_str(), Options(kGovAnswerTime), &refused), 0);
+        FetchFailure failure{.refused = true};
+        EXPECT_EQ(FetchForecastPage(c.address.c_str(), Options(kGovAnswerTime), &failure), 0);
         EXPECT_STREQ(ErrorText, c.message);
         EXPECT_STREQ(FetchNote, "");
         EXPECT_EQ(openMeteo_.requests().size(), c.openMeteoRequests);
         // Refused before any request: the entries' own fault, which no second try mends.
-        EXPECT_EQ(refused, c.openMeteoRequests == before);
+        EXPECT_EQ(failure.refused, c.openMeteoRequests == before);
         before = c.openMeteoRequests;
     }
     EXPECT_TRUE(weatherGov_.requests().empty());
@@ -222,28 +222,27 @@ TEST_F(FallbackTest, BothFailingNamesBoth) {
 
 TEST(FallbackAddress, TheDefaultIsWeatherGov) {
     OpenMeteoRequest request;
-    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?zip=12345",
-                                   &request),
-              1);
+    ASSERT_TRUE(
+        PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?zip=12345", &request));
     EXPECT_EQ(request.fallback, "weather-gov://api.weather.gov/");
-    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://h/f?fallback=weather-gov%2Bhttp%3A%2F%2F"
-                                   "127.0.0.1%3A8080%2F&zip=12345",
-                                   &request),
-              1);
+    ASSERT_TRUE(
+        PlanOpenMeteoRequest("open-meteo://h/f?fallback=weather-gov%2Bhttp%3A%2F%2F"
+                             "127.0.0.1%3A8080%2F&zip=12345",
+                             &request));
     EXPECT_EQ(request.fallback, "weather-gov+http://127.0.0.1:8080/");
     EXPECT_EQ(request.url.find("fallback"), std::string::npos);  // ours, not the service's
-    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://h/f?fallback=none&zip=12345", &request), 1);
+    ASSERT_TRUE(PlanOpenMeteoRequest("open-meteo://h/f?fallback=none&zip=12345", &request));
     EXPECT_EQ(request.fallback, "");
 }
 
 // The README's and the manual page's example of another stand-in reads as it says.
 TEST(FallbackAddress, ThePercentEncodedExampleNamesAMirror) {
     OpenMeteoRequest request;
-    ASSERT_EQ(PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?fallback="
-                                   "weather-gov%2Bhttp%3A%2F%2Fmirror.example.org%3A8080%2F&zip="
-                                   "12345",
-                                   &request),
-              1)
+    ASSERT_TRUE(
+        PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?fallback="
+                             "weather-gov%2Bhttp%3A%2F%2Fmirror.example.org%3A8080%2F&zip="
+                             "12345",
+                             &request))
         << ErrorText;
     EXPECT_EQ(request.fallback, "weather-gov+http://mirror.example.org:8080/");
 }

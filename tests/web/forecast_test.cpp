@@ -117,7 +117,7 @@ TEST(CheckForecast, DaysInOrderOfTodayWithinTheBound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FormatErrorText("%s", "");
-        EXPECT_EQ(CheckForecast("weather.gov", c.forecast, kNow), c.message[0] == '\0' ? 1 : 0);
+        EXPECT_EQ(CheckForecast("weather.gov", c.forecast, kNow), c.message[0] == '\0');
         EXPECT_STREQ(ErrorText, c.message);
         EXPECT_STREQ(ErrorDetail, c.detail);
     }
@@ -127,20 +127,21 @@ TEST(ServiceFailures, AreTheServicesOrTheRequestsAndNameTheService) {
     const struct {
         long status;
         bool explained, unexplainedIsTheServices;
-        SourceOutcome outcome;
+        bool serviceFailed;  // false: the request's own fault
     } statuses[] = {
-        {500, true, false, SourceOutcome::kServiceFailed},
-        {503, false, false, SourceOutcome::kServiceFailed},
-        {429, true, false, SourceOutcome::kServiceFailed},
-        {400, true, true, SourceOutcome::kFailed},
-        {404, true, false, SourceOutcome::kFailed},
-        {403, false, false, SourceOutcome::kFailed},         // weather.gov's front
-        {403, false, true, SourceOutcome::kServiceFailed},  // a CDN's page before Open-Meteo
-        {301, false, true, SourceOutcome::kServiceFailed},
+        {500, true, false, true},
+        {503, false, false, true},
+        {429, true, false, true},
+        {400, true, true, false},
+        {404, true, false, false},
+        {403, false, false, false},  // weather.gov's front
+        {403, false, true, true},    // a CDN's page before Open-Meteo
+        {301, false, true, true},
     };
     for (const auto& c : statuses) {
         SCOPED_TRACE(c.status);
-        EXPECT_EQ(OutcomeOfStatus(c.status, c.explained, c.unexplainedIsTheServices), c.outcome);
+        EXPECT_EQ(IsFailureOfService(c.status, c.explained, c.unexplainedIsTheServices),
+                  c.serviceFailed);
     }
     EXPECT_EQ(NamedByService("weather.gov", "InternetOpenUrl Error: 7"),
               "weather.gov: InternetOpenUrl Error: 7");
@@ -181,7 +182,7 @@ TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         FormatErrorText("%s", "");
-        EXPECT_EQ(CheckAddressKind(c.address.c_str()), c.message.empty() ? 1 : 0);
+        EXPECT_EQ(CheckAddressKind(c.address.c_str()), c.message.empty());
         EXPECT_EQ(ErrorText, c.message);
     }
 }

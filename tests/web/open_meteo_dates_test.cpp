@@ -31,7 +31,7 @@ std::string Read(const std::string& first, long long now = kAnswerTime) {
     }
     std::string page;
     ErrorText[0] = '\0';
-    return RenderOpenMeteoPage(answer, "Schenectady, NY", now, &page) == 1 ? "read" : ErrorText;
+    return RenderOpenMeteoPage(answer, "Schenectady, NY", now, &page) ? "read" : ErrorText;
 }
 
 TEST(OpenMeteoDates, ReadStrictlyAndOfToday) {
@@ -77,7 +77,7 @@ TEST(OpenMeteoDates, InTheirOrderEachOnce) {
         at += 11;
     }
     std::string page;
-    EXPECT_EQ(RenderOpenMeteoPage(answer, "Schenectady, NY", kAnswerTime, &page), 0);
+    EXPECT_FALSE(RenderOpenMeteoPage(answer, "Schenectady, NY", kAnswerTime, &page));
     EXPECT_STREQ(ErrorText, "Open-Meteo: the forecast's days are out of order");
     EXPECT_STREQ(ErrorDetail, "its day 2026-12-22 comes twice");
 }

@@ -91,10 +91,10 @@ TEST(PlanOpenMeteoRequest, ReadsItsOwnParametersAndPassesTheRest) {
         OpenMeteoRequest request;
         ErrorText[0] = '\0';
         if (c.url == nullptr) {
-            EXPECT_EQ(PlanOpenMeteoRequest(c.address, &request), 0);
+            EXPECT_FALSE(PlanOpenMeteoRequest(c.address, &request));
             EXPECT_STREQ(ErrorText, c.text);
         } else {
-            ASSERT_EQ(PlanOpenMeteoRequest(c.address, &request), 1) << ErrorText;
+            ASSERT_TRUE(PlanOpenMeteoRequest(c.address, &request)) << ErrorText;
             EXPECT_EQ(request.url, c.url + defaults);
             EXPECT_EQ(request.title, c.text);
         }
@@ -103,10 +103,8 @@ TEST(PlanOpenMeteoRequest, ReadsItsOwnParametersAndPassesTheRest) {
 
 TEST(PlanOpenMeteoRequest, GivenParametersWinOverOursOfTheSameName) {
     OpenMeteoRequest request;
-    ASSERT_EQ(
-        PlanOpenMeteoRequest(
-            "open-meteo://h/f?temperature_unit=celsius&models=gfs_seamless&zip=12345", &request),
-        1);
+    ASSERT_TRUE(PlanOpenMeteoRequest(
+        "open-meteo://h/f?temperature_unit=celsius&models=gfs_seamless&zip=12345", &request));
     EXPECT_EQ(request.url, std::string("https://h/f?latitude=42.8142&longitude=-73.9396") + kDaily +
                                "&temperature_unit=celsius&timezone=auto&forecast_days=10"
                                "&models=gfs_seamless");
@@ -117,7 +115,7 @@ TEST(PlanOpenMeteoRequest, GivenParametersWinOverOursOfTheSameName) {
 std::string Render(const std::string& answer, const std::string& title = "Schenectady, NY") {
     std::string page;
     ErrorText[0] = '\0';
-    return RenderOpenMeteoPage(answer, title, kAnswerTime, &page) == 1 ? page : "failed";
+    return RenderOpenMeteoPage(answer, title, kAnswerTime, &page) ? page : "failed";
 }
 
 TEST(RenderOpenMeteoPage, LaysTheDaysOutAsTheGatewayPageDid) {

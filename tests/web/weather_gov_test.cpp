@@ -151,7 +151,7 @@ std::string DaysOf(const std::string& answer, bool celsius = false,
                    long long now = kGovAnswerTime) {
     Forecast forecast;
     ErrorText[0] = '\0';
-    if (ReadWeatherGovForecast(answer, "Schenectady, NY", celsius, now, &forecast) != 1) {
+    if (!ReadWeatherGovForecast(answer, "Schenectady, NY", celsius, now, &forecast)) {
         return std::string("failed: ") + ErrorText;
     }
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -174,9 +174,8 @@ std::vector<GovPeriod> Week(std::size_t from, std::size_t to) {
 
 TEST(ReadWeatherGovForecast, ADayForEachDateWithItsNightAsTheLow) {
     Forecast forecast;
-    ASSERT_EQ(ReadWeatherGovForecast(GovForecastAnswer(kGovWeek), "Schenectady, NY", false,
-                                     kGovAnswerTime, &forecast),
-              1);
+    ASSERT_TRUE(ReadWeatherGovForecast(GovForecastAnswer(kGovWeek), "Schenectady, NY", false,
+                                       kGovAnswerTime, &forecast));
     EXPECT_EQ(forecast.credit, "Seven-Day Forecast by weather.gov");
     EXPECT_EQ(forecast.updated, 1747028482);  // 2025-05-12T05:41:22+00:00
     EXPECT_EQ(forecast.offsetSeconds, -4 * 3600);
