@@ -156,11 +156,9 @@ bool CheckAddressKind(const char* weatherUrl) {
     if (!named) {
         // Its first characters, whole: a continuation byte belongs to the character before it.
         std::size_t bytes = 0, characters = 0;
-        auto continues = [&](std::size_t at) {
-            return (static_cast<unsigned char>(address[at]) & 0xC0) == 0x80;
-        };
-        while (bytes < address.size() && (characters < kQuoted || continues(bytes))) {
-            if (!continues(bytes)) ++characters;
+        while (bytes < address.size() &&
+               (characters < kQuoted || platform::IsUtf8Continuation(address[bytes]))) {
+            if (!platform::IsUtf8Continuation(address[bytes])) ++characters;
             ++bytes;
         }
         FormatErrorText("WeatherUrl: '%s' has no scheme",

@@ -301,6 +301,25 @@ int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error) 
     return Walk(path, false, sizeLimit, error);
 }
 
+bool ReadOpenedFile(int fd, std::int64_t sizeLimit, std::string* bytes, FileError* error) {
+    bytes->clear();
+    char chunk[16384];
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = {FileProblem::kSystem, errno, 0};
+            return false;
+        }
+        if (n == 0) return true;
+        if (static_cast<std::int64_t>(bytes->size()) + n > sizeLimit) {
+            *error = {FileProblem::kTooLarge, 0, sizeLimit};
+            return false;
+        }
+        bytes->append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
 int OpenFolder(const std::string& path, FileError* error) {
     return Walk(path.empty() ? "." : path.c_str(), true, -1, error);
 }

@@ -68,6 +68,12 @@ bool FollowLinks(const std::string& path, std::string* target, bool forWriting, 
 // kDanglingLink when a link stands there.
 int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error);
 
+// Reads what is left of the file open at `fd` into `*bytes`, at most `sizeLimit` bytes: the bound
+// is kept while reading too, since a file may grow after it was opened. Returns true, or false
+// with `*error` set (kSystem and the read's errno, or kTooLarge) and what was read so far in
+// `*bytes`.
+bool ReadOpenedFile(int fd, std::int64_t sizeLimit, std::string* bytes, FileError* error);
+
 // Opens the folder at `path` (an empty one is the current folder) as a descriptor to name files
 // in (O_PATH), walked as OpenRegularFile walks a path. Returns the descriptor, or -1 with
 // `*error` set.

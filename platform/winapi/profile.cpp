@@ -184,21 +184,8 @@ bool ReadWholeFile(const char* path, std::string* bytes, FileError* error) {
     *error = {};
     int fd = OpenRegularFile(path, kProfileSizeLimit, error);
     if (fd < 0) return error->problem == FileProblem::kMissing;
-    char chunk[4096];
-    ssize_t n;
-    // The size was checked at the open; a file that grows meanwhile is cut off all the same.
-    while ((n = read(fd, chunk, sizeof chunk)) != 0) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *error = {FileProblem::kSystem, errno, 0};
-            break;
-        }
-        if (bytes->size() + static_cast<std::size_t>(n) > kProfileSizeLimit) {
-            *error = {FileProblem::kTooLarge, 0, kProfileSizeLimit};
-            break;
-        }
-        bytes->append(chunk, static_cast<std::size_t>(n));
-    }
+    // The size was checked at the open; a file that grows meanwhile is refused all the same.
+    ReadOpenedFile(fd, kProfileSizeLimit, bytes, error);
     close(fd);  // closing a file that was only read loses nothing
     if (error->problem == FileProblem::kNone) return true;
     bytes->clear();
