@@ -15,8 +15,8 @@
 #include "bench/same_run.h"
 #include "tests/support/open_meteo_answers.h"
 #include "tests/support/weather_gov_answers.h"
+#include "tests/support/source_rows.h"
 #include "web/open_meteo_source.h"
-#include "web/weather_gov_source.h"
 #include "zipcodes/zip_codes.h"
 
 namespace {
@@ -86,7 +86,8 @@ void CompareRenderWithParse(benchmark::State& state, std::string_view answer, Re
 
 void BM_RenderTenDayAnswer(benchmark::State& state) {
     CompareRenderWithParse(state, kTenDayAnswer, [](std::string_view answer, std::string* page) {
-        return RenderOpenMeteoPage(answer, "Schenectady, NY", kAnswerTime, page);
+        return testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer,
+                                                 "Schenectady, NY", false, kAnswerTime, page);
     });
 }
 BENCHMARK(BM_RenderTenDayAnswer)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
@@ -95,9 +96,9 @@ BENCHMARK(BM_RenderTenDayAnswer)->UseManualTime()->Iterations(2000)->Unit(benchm
 void BM_RenderWeatherGovWeek(benchmark::State& state) {
     const std::string week = testing_support::GovForecastAnswer(testing_support::kGovWeek);
     CompareRenderWithParse(state, week, [](std::string_view answer, std::string* page) {
-        return RenderWeatherGovPage(answer, "Schenectady, NY", false,
-                                    static_cast<std::time_t>(testing_support::kGovAnswerTime),
-                                    page);
+        return testing_support::RenderThroughRow(
+            testing_support::SourceRow("weather-gov"), answer, "Schenectady, NY", false,
+            static_cast<std::time_t>(testing_support::kGovAnswerTime), page);
     });
 }
 BENCHMARK(BM_RenderWeatherGovWeek)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);

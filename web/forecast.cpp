@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "buffers/shared_buffers.h"
 
 namespace {
 
@@ -35,22 +34,17 @@ bool WholeDegrees(double degrees, bool givenInCelsius, bool askedInCelsius, long
     return true;
 }
 
-bool CheckForecast(const char* service, const Forecast& forecast, std::time_t now) {
+bool CheckForecast(const Forecast& forecast, std::time_t now, SourceFailure* failure) {
     if (forecast.days.empty()) {
-        FormatErrorText("%s: the answer holds no days", service);
-        return false;
+        return Fail(failure, true, "the answer holds no days");
     }
     for (std::size_t d = 1; d < forecast.days.size(); ++d) {
         const auto& before = forecast.days[d - 1].date;
         const auto& day = forecast.days[d].date;
         if (!day.ok() || !before.ok() || sys_days(day) <= sys_days(before)) {
-            FormatErrorText("%s: the forecast's days are out of order", service);
-            if (day == before) {
-                FormatErrorDetail("its day %s comes twice", Iso(day).text);
-            } else {
-                FormatErrorDetail("its day %s follows %s", Iso(day).text, Iso(before).text);
-            }
-            return false;
+            Fail(failure, true, "the forecast's days are out of order");
+            if (day == before) return FailDetail(failure, "its day %s comes twice", Iso(day).text);
+            return FailDetail(failure, "its day %s follows %s", Iso(day).text, Iso(before).text);
         }
     }
     using Days = std::chrono::days;
@@ -59,18 +53,16 @@ bool CheckForecast(const char* service, const Forecast& forecast, std::time_t no
     const sys_days first(forecast.days.front().date);
     if (first - today > Days(kMostDaysAway) || today - first > Days(kMostDaysAway)) {
         // A stale cache, a mirror's old copy, or days of another year altogether.
-        FormatErrorText("%s: the forecast is out of date", service);
-        FormatErrorDetail("its first day is %s, the download's %s",
+        Fail(failure, true, "the forecast is out of date");
+        return FailDetail(failure, "its first day is %s, the download's %s",
                           Iso(forecast.days.front().date).text,
                           Iso(std::chrono::year_month_day(today)).text);
-        return false;
     }
     for (const ForecastDay& day : forecast.days) {
         if (!WithinBound(day.high) || !WithinBound(day.low)) {
-            FormatErrorText("%s: the answer holds a temperature out of range", service);
-            FormatErrorDetail("%ld degrees on %s", WithinBound(day.high) ? *day.low : *day.high,
-                              Iso(day.date).text);
-            return false;
+            Fail(failure, true, "the answer holds a temperature out of range");
+            return FailDetail(failure, "%ld degrees on %s",
+                              WithinBound(day.high) ? *day.low : *day.high, Iso(day.date).text);
         }
     }
     return true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "web/source_failure.h"
+
 struct ForecastDay {
     std::chrono::year_month_day date;  // the place's own date
     std::string phrase;                // a short description, at most 13 characters
@@ -38,8 +40,8 @@ bool WholeDegrees(double degrees, bool givenInCelsius, bool askedInCelsius, long
 
 // Whether `forecast` is a forecast of the run at `now`: it has days, each a calendar date later
 // than the one before; its first day lies within kMostDaysAway days of the place's date at
-// `now`; and its temperatures lie within kMostDegrees. Returns true, or false with "<service>: the
-// forecast's days are out of order", "<service>: the forecast is out of date", "<service>: the
-// answer holds a temperature out of range" or "<service>: the answer holds no days" in
-// ErrorText, and the day it failed on in ErrorDetail.
-bool CheckForecast(const char* service, const Forecast& forecast, std::time_t now);
+// `now`; and its temperatures lie within kMostDegrees. Returns true, or false with "the
+// forecast's days are out of order", "the forecast is out of date", "the answer holds a
+// temperature out of range" or "the answer holds no days" in `*failure`, a failure of the
+// service's, and the day it failed on as its detail.
+bool CheckForecast(const Forecast& forecast, std::time_t now, SourceFailure* failure);

@@ -9,7 +9,6 @@
 
 #include "buffers/shared_buffers.h"
 #include "resources/version_info.h"
-#include "web/forecast_page.h"
 #include "web/service_json.h"
 #include "web/weather_codes.h"
 
@@ -20,30 +19,23 @@ using nlohmann::json;
 constexpr char kScheme[] = "open-meteo";
 constexpr char kService[] = "Open-Meteo";
 constexpr char kCredit[] = "Ten-Day Forecast by Open-Meteo.com";
-constexpr char kNoFallback[] = "none";
+constexpr char kLicence[] = "Weather data by Open-Meteo.com (CC BY 4.0).";
 constexpr long kMostOffsetSeconds = 18 * 3600;
 
-// What we ask for unless the address says otherwise, in this order: the ten-day page's days.
-const std::pair<std::string_view, std::string> kDefaults[] = {
-    {"daily", "weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_max"},
-    {"temperature_unit", "fahrenheit"},
-    {"timezone", "auto"},
-    {"forecast_days", std::to_string(kPageDays)},
-};
-
 bool Plan(const SourceAddress& address, SourcePlan* plan) {
+    // What we ask for unless the address says otherwise, in this order: the ten-day page's days,
+    // in the unit asked for (a stand-in's address has no parameters of its own).
+    const std::pair<std::string_view, std::string> kDefaults[] = {
+        {"daily",
+         "weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_max"},
+        {"temperature_unit", address.query.celsius ? "celsius" : "fahrenheit"},
+        {"timezone", "auto"},
+        {"forecast_days", std::to_string(kPageDays)},
+    };
     std::vector<const SourceParameter*> passed;
-    plan->fallback = kDefaultOpenMeteoFallback;
-    for (const SourceParameter& parameter : address.parameters) {
-        if (parameter.name == "fallback") {
-            plan->fallback =
-                parameter.value == kNoFallback ? "" : DecodePercent(parameter.value, false);
-        } else {
-            passed.push_back(&parameter);
-        }
-    }
-    std::string url = address.base + "?latitude=" + address.place.latitude +
-                      "&longitude=" + address.place.longitude;
+    for (const SourceParameter& parameter : address.parameters) passed.push_back(&parameter);
+    std::string url = address.base + "?latitude=" + address.query.place.latitude +
+                      "&longitude=" + address.query.place.longitude;
     for (const auto& [name, value] : kDefaults) {
         const SourceParameter* own = nullptr;
         for (const SourceParameter* parameter : passed) {
@@ -59,8 +51,8 @@ bool Plan(const SourceAddress& address, SourcePlan* plan) {
         if (!parameter->value.empty()) url += "=" + parameter->value;
     }
     plan->url = std::move(url);
-    plan->title = address.place.title;
-    plan->celsius = address.celsius;
+    plan->title = address.query.place.title;
+    plan->celsius = address.query.celsius;
     return true;
 }
 
@@ -118,6 +110,8 @@ bool ParseDate(const json& value, std::chrono::year_month_day* date) {
     return date->ok();
 }
 
+// The reason of an error answer ({"error":true,"reason":"..."}): true with it in `reason`, false
+// when `root` is no such answer.
 bool ErrorReasonOf(const json& root, std::string* reason) {
     const json* error = JsonMember(root, "error");
     const std::string* text = JsonString(root, "reason");
@@ -127,56 +121,29 @@ bool ErrorReasonOf(const json& root, std::string* reason) {
 }
 
 bool ReasonOfAnswer(const ServiceAnswer& answer, std::string* reason, std::string*) {
-    return OpenMeteoErrorReason(answer.body, reason);
+    return ErrorReasonOf(json::parse(answer.body, nullptr, false), reason);
 }
 
 // The service's failed steps keep the messages they always had ("InternetOpenUrl Error: 7"); a
 // page that is not the service's JSON at all (a proxy's, a CDN's) is a failure of the service.
-const ServiceStyle kStyle = {kService, kUserAgent, {}, false, true, ReasonOfAnswer};
+const ServiceStyle kStyle = {kUserAgent, {}, false, true, ReasonOfAnswer};
 
-bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast,
-           SourceFailure* failure) {
-    std::string body;
-    if (!AskService(kStyle, plan.url, options.limits, &body, failure)) return false;
-    if (!ReadOpenMeteoForecast(body, plan.title, plan.celsius, options.now, forecast)) {
-        std::string reason;
-        return SourceFailed(failure, !OpenMeteoErrorReason(body, &reason));
-    }
-    return true;
-}
-
-}  // namespace
-
-const BuiltInSource kOpenMeteoSource = {kScheme, kService, Plan, Fetch};
-
-bool IsOpenMeteoAddress(const char* address) {
-    std::string_view rest, fetchedAs;
-    return SplitSourceScheme(address, kScheme, &rest, &fetchedAs);
-}
-
-bool PlanOpenMeteoRequest(const char* address, OpenMeteoRequest* request) {
-    std::string_view rest, fetchedAs;
-    if (!SplitSourceScheme(address, kScheme, &rest, &fetchedAs)) {
-        FormatErrorText("'%s' is no open-meteo:// address", address);
-        return false;
-    }
-    SourceAddress read;
-    return ReadSourceAddress(rest, fetchedAs, &read) && Plan(read, request);
-}
-
-bool ReadOpenMeteoForecast(std::string_view answer, const std::string& title, bool celsius,
-                           std::time_t now, Forecast* forecast) {
+// Reads `answer`, the service's JSON for one place, as the forecast for the plan's place in the
+// unit it was asked for, fetched at `now` (shown in the place's own time): false when the answer
+// is no JSON, is cut short, is an error answer (the request's fault), lacks the daily values or
+// has them in another form, or fails CheckForecast as of `now`.
+bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Forecast* forecast,
+          SourceFailure* failure) {
+    const bool celsius = plan.celsius;
     json root;
-    if (!ParseServiceJson(kService, answer, &root)) return false;
+    if (!ParseServiceJson(answer, &root, failure)) return false;
     if (std::string reason; ErrorReasonOf(root, &reason)) {
-        FormatErrorText("%s: %s", kService, reason.c_str());
-        return false;
+        return Fail(failure, false, "%s", reason.c_str());
     }
 
     const json* daily = JsonMember(root, "daily");
     if (daily == nullptr || !daily->is_object()) {
-        FormatErrorText("%s: the answer holds no daily forecast", kService);
-        return false;
+        return Fail(failure, true, "the answer holds no daily forecast");
     }
     constexpr const char* kColumns[] = {"time", "weather_code", "temperature_2m_max",
                                         "temperature_2m_min", "precipitation_probability_max"};
@@ -184,18 +151,15 @@ bool ReadOpenMeteoForecast(std::string_view answer, const std::string& title, bo
     for (int i = 0; i < 5; ++i) {
         columns[i] = JsonMember(*daily, kColumns[i]);
         if (columns[i] == nullptr || !columns[i]->is_array()) {
-            FormatErrorText("%s: the answer holds no daily %s", kService, kColumns[i]);
-            return false;
+            return Fail(failure, true, "the answer holds no daily %s", kColumns[i]);
         }
         if (columns[i]->size() != columns[0]->size()) {
-            FormatErrorText("%s: the daily %s and time differ in length", kService, kColumns[i]);
-            return false;
+            return Fail(failure, true, "the daily %s and time differ in length", kColumns[i]);
         }
     }
     std::size_t days = columns[0]->size();
     if (days == 0) {
-        FormatErrorText("%s: the answer holds no days", kService);
-        return false;
+        return Fail(failure, true, "the answer holds no days");
     }
     long offset = 0;
     if (const json* given = JsonMember(root, "utc_offset_seconds"); given != nullptr) {
@@ -203,14 +167,13 @@ bool ReadOpenMeteoForecast(std::string_view answer, const std::string& title, bo
         double seconds = given->is_number() ? given->get<double>() : kMostOffsetSeconds + 1.0;
         if (!(seconds >= -kMostOffsetSeconds && seconds <= kMostOffsetSeconds) ||
             seconds != std::floor(seconds)) {
-            FormatErrorText("%s: the answer's utc_offset_seconds is no time zone offset", kService);
-            return false;
+            return Fail(failure, true, "the answer's utc_offset_seconds is no time zone offset");
         }
         offset = static_cast<long>(seconds);
     }
 
     Forecast read;
-    read.title = title;
+    read.title = plan.title;
     read.credit = kCredit;
     read.updated = now;
     read.offsetSeconds = offset;
@@ -220,38 +183,32 @@ bool ReadOpenMeteoForecast(std::string_view answer, const std::string& title, bo
     for (std::size_t d = 0; d < days && read.days.size() < kMostDays; ++d) {
         ForecastDay day;
         if (!ParseDate((*columns[0])[d], &day.date)) {
-            FormatErrorText("%s: the daily time holds something other than a date", kService);
-            return false;
+            return Fail(failure, true, "the daily time holds something other than a date");
         }
         if (!ReadDegrees((*columns[2])[d], celsius, &day.high) ||
             !ReadDegrees((*columns[3])[d], celsius, &day.low)) {
-            FormatErrorText("%s: the daily temperatures hold something other than degrees",
-                            kService);
-            return false;
+            return Fail(failure, true, "the daily temperatures hold something other than degrees");
         }
         if (!ReadPercent((*columns[4])[d], &day.chance)) {
-            FormatErrorText(
-                "%s: the daily precipitation_probability_max holds something other "
-                "than a percentage",
-                kService);
-            return false;
+            return Fail(failure, true,
+                        "the daily precipitation_probability_max holds something other than a "
+                        "percentage");
         }
         day.phrase = Describe((*columns[1])[d]);
         read.days.push_back(std::move(day));
     }
-    if (!CheckForecast(kService, read, now)) return false;
+    if (!CheckForecast(read, now, failure)) return false;
     *forecast = std::move(read);
     return true;
 }
 
-bool RenderOpenMeteoPage(std::string_view answer, const std::string& title, std::time_t now,
-                         std::string* page) {
-    Forecast forecast;
-    if (!ReadOpenMeteoForecast(answer, title, false, now, &forecast)) return false;
-    *page = RenderForecastPage(forecast);
-    return true;
+bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast,
+           SourceFailure* failure) {
+    std::string body;
+    return AskService(kStyle, plan.url, options.limits, &body, failure) &&
+           Read(body, plan, options.now, forecast, failure);
 }
 
-bool OpenMeteoErrorReason(std::string_view answer, std::string* reason) {
-    return ErrorReasonOf(json::parse(answer.begin(), answer.end(), nullptr, false), reason);
-}
+}  // namespace
+
+const BuiltInSource kOpenMeteoSource = {kScheme, kService, kCredit, kLicence, Plan, Fetch, Read};

@@ -25,15 +25,21 @@ struct FetchedBody {
     std::string redirectHost;
 };
 
+// A step of a GET that failed: "<step>: <code>" (libcurl's code in lower-case hex), and the
+// reason in plain words.
+struct FetchStepError {
+    std::string message;  // "InternetOpenUrl Error: 7"
+    std::string words;    // "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect"
+};
+
 // Fetches `address` (used as it stands) naming `agent` as the user agent, sending `requestHeaders`
 // ("Name: value" lines) besides and keeping to `limits`, and places the first bytes of the response
 // body, at most `limit` of them, at the start of `buffer`; `*fetched` tells how many, and what the
 // response said of itself. Returns true when the body was read, false when a step failed, with
-// "<step>: <code>" in ErrorText (libcurl's code in lower-case hex) and the reason in plain words in
-// ErrorDetail. A close that fails replaces the message but not the result.
+// the step in `*failure`. A close that fails replaces the step but not the result.
 bool FetchBody(const char* address, const char* agent,
                const std::vector<std::string>& requestHeaders, const platform::HttpLimits& limits,
-               char* buffer, int limit, FetchedBody* fetched);
+               char* buffer, int limit, FetchedBody* fetched, FetchStepError* failure);
 
 // Fetches `address` as the gateway's client does, keeping to `limits`, and places the first bytes
 // of the response body, at most kPageLimit of them, at the start of PageText, which must be

@@ -1,5 +1,5 @@
 // What every built-in source does alike with its service: the GET of its JSON answer with its
-// limits and user agent, the class of an answer's status, and the service's name before a reason.
+// limits and user agent, and the class of an answer's status.
 #pragma once
 
 #include <string>
@@ -7,26 +7,13 @@
 #include <vector>
 
 #include "platform/http/http.h"
+#include "web/source_failure.h"
 
 // The most an answer may hold: more is a failure, not a cut.
 inline constexpr int kServiceAnswerLimit = 256 * 1024;
 
 inline constexpr long kHttpOk = 200;
 inline constexpr long kHttpTooManyRequests = 429;
-
-// Why a built-in source gave no forecast, as far as the caller decides on it; the message that
-// the user sees is in ErrorText (and ErrorDetail).
-struct SourceFailure {
-    // True when the service is down or answers nonsense: another source may stand in. False for
-    // the request's own fault, which the user must see (a 400 with its reason).
-    bool serviceFailed = false;
-};
-
-// A failed fetch: `serviceFailed` in `*failure` (when given), and false to return.
-inline bool SourceFailed(SourceFailure* failure, bool serviceFailed) {
-    if (failure != nullptr) failure->serviceFailed = serviceFailed;
-    return false;
-}
 
 struct ServiceAnswer {
     long status = 0;
@@ -36,10 +23,10 @@ struct ServiceAnswer {
 
 // How a service is asked, and how its failures read where the services differ.
 struct ServiceStyle {
-    const char* service;  // "Open-Meteo", as its messages name it
-    const char* agent;    // the User-Agent, as the service's terms ask for it
+    const char* agent;                        // the User-Agent, as the service's terms ask for it
     std::vector<std::string> requestHeaders;  // "Name: value" lines besides
-    // A failed step of the exchange ("InternetOpenUrl Error: 7") is named after the service.
+    // A failed step of the exchange ("InternetOpenUrl Error: 7") is named after the service when
+    // the source alone fails.
     bool namesFailedSteps;
     // An answer that is not 200 and has no reason of the service's (a proxy's page) is a failure
     // of the service, not of the request.
@@ -51,27 +38,24 @@ struct ServiceStyle {
 
 // GETs `url` with `agent` as the user agent and `requestHeaders` besides, keeping to `limits`
 // and following redirections only within the scheme, host and port of each address. Returns
-// true, or false with the failed step's message in ErrorText ("<step>: <code>", its reason in
-// ErrorDetail), "<service>: the answer is larger than 256 KiB" or "<service>: the service
-// redirected to another host (HOST), which is not followed".
-bool FetchServiceAnswer(const char* service, const char* agent, const std::string& url,
+// true, or false with `*failure` (always one of the service's): the failed step
+// ("InternetOpenUrl Error: 7", its words as the detail, not named after the service), "the answer is larger than 256 KiB" or
+// "the service redirected to another host (HOST), which is not followed".
+bool FetchServiceAnswer(const char* agent, const std::string& url,
                         const std::vector<std::string>& requestHeaders,
-                        const platform::HttpLimits& limits, ServiceAnswer* answer);
+                        const platform::HttpLimits& limits, ServiceAnswer* answer,
+                        SourceFailure* failure);
 
 // Asks the service of `style` for `url`: true with a 200 answer's body in `body`, else false
-// with the message in ErrorText ("<service>: <its reason>" or "<service>: HTTP 403") and
-// `*failure` (when given) saying whether it was the service's: an exchange that failed, an
-// answer too large, a redirection to another host, a 5xx or a 429 are failures of the service.
+// with `*failure` ("<its reason>" or "HTTP 403"), saying whether it was the service's: an
+// exchange that failed, an answer too large, a redirection to another host, a 5xx or a 429 are
+// failures of the service.
 bool AskService(const ServiceStyle& style, const std::string& url,
-                const platform::HttpLimits& limits, std::string* body,
-                SourceFailure* failure = nullptr);
+                const platform::HttpLimits& limits, std::string* body, SourceFailure* failure);
 
 // Whether an answer of `status` (not 200) is a failure of the service rather than of the
 // request, `explained` when the service gave its reason.
 bool IsFailureOfService(long status, bool explained, bool unexplainedIsTheServices);
-
-// `text` with "<service>: " before it, unless it starts so already.
-std::string NamedByService(const char* service, std::string_view text);
 
 // Whether a Content-Type names `type` ("application/problem+json"), its parameters and the
 // case of its letters aside.

@@ -1,6 +1,5 @@
 #include "web/service_json.h"
 
-#include "buffers/shared_buffers.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -38,20 +37,17 @@ class ParseErrorPosition : public nlohmann::json_sax<json> {
 
 }  // namespace
 
-bool ParseServiceJson(const char* service, std::string_view answer, json* value) {
+bool ParseServiceJson(std::string_view answer, json* value, SourceFailure* failure) {
     *value = json::parse(answer.begin(), answer.end(), nullptr, false);
     if (!value->is_discarded()) return true;
     ParseErrorPosition sax;
     json::sax_parse(answer.begin(), answer.end(), &sax, nlohmann::detail::input_format_t::json,
                     false);
-    if (sax.id == kNumberOverflow) {
-        FormatErrorText("%s: the answer holds a number out of range", service);
-    } else if (sax.position >= answer.size()) {
-        FormatErrorText("%s: the answer is cut short (its JSON ends early)", service);
-    } else {
-        FormatErrorText("%s: the answer is not valid JSON", service);
+    if (sax.id == kNumberOverflow) return Fail(failure, true, "the answer holds a number out of range");
+    if (sax.position >= answer.size()) {
+        return Fail(failure, true, "the answer is cut short (its JSON ends early)");
     }
-    return false;
+    return Fail(failure, true, "the answer is not valid JSON");
 }
 
 const json* JsonMember(const json& object, const char* name) {

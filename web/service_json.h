@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
-// Parses `answer`; false with "<service>: the answer is cut short (its JSON ends early)",
-// "<service>: the answer holds a number out of range" (beyond a double, "1e400") or
-// "<service>: the answer is not valid JSON" in ErrorText.
-bool ParseServiceJson(const char* service, std::string_view answer, nlohmann::json* value);
+#include "web/source_failure.h"
+
+// Parses `answer`; false with "the answer is cut short (its JSON ends early)", "the answer holds
+// a number out of range" (beyond a double, "1e400") or "the answer is not valid JSON" in
+// `*failure`, a failure of the service's.
+bool ParseServiceJson(std::string_view answer, nlohmann::json* value, SourceFailure* failure);
 
 // The member `name` of `object`, or null when `object` is no object or has no such member.
 const nlohmann::json* JsonMember(const nlohmann::json& object, const char* name);

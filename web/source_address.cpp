@@ -6,11 +6,13 @@
 #include <cstdlib>
 
 #include "buffers/shared_buffers.h"
-#include "platform/http/http.h"
+#include "platform/http/http_address.h"
 #include "platform/text/text.h"
 #include "zipcodes/zip_codes.h"
 
 namespace {
+
+constexpr char kNoStandIn[] = "none";
 
 std::vector<SourceParameter> SplitQuery(std::string_view query) {
     std::vector<SourceParameter> parameters;
@@ -82,35 +84,38 @@ bool IsAddressText(std::string_view text) {
     return true;
 }
 
-bool CheckSourceHost(std::string_view location, std::string_view fetchedAs, const char* which) {
-    std::string_view authority = location.substr(0, location.find('/'));
-    std::string_view host = authority, port;
-    bool bracketed = authority.starts_with('[');
-    std::string_view::size_type end = bracketed ? authority.find(']') : authority.find(':');
-    if (bracketed && end != std::string_view::npos) ++end;
-    if (end != std::string_view::npos) {
-        host = authority.substr(0, end);
-        port = authority.substr(end);
-    }
-    long number = 0;
-    if (!port.empty() && port.front() == ':' && port.size() > 1 && port.size() <= 6 &&
-        platform::IsAsciiDigits(port.substr(1))) {
-        number = std::strtol(std::string(port.substr(1)).c_str(), nullptr, 10);
-    }
-    std::string reason;
+bool CheckSourceHost(std::string_view location, std::string_view fetchedAs, const char* which,
+                     const std::string& libcurl, AddressCheck* check) {
+    check->addressAtFault = true;
     const std::string address = std::string(fetchedAs) + std::string(location);
-    if (authority.find('@') != std::string_view::npos) {
+    platform::HttpAddress read;
+    platform::HttpAddressError why;
+    bool taken = platform::ReadHttpAddress(address, libcurl, &read, &why);
+    if (!taken && why.fault == platform::HttpAddressError::kNoLibrary) {
+        // Nothing can be judged, nor asked: the download fails as every download then does.
+        check->addressAtFault = false;
+        FormatErrorText("InternetOpen Error: 2");
+        FormatErrorDetail("%s", why.words.c_str());
+        return false;
+    }
+    // A port is a number from 1 to 65535: libcurl takes an empty one, and 0.
+    const bool portInRange =
+        !taken || read.givenPort.empty() ? true : read.port >= 1 && read.port <= 65535;
+    std::string_view authority = location.substr(0, location.find('/'));
+    const bool emptyPort = taken && read.givenPort.empty() && authority.ends_with(':');
+    if ((taken && read.userInfo) || (!taken && why.fault == platform::HttpAddressError::kUserInfo)) {
         FormatErrorText(
             "WeatherUrl: %s gives a user name or password, which a built-in source does not send",
             which);
-    } else if (bracketed && end == std::string_view::npos) {
+    } else if (!taken && why.fault == platform::HttpAddressError::kBadIpv6) {
         FormatErrorText("WeatherUrl: %s has an IPv6 address without its closing ']'", which);
-    } else if (host.empty() || host == "[]") {
+    } else if (!taken && why.fault == platform::HttpAddressError::kNoHost) {
         FormatErrorText("WeatherUrl: %s names no host", which);
-    } else if (!port.empty() && (number < 1 || number > 65535)) {
+    } else if ((!taken && why.fault == platform::HttpAddressError::kBadPort) || !portInRange ||
+               emptyPort) {
         FormatErrorText("WeatherUrl: the port of %s is no number from 1 to 65535", which);
-    } else if (!platform::HttpIsWellFormed(address.c_str(), &reason)) {
-        FormatErrorText("WeatherUrl: %s is malformed (%s)", which, reason.c_str());
+    } else if (!taken) {
+        FormatErrorText("WeatherUrl: %s is malformed (%s)", which, why.words.c_str());
     } else {
         return true;
     }
@@ -152,7 +157,9 @@ std::string DecodePercent(std::string_view value, bool plusIsBlank) {
     return text;
 }
 
-bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address) {
+bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
+                       const std::string& libcurl, SourceAddress* address, AddressCheck* check) {
+    check->addressAtFault = true;
     std::string_view::size_type question = rest.find('?');
     std::string_view location = rest.substr(0, question);
     std::vector<SourceParameter> given = SplitQuery(
@@ -163,14 +170,15 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, Source
             "percent-encoded");
         return false;
     }
-    if (!CheckSourceHost(location, fetchedAs, "the address")) return false;
+    if (!CheckSourceHost(location, fetchedAs, "the address", libcurl, check)) return false;
 
     const std::string* zip = nullptr;
     const std::string* latitude = nullptr;
     const std::string* longitude = nullptr;
     const std::string* place = nullptr;
+    const std::string* fallback = nullptr;
     address->parameters.clear();
-    address->celsius = false;
+    address->query.celsius = false;
     for (const SourceParameter& parameter : given) {
         if (parameter.name == "zip") {
             zip = &parameter.value;
@@ -180,6 +188,8 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, Source
             longitude = &parameter.value;
         } else if (parameter.name == "place") {
             place = &parameter.value;
+        } else if (parameter.name == "fallback") {
+            fallback = &parameter.value;
         } else if (!IsAddressText(parameter.name) || !IsAddressText(parameter.value)) {
             FormatErrorText(
                 "WeatherUrl: the parameter %s holds a blank, '#' or another character that must "
@@ -188,13 +198,25 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, Source
             return false;
         } else {
             if (parameter.name == "temperature_unit") {
-                address->celsius = parameter.value == "celsius";
+                address->query.celsius = parameter.value == "celsius";
             }
             address->parameters.push_back(parameter);
         }
     }
 
-    SourcePlace& found = address->place;
+    address->standInsGiven = fallback != nullptr;
+    address->standIns.clear();
+    if (fallback != nullptr && *fallback != kNoStandIn) {
+        std::string_view list = *fallback;
+        while (true) {
+            std::string_view one = list.substr(0, list.find(kStandInSeparator));
+            address->standIns.push_back(DecodePercent(one, false));
+            if (one.size() == list.size()) break;
+            list.remove_prefix(one.size() + 1);
+        }
+    }
+
+    SourcePlace& found = address->query.place;
     if (latitude != nullptr || longitude != nullptr) {
         if (latitude == nullptr || longitude == nullptr) {
             FormatErrorText(

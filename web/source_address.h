@@ -18,12 +18,33 @@ struct SourcePlace {
     std::string title;      // "Place, ST", the place= text, or "latitude, longitude"
 };
 
+// What the address asks that is the program's, not the service's: the place and the unit. It
+// travels to every source of the chain alike, each asking in its own words.
+struct SourceQuery {
+    SourcePlace place;
+    bool celsius = false;  // temperature_unit=celsius
+};
+
 struct SourceAddress {
     std::string base;  // the service's address without a query: "https://HOST/PATH"
-    SourcePlace place;
-    bool celsius = false;                     // temperature_unit=celsius
-    std::vector<SourceParameter> parameters;  // all but zip, latitude, longitude and place
+    SourceQuery query;
+    // The service's own: all but zip, latitude, longitude, place and fallback (temperature_unit
+    // among them, for the source to pass on or refuse).
+    std::vector<SourceParameter> parameters;
+    bool standInsGiven = false;         // fallback= was given
+    std::vector<std::string> standIns;  // its addresses, decoded; none for fallback=none
 };
+
+// Why an address was not taken, besides the message in ErrorText.
+struct AddressCheck {
+    // True when the address is at fault (exit status 2); false when it could not be judged
+    // (libcurl could not be loaded: "InternetOpen Error: 2", as every download then fails).
+    bool addressAtFault = true;
+};
+
+// What separates the addresses of fallback= (each percent-encoded, so that a "," of its own is
+// "%2C").
+inline constexpr char kStandInSeparator = ',';
 
 // Whether `address` starts with "SCHEME://" (asked over https) or "SCHEME+http://" (asked over
 // plain http) for `scheme`, in letters of either case; then `*rest` gets what follows and
@@ -34,18 +55,21 @@ bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::s
 // Reads `rest`, an address after its "SCHEME://" ("HOST/PATH?QUERY"), for a service that is
 // asked over `fetchedAs` ("https://"): the coordinates from latitude= and longitude= when both
 // are given, else those of the zip= code from the ZIP code table, which must then be the last
-// parameter (the area code is appended to the address); of a parameter given twice, the last
-// counts. Returns true, or false with the reason in ErrorText (a blank or another character that
-// must be percent-encoded, no zip= at the end, a code not in the table, a coordinate that is no
-// number in range, only one coordinate).
-bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address);
+// parameter (the area code is appended to the address); the stand-ins from fallback=; of a
+// parameter given twice, the last counts. libcurl, which reads the host, is `libcurl` (empty:
+// the build's). Returns true, or false with the reason in ErrorText (a blank or another character
+// that must be percent-encoded, no zip= at the end, a code not in the table, a coordinate that is
+// no number in range, only one coordinate, a host that no request can reach).
+bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
+                       const std::string& libcurl, SourceAddress* address, AddressCheck* check);
 
 // Checks the host and port of `location` ("HOST[:PORT]/PATH"), a service's address after its
 // "SCHEME://", asked over `fetchedAs` ("https://"), named `which` in a message ("the address"):
 // true, or false with the reason in ErrorText for one that no request can ever reach: no host, a
 // user name or password (which would be sent to the service), an IPv6 address without its "]", a
 // port that is no number from 1 to 65535, or what libcurl refuses as malformed.
-bool CheckSourceHost(std::string_view location, std::string_view fetchedAs, const char* which);
+bool CheckSourceHost(std::string_view location, std::string_view fetchedAs, const char* which,
+                     const std::string& libcurl, AddressCheck* check);
 
 // Whether `text` may stand in a service's address as it is: no blank, control character,
 // non-ASCII byte or "#", any of which would cut the request short or make it malformed.

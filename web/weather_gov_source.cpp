@@ -12,7 +12,7 @@
 #include "buffers/shared_buffers.h"
 #include "platform/text/text.h"
 #include "resources/version_info.h"
-#include "web/forecast_page.h"
+#include "platform/http/http_address.h"
 #include "web/service_answer.h"
 #include "web/service_json.h"
 
@@ -23,6 +23,8 @@ using nlohmann::json;
 constexpr char kScheme[] = "weather-gov";
 constexpr char kService[] = "weather.gov";
 constexpr char kCredit[] = "Seven-Day Forecast by weather.gov";
+constexpr char kLicence[] =
+    "Weather data for the US from the National Weather Service (weather.gov), public domain.";
 constexpr char kProblemType[] = "application/problem+json";
 constexpr std::size_t kMostPhrase = 13;
 constexpr std::size_t kMostPeriods = 1000;  // a real answer has 14
@@ -46,62 +48,10 @@ bool Plan(const SourceAddress& address, SourcePlan* plan) {
     }
     std::string base = address.base;
     if (!base.ends_with('/')) base += '/';
-    plan->url = base + "points/" + WeatherGovPoint(address.place.latitude) + "," +
-                WeatherGovPoint(address.place.longitude);
-    plan->title = address.place.title;
-    plan->celsius = address.celsius;
-    plan->fallback.clear();
-    return true;
-}
-
-// Where an address leads: scheme, host and port, in a form that compares.
-struct Origin {
-    std::string scheme;
-    std::string host;
-    long port = 0;
-    bool operator==(const Origin&) const = default;
-};
-
-bool OriginOf(std::string_view url, Origin* origin) {
-    std::string_view::size_type colon = url.find("://");
-    if (colon == std::string_view::npos) return false;
-    origin->scheme.clear();
-    for (char c : url.substr(0, colon)) origin->scheme += platform::AsciiLower(c);
-    if (origin->scheme != "http" && origin->scheme != "https") return false;
-    std::string_view authority = url.substr(colon + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (authority.empty() || authority.find('@') != std::string_view::npos) return false;
-    std::string_view host = authority, port;
-    if (authority.front() == '[') {
-        std::string_view::size_type close = authority.find(']');
-        if (close == std::string_view::npos) return false;
-        host = authority.substr(0, close + 1);
-        port = authority.substr(close + 1);
-    } else if (std::string_view::size_type at = authority.find(':');
-               at != std::string_view::npos) {
-        host = authority.substr(0, at);
-        port = authority.substr(at);
-    }
-    if (host.empty()) return false;
-    origin->host.clear();
-    for (char c : host) origin->host += platform::AsciiLower(c);
-    origin->port = origin->scheme == "https" ? 443 : 80;
-    if (!port.empty()) {
-        port.remove_prefix(1);  // ":"
-        if (port.empty() || port.size() > 5 || !platform::IsAsciiDigits(port)) return false;
-        origin->port = std::strtol(std::string(port).c_str(), nullptr, 10);
-    }
-    return true;
-}
-
-// Whether `url` may be asked as it stands: printable ASCII, no blanks.
-bool IsPlainAddress(std::string_view url) {
-    if (url.empty()) return false;
-    for (char c : url) {
-        if (platform::IsAsciiControl(c) || c == ' ' || static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
+    plan->url = base + "points/" + WeatherGovPoint(address.query.place.latitude) + "," +
+                WeatherGovPoint(address.query.place.longitude);
+    plan->title = address.query.place.title;
+    plan->celsius = address.query.celsius;
     return true;
 }
 
@@ -122,8 +72,7 @@ bool ProblemOf(const ServiceAnswer& answer, std::string* title, std::string* det
 
 // Failed steps name the service; an answer that is not 200 and is no problem answer (a 403 of
 // the service's front) is the request's fault, as the service's own 4xx are.
-const ServiceStyle kStyle = {
-    kService, kUserAgent, {"Accept: application/geo+json"}, true, false, ProblemOf};
+const ServiceStyle kStyle = {kUserAgent, {"Accept: application/geo+json"}, true, false, ProblemOf};
 
 // A time of the answer, "2025-05-12T06:00:00-05:00" (seconds may have a fraction; "Z" is
 // +00:00), with the local date and hour that it gives.
@@ -219,26 +168,22 @@ bool ReadChance(const json& period, long* chance) {
     return true;
 }
 
-// Reads one period; false with the message in ErrorText.
-bool ReadPeriod(const json& given, bool celsius, Period* period) {
+// Reads one period; false with `*failure`.
+bool ReadPeriod(const json& given, bool celsius, Period* period, SourceFailure* failure) {
     if (!TimeMember(given, "startTime", &period->start) ||
         !TimeMember(given, "endTime", &period->end)) {
-        FormatErrorText("%s: a period's startTime or endTime is no time", kService);
-        return false;
+        return Fail(failure, true, "a period's startTime or endTime is no time");
     }
     const json* daytime = JsonMember(given, "isDaytime");
     if (daytime == nullptr || !daytime->is_boolean()) {
-        FormatErrorText("%s: a period's isDaytime is neither true nor false", kService);
-        return false;
+        return Fail(failure, true, "a period's isDaytime is neither true nor false");
     }
     period->daytime = daytime->get<bool>();
     if (!ReadTemperature(given, celsius, &period->temperature)) {
-        FormatErrorText("%s: a period's temperature is no number of degrees F or C", kService);
-        return false;
+        return Fail(failure, true, "a period's temperature is no number of degrees F or C");
     }
     if (!ReadChance(given, &period->chance)) {
-        FormatErrorText("%s: a period's probabilityOfPrecipitation is no percentage", kService);
-        return false;
+        return Fail(failure, true, "a period's probabilityOfPrecipitation is no percentage");
     }
     const std::string* text = JsonString(given, "shortForecast");
     period->phrase = WeatherGovPhrase(text != nullptr ? *text : std::string());
@@ -366,42 +311,89 @@ bool IsPlainPhrase(std::string_view text) {
     return ReadsBackWhole(text);
 }
 
+// Reads `answer`, the service's forecast for one place, as the forecast for the plan's place in
+// its unit, with the periods that have not ended at `now`: a day for each date with a daytime
+// period, its night's temperature the low. False when the answer is no JSON, is cut short, holds
+// no periods or periods of another form, or only periods of the past, or fails CheckForecast as
+// of `now`.
+bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Forecast* forecast,
+          SourceFailure* failure) {
+    json root;
+    if (!ParseServiceJson(answer, &root, failure)) return false;
+    const json* properties = JsonMember(root, "properties");
+    const json* periods = properties != nullptr ? JsonMember(*properties, "periods") : nullptr;
+    if (periods == nullptr || !periods->is_array() || periods->empty()) {
+        return Fail(failure, true, "the answer holds no forecast periods");
+    }
+
+    std::vector<Period> current;
+    std::string lastEnd;
+    for (std::size_t p = 0; p < periods->size() && p < kMostPeriods; ++p) {
+        Period period;
+        if (!ReadPeriod((*periods)[p], plan.celsius, &period, failure)) return false;
+        lastEnd = *JsonString((*periods)[p], "endTime");
+        if (period.end.when > now) current.push_back(std::move(period));
+    }
+    std::vector<ForecastDay> days = DaysOf(current);
+    if (days.empty()) {
+        // Some of the service's caches have served forecasts whose days were all gone.
+        Fail(failure, true, "the forecast is out of date");
+        return FailDetail(failure, "its last period ended at %s",
+                          ServiceReasonLine(lastEnd).c_str());
+    }
+
+    Forecast read;
+    read.title = plan.title;
+    read.credit = kCredit;
+    read.offsetSeconds = current.front().start.offsetSeconds;
+    LocalTime updated;
+    if (TimeMember(*properties, "updateTime", &updated) ||
+        TimeMember(*properties, "generatedAt", &updated)) {
+        read.updated = updated.when;
+    } else {
+        read.updated = now;
+    }
+    read.days = std::move(days);
+    if (!CheckForecast(read, now, failure)) return false;
+    *forecast = std::move(read);
+    return true;
+}
+
 bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast,
            SourceFailure* failure) {
     std::string points;
     if (!AskService(kStyle, plan.url, options.limits, &points, failure)) return false;
     json root;
-    if (!ParseServiceJson(kService, points, &root)) return SourceFailed(failure, true);
+    if (!ParseServiceJson(points, &root, failure)) return false;
     const json* properties = JsonMember(root, "properties");
     const std::string* address = properties != nullptr ? JsonString(*properties, "forecast")
                                                        : nullptr;
-    if (address == nullptr || !IsPlainAddress(*address)) {
-        FormatErrorText("%s: the point's answer names no forecast address", kService);
-        return SourceFailed(failure, true);
+    if (address == nullptr || address->empty() || !IsAddressText(*address)) {
+        return Fail(failure, true, "the point's answer names no forecast address");
     }
-    // The answer says where to go next; it may not send us anywhere but where we asked.
-    Origin asked, named;
-    if (!OriginOf(plan.url, &asked) || !OriginOf(*address, &named) || !(asked == named)) {
-        FormatErrorText("%s: the forecast address is on another server", kService);
-        FormatErrorDetail("the point's answer names %s, which is not on %s://%s:%ld",
+    // The answer says where to go next; it may not send us anywhere but where we asked, nor as
+    // anyone.
+    platform::HttpAddress asked, named;
+    platform::HttpAddressError unread;
+    if (!platform::ReadHttpAddress(plan.url, options.limits.libcurl, &asked, &unread) ||
+        !platform::ReadHttpAddress(*address, options.limits.libcurl, &named, &unread) ||
+        !asked.SameOrigin(named) || named.userInfo) {
+        Fail(failure, true, "the forecast address is on another server");
+        return FailDetail(failure, "the point's answer names %s, which is not on %s://%s:%ld",
                           ServiceReasonLine(*address).c_str(), asked.scheme.c_str(),
                           asked.host.c_str(), asked.port);
-        return SourceFailed(failure, true);
     }
     std::string url = *address;
     if (plan.celsius)
         url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "units=si";
     std::string body;
-    if (!AskService(kStyle, url, options.limits, &body, failure)) return false;
-    if (!ReadWeatherGovForecast(body, plan.title, plan.celsius, options.now, forecast)) {
-        return SourceFailed(failure, true);
-    }
-    return true;
+    return AskService(kStyle, url, options.limits, &body, failure) &&
+           Read(body, plan, options.now, forecast, failure);
 }
 
 }  // namespace
 
-const BuiltInSource kWeatherGovSource = {kScheme, kService, Plan, Fetch};
+const BuiltInSource kWeatherGovSource = {kScheme, kService, kCredit, kLicence, Plan, Fetch, Read};
 
 std::string WeatherGovPoint(const std::string& coordinate) {
     char text[32];
@@ -424,54 +416,3 @@ std::string WeatherGovPhrase(std::string_view shortForecast) {
     return IsPlainPhrase(first) ? std::string(first) : std::string(kUnknownPhrase);
 }
 
-bool ReadWeatherGovForecast(std::string_view answer, const std::string& title, bool celsius,
-                            std::time_t now, Forecast* forecast) {
-    json root;
-    if (!ParseServiceJson(kService, answer, &root)) return false;
-    const json* properties = JsonMember(root, "properties");
-    const json* periods = properties != nullptr ? JsonMember(*properties, "periods") : nullptr;
-    if (periods == nullptr || !periods->is_array() || periods->empty()) {
-        FormatErrorText("%s: the answer holds no forecast periods", kService);
-        return false;
-    }
-
-    std::vector<Period> current;
-    std::string lastEnd;
-    for (std::size_t p = 0; p < periods->size() && p < kMostPeriods; ++p) {
-        Period period;
-        if (!ReadPeriod((*periods)[p], celsius, &period)) return false;
-        lastEnd = *JsonString((*periods)[p], "endTime");
-        if (period.end.when > now) current.push_back(std::move(period));
-    }
-    std::vector<ForecastDay> days = DaysOf(current);
-    if (days.empty()) {
-        // Some of the service's caches have served forecasts whose days were all gone.
-        FormatErrorText("%s: the forecast is out of date", kService);
-        FormatErrorDetail("its last period ended at %s", ServiceReasonLine(lastEnd).c_str());
-        return false;
-    }
-
-    Forecast read;
-    read.title = title;
-    read.credit = kCredit;
-    read.offsetSeconds = current.front().start.offsetSeconds;
-    LocalTime updated;
-    if (TimeMember(*properties, "updateTime", &updated) ||
-        TimeMember(*properties, "generatedAt", &updated)) {
-        read.updated = updated.when;
-    } else {
-        read.updated = now;
-    }
-    read.days = std::move(days);
-    if (!CheckForecast(kService, read, now)) return false;
-    *forecast = std::move(read);
-    return true;
-}
-
-bool RenderWeatherGovPage(std::string_view answer, const std::string& title, bool celsius,
-                          std::time_t now, std::string* page) {
-    Forecast forecast;
-    if (!ReadWeatherGovForecast(answer, title, celsius, now, &forecast)) return false;
-    *page = RenderForecastPage(forecast);
-    return true;
-}

@@ -23,15 +23,3 @@ std::string WeatherGovPoint(const std::string& coordinate);
 // Open-Meteo phrases where one fits ("Chance Showers And Thunderstorms" is "T-Storms"), at most
 // 13 characters.
 std::string WeatherGovPhrase(std::string_view shortForecast);
-
-// Reads `answer`, the service's forecast for one place, as the forecast for the place `title`
-// in degrees Celsius or Fahrenheit, with the periods that have not ended at `now`: a day for
-// each date with a daytime period, its night's temperature the low. Returns true, or false with the
-// reason in ErrorText when the answer is no JSON, is cut short, holds no periods or periods of
-// another form, or only periods of the past, or fails CheckForecast as of `now`.
-bool ReadWeatherGovForecast(std::string_view answer, const std::string& title, bool celsius,
-                            std::time_t now, Forecast* forecast);
-
-// ReadWeatherGovForecast, then the page of what it read (at most kPageLimit bytes).
-bool RenderWeatherGovPage(std::string_view answer, const std::string& title, bool celsius,
-                          std::time_t now, std::string* page);

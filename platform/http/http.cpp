@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/http/curl_library.h"
+#include "platform/http/http_address.h"
 #include "platform/files/safe_open.h"
 #include "platform/text/text.h"
 
@@ -273,19 +274,6 @@ CURLcode ReadAddress(const CurlLibrary& curl, const char* address, std::string* 
     return code;
 }
 
-// Where an address leads, as libcurl reads it: scheme and host in lower case, and the port (the
-// scheme's own when none is given); `shown` is the host as a message names it, with the port
-// when the address gives one.
-struct Origin {
-    std::string scheme;
-    std::string host;
-    std::string port;
-    std::string shown;
-    bool SameAs(const Origin& other) const {
-        return scheme == other.scheme && host == other.host && port == other.port;
-    }
-};
-
 // The part `which` of `url` in `*text`, with `flags`; false when it has none.
 bool UrlPart(const CurlLibrary& curl, CURLU* url, CURLUPart which, unsigned flags,
              std::string* text) {
@@ -294,22 +282,6 @@ bool UrlPart(const CurlLibrary& curl, CURLU* url, CURLUPart which, unsigned flag
     *text = part;
     curl.free(part);
     return true;
-}
-
-bool ReadOrigin(const CurlLibrary& curl, const char* address, Origin* origin) {
-    CURLU* url = curl.url();
-    if (url == nullptr) return false;
-    std::string given;  // the port as the address names it
-    bool read = curl.url_set(url, CURLUPART_URL, address, kAsLibcurl) == CURLUE_OK &&
-                UrlPart(curl, url, CURLUPART_SCHEME, 0, &origin->scheme) &&
-                UrlPart(curl, url, CURLUPART_HOST, 0, &origin->host) &&
-                UrlPart(curl, url, CURLUPART_PORT, CURLU_DEFAULT_PORT, &origin->port);
-    origin->shown = origin->host;
-    if (read && UrlPart(curl, url, CURLUPART_PORT, 0, &given)) origin->shown += ":" + given;
-    curl.url_cleanup(url);
-    for (char& c : origin->scheme) c = AsciiLower(c);
-    for (char& c : origin->host) c = AsciiLower(c);
-    return read;
 }
 
 // Where the response in hand redirects a request that follows redirections within its origin
@@ -335,17 +307,20 @@ std::string NextHop(HttpRequest* request) {
         request->curl->url_cleanup(url);
     }
     if (resolved.empty()) return {};
-    const char* next = resolved.c_str();
-    Origin from, to;
-    bool known = ReadOrigin(*request->curl, next, &to);
-    bool fromKnown = current != nullptr && ReadOrigin(*request->curl, current, &from);
-    if (known && fromKnown && from.SameAs(to)) return next;
-    request->offOrigin = next;
+    const std::string& libcurl = request->session->limits.libcurl;
+    HttpAddress from, to;
+    HttpAddressError unread;
+    bool known = ReadHttpAddress(resolved, libcurl, &to, &unread);
+    bool fromKnown = ReadHttpAddress(current, libcurl, &from, &unread);
+    // A user name or password in the address would be sent along: no more followed than
+    // another server.
+    if (known && fromKnown && from.SameOrigin(to) && !to.userInfo) return resolved;
+    request->offOrigin = resolved;
     // The host, with its scheme where only the scheme tells it from the one asked.
     if (known && fromKnown && to.host == from.host && to.scheme != from.scheme) {
-        request->offOriginHost = to.scheme + "://" + to.shown;
+        request->offOriginHost = to.scheme + "://" + to.Shown();
     } else {
-        request->offOriginHost = known ? to.shown : std::string();
+        request->offOriginHost = known ? to.Shown() : std::string();
     }
     return {};
 }

@@ -146,8 +146,10 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
     const std::string address = service_.Address("zip=");
     std::string blank = address;
     blank.replace(blank.find("/forecast"), 9, "/fore cast");
+    // fallback= is every source's; a parameter of Open-Meteo's own is refused by weather.gov.
     std::string weatherGov = address;
     weatherGov.replace(0, weatherGov.find('+'), "weather-gov");
+    weatherGov.insert(weatherGov.find('?') + 1, "models=gfs&");
     std::string mistyped = address;
     mistyped.replace(0, mistyped.find('+'), "open-meto");
     std::string noScheme = address;
@@ -181,7 +183,7 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
          "WeatherUrl: fallback= names no forecast source without a query, such as "
          "weather-gov://api.weather.gov/ (or none)"},
         {"RefusedParameter", weatherGov, "12345", 200, kTenDayAnswer, 2,
-         "WeatherUrl: the weather.gov source takes no parameter fallback"},
+         "WeatherUrl: the weather.gov source takes no parameter models"},
         {"MistypedScheme", mistyped, "12345", 200, kTenDayAnswer, 2,
          "WeatherUrl: 'open-meto+http' is not a kind of address Cirrovan reads (http, https, "
          "file, open-meteo, open-meteo+http, weather-gov, weather-gov+http)"},

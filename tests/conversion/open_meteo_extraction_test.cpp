@@ -5,6 +5,7 @@
 #include <string>
 
 #include "buffers/shared_buffers.h"
+#include "tests/support/source_rows.h"
 #include "tests/support/extracted_memo.h"
 #include "tests/support/open_meteo_answers.h"
 #include "web/open_meteo_source.h"
@@ -14,7 +15,7 @@ namespace {
 // The forecast text the extractor makes of `answer` for `days` days.
 std::string Extract(const std::string& answer, int days) {
     std::string page;
-    if (!RenderOpenMeteoPage(answer, "Schenectady, NY", kAnswerTime, &page)) return ErrorText;
+    if (!testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer, "Schenectady, NY", false, kAnswerTime, &page)) return ErrorText;
     return testing_support::ExtractedMemo(page, days);
 }
 

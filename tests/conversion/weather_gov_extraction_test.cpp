@@ -5,6 +5,7 @@
 #include <string>
 
 #include "buffers/shared_buffers.h"
+#include "tests/support/source_rows.h"
 #include "tests/support/extracted_memo.h"
 #include "tests/support/weather_gov_answers.h"
 #include "web/weather_gov_source.h"
@@ -18,7 +19,7 @@ using testing_support::kGovWeek;
 
 std::string Extract(const std::string& answer, int days) {
     std::string page;
-    if (!RenderWeatherGovPage(answer, "Schenectady, NY", false, kGovAnswerTime, &page)) {
+    if (!testing_support::RenderThroughRow(testing_support::SourceRow("weather-gov"), answer, "Schenectady, NY", false, kGovAnswerTime, &page)) {
         return ErrorText;
     }
     return testing_support::ExtractedMemo(page, days);

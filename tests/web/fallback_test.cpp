@@ -3,11 +3,13 @@
 // for), and what is said when both fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "buffers/shared_buffers.h"
+#include "tests/support/source_rows.h"
 #include "tests/support/open_meteo_answers.h"
 #include "tests/support/open_meteo_server.h"
 #include "tests/support/test_servers.h"
@@ -220,31 +222,40 @@ TEST_F(FallbackTest, BothFailingNamesBoth) {
     EXPECT_TRUE(std::string(ErrorDetail).ends_with("; weather.gov: HTTP 500")) << ErrorDetail;
 }
 
+// The schemes of an address's chain, and its first request.
+std::string ChainText(const std::string& address) {
+    std::vector<ChainLink> chain;
+    if (!testing_support::PlanChain(address, &chain)) return std::string("refused: ") + ErrorText;
+    std::string text;
+    for (const ChainLink& link : chain) text += std::string(link.source->scheme) + " " + link.plan.url + "\n";
+    return text;
+}
+
 TEST(FallbackAddress, TheDefaultIsWeatherGov) {
-    OpenMeteoRequest request;
-    ASSERT_TRUE(
-        PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?zip=12345", &request));
-    EXPECT_EQ(request.fallback, "weather-gov://api.weather.gov/");
-    ASSERT_TRUE(
-        PlanOpenMeteoRequest("open-meteo://h/f?fallback=weather-gov%2Bhttp%3A%2F%2F"
-                             "127.0.0.1%3A8080%2F&zip=12345",
-                             &request));
-    EXPECT_EQ(request.fallback, "weather-gov+http://127.0.0.1:8080/");
-    EXPECT_EQ(request.url.find("fallback"), std::string::npos);  // ours, not the service's
-    ASSERT_TRUE(PlanOpenMeteoRequest("open-meteo://h/f?fallback=none&zip=12345", &request));
-    EXPECT_EQ(request.fallback, "");
+    EXPECT_EQ(ChainText("open-meteo://api.open-meteo.com/v1/forecast?zip=12345"),
+              "open-meteo https://api.open-meteo.com/v1/forecast?latitude=42.8142&longitude="
+              "-73.9396&daily=weather_code,temperature_2m_max,temperature_2m_min,"
+              "precipitation_probability_max&temperature_unit=fahrenheit&timezone=auto&"
+              "forecast_days=10\n"
+              "weather-gov https://api.weather.gov/points/42.8142,-73.9396\n");
+    // fallback= is ours, not the service's.
+    std::string mirror = ChainText(
+        "open-meteo://h/f?fallback=weather-gov%2Bhttp%3A%2F%2F127.0.0.1%3A8080%2F&zip=12345");
+    EXPECT_NE(mirror.find("\nweather-gov http://127.0.0.1:8080/points/42.8142,-73.9396\n"),
+              std::string::npos)
+        << mirror;
+    EXPECT_EQ(mirror.find("fallback"), std::string::npos);
+    std::string alone = ChainText("open-meteo://h/f?fallback=none&zip=12345");
+    EXPECT_EQ(std::count(alone.begin(), alone.end(), '\n'), 1) << alone;
 }
 
 // The README's and the manual page's example of another stand-in reads as it says.
 TEST(FallbackAddress, ThePercentEncodedExampleNamesAMirror) {
-    OpenMeteoRequest request;
-    ASSERT_TRUE(
-        PlanOpenMeteoRequest("open-meteo://api.open-meteo.com/v1/forecast?fallback="
-                             "weather-gov%2Bhttp%3A%2F%2Fmirror.example.org%3A8080%2F&zip="
-                             "12345",
-                             &request))
-        << ErrorText;
-    EXPECT_EQ(request.fallback, "weather-gov+http://mirror.example.org:8080/");
+    std::string chain =
+        ChainText("open-meteo://api.open-meteo.com/v1/forecast?fallback="
+                  "weather-gov%2Bhttp%3A%2F%2Fmirror.example.org%3A8080%2F&zip=12345");
+    EXPECT_NE(chain.find("\nweather-gov http://mirror.example.org:8080/points/"), std::string::npos)
+        << chain;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // What every source shares: degrees in the unit asked for, the one check of a forecast's days
 // and temperatures, and the class and naming of a service's failures.
+#include "tests/support/source_rows.h"
 #include "web/forecast.h"
 
 #include <gtest/gtest.h>
@@ -116,10 +117,13 @@ TEST(CheckForecast, DaysInOrderOfTodayWithinTheBound) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FormatErrorText("%s", "");
-        EXPECT_EQ(CheckForecast("weather.gov", c.forecast, kNow), c.message[0] == '\0');
-        EXPECT_STREQ(ErrorText, c.message);
-        EXPECT_STREQ(ErrorDetail, c.detail);
+        SourceFailure failure;
+        bool passed = CheckForecast(c.forecast, kNow, &failure);
+        EXPECT_EQ(passed, c.message[0] == '\0');
+        EXPECT_EQ(passed ? "" : SourceFailureText(testing_support::SourceRow("weather-gov"), failure),
+                  c.message);
+        EXPECT_EQ(failure.detail, c.detail);
+        EXPECT_TRUE(passed || failure.standIn);
     }
 }
 
@@ -143,11 +147,14 @@ TEST(ServiceFailures, AreTheServicesOrTheRequestsAndNameTheService) {
         EXPECT_EQ(IsFailureOfService(c.status, c.explained, c.unexplainedIsTheServices),
                   c.serviceFailed);
     }
-    EXPECT_EQ(NamedByService("weather.gov", "InternetOpenUrl Error: 7"),
+    // A source alone names itself before its reason, but for a failed step of a source whose
+    // steps keep the words they always had.
+    SourceFailure step{"InternetOpenUrl Error: 7", "Could not resolve host: x", true, false};
+    EXPECT_EQ(SourceFailureText(testing_support::SourceRow("open-meteo"), step),
+              "InternetOpenUrl Error: 7");
+    step.namedAlone = true;
+    EXPECT_EQ(SourceFailureText(testing_support::SourceRow("weather-gov"), step),
               "weather.gov: InternetOpenUrl Error: 7");
-    EXPECT_EQ(NamedByService("weather.gov", "weather.gov: HTTP 503"), "weather.gov: HTTP 503");
-    EXPECT_EQ(NamedByService("Open-Meteo", "weather.gov: HTTP 503"),
-              "Open-Meteo: weather.gov: HTTP 503");
     EXPECT_TRUE(IsContentType(" Application/Problem+JSON ; charset=utf-8",
                               "application/problem+json"));
     EXPECT_FALSE(IsContentType("application/json", "application/problem+json"));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "buffers/shared_buffers.h"
+#include "tests/support/source_rows.h"
 #include "tests/support/open_meteo_answers.h"
 #include "web/open_meteo_source.h"
 
@@ -31,7 +32,7 @@ std::string Read(const std::string& first, long long now = kAnswerTime) {
     }
     std::string page;
     ErrorText[0] = '\0';
-    return RenderOpenMeteoPage(answer, "Schenectady, NY", now, &page) ? "read" : ErrorText;
+    return testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer, "Schenectady, NY", false, now, &page) ? "read" : ErrorText;
 }
 
 TEST(OpenMeteoDates, ReadStrictlyAndOfToday) {
@@ -77,7 +78,7 @@ TEST(OpenMeteoDates, InTheirOrderEachOnce) {
         at += 11;
     }
     std::string page;
-    EXPECT_FALSE(RenderOpenMeteoPage(answer, "Schenectady, NY", kAnswerTime, &page));
+    EXPECT_FALSE(testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer, "Schenectady, NY", false, kAnswerTime, &page));
     EXPECT_STREQ(ErrorText, "Open-Meteo: the forecast's days are out of order");
     EXPECT_STREQ(ErrorDetail, "its day 2026-12-22 comes twice");
 }

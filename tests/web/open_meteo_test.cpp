@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
+#include "tests/support/source_rows.h"
 #include "tests/support/open_meteo_answers.h"
 #include "tests/support/open_meteo_server.h"
 #include "tests/support/test_servers.h"
@@ -88,13 +89,13 @@ TEST(PlanOpenMeteoRequest, ReadsItsOwnParametersAndPassesTheRest) {
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.name);
-        OpenMeteoRequest request;
+        SourcePlan request;
         ErrorText[0] = '\0';
         if (c.url == nullptr) {
-            EXPECT_FALSE(PlanOpenMeteoRequest(c.address, &request));
+            EXPECT_FALSE(testing_support::PlanFirst(c.address, &request));
             EXPECT_STREQ(ErrorText, c.text);
         } else {
-            ASSERT_TRUE(PlanOpenMeteoRequest(c.address, &request)) << ErrorText;
+            ASSERT_TRUE(testing_support::PlanFirst(c.address, &request)) << ErrorText;
             EXPECT_EQ(request.url, c.url + defaults);
             EXPECT_EQ(request.title, c.text);
         }
@@ -102,20 +103,24 @@ TEST(PlanOpenMeteoRequest, ReadsItsOwnParametersAndPassesTheRest) {
 }
 
 TEST(PlanOpenMeteoRequest, GivenParametersWinOverOursOfTheSameName) {
-    OpenMeteoRequest request;
-    ASSERT_TRUE(PlanOpenMeteoRequest(
+    SourcePlan request;
+    ASSERT_TRUE(testing_support::PlanFirst(
         "open-meteo://h/f?temperature_unit=celsius&models=gfs_seamless&zip=12345", &request));
     EXPECT_EQ(request.url, std::string("https://h/f?latitude=42.8142&longitude=-73.9396") + kDaily +
                                "&temperature_unit=celsius&timezone=auto&forecast_days=10"
                                "&models=gfs_seamless");
-    EXPECT_FALSE(IsOpenMeteoAddress("http://html2txt.example.net/?url=open-meteo://"));
-    EXPECT_FALSE(IsOpenMeteoAddress("file:///home/me/pages/"));
+    std::vector<ChainLink> chain;
+    AddressCheck check;
+    for (const char* page : {"http://html2txt.example.net/?url=open-meteo://",
+                             "file:///home/me/pages/"}) {
+        EXPECT_EQ(PlanSourceChain(page, {}, &chain, &check), ChainAddress::kNoSource) << page;
+    }
 }
 
 std::string Render(const std::string& answer, const std::string& title = "Schenectady, NY") {
     std::string page;
     ErrorText[0] = '\0';
-    return RenderOpenMeteoPage(answer, title, kAnswerTime, &page) ? page : "failed";
+    return testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer, title, false, kAnswerTime, &page) ? page : "failed";
 }
 
 TEST(RenderOpenMeteoPage, LaysTheDaysOutAsTheGatewayPageDid) {

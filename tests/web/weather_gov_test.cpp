@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
+#include "tests/support/source_rows.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/weather_gov_answers.h"
 #include "tests/support/weather_gov_server.h"
@@ -27,13 +28,12 @@ using testing_support::WeatherGovServer;
 
 // The plan of `address`, "failed: <message>" when it is refused.
 std::string PlanOf(const std::string& address, SourcePlan* plan) {
-    std::string_view rest, fetchedAs;
-    SourceAddress read;
+    std::vector<ChainLink> chain;
     ErrorText[0] = '\0';
-    if (!SplitSourceScheme(address, kWeatherGovSource.scheme, &rest, &fetchedAs)) return "no";
-    if (!ReadSourceAddress(rest, fetchedAs, &read) || !kWeatherGovSource.plan(read, plan)) {
-        return std::string("failed: ") + ErrorText;
-    }
+    if (!testing_support::PlanChain(address, &chain)) return std::string("failed: ") + ErrorText;
+    // The weather.gov source stays alone unless fallback= names stand-ins.
+    if (chain.size() != 1 || chain.front().source != &kWeatherGovSource) return "another chain";
+    *plan = chain.front().plan;
     return plan->url;
 }
 
@@ -66,8 +66,8 @@ TEST(WeatherGovPlan, AsksForThePointOfThePlace) {
          nullptr},
         {"AnotherParameter", "weather-gov://h/?units=si&zip=12345",
          "failed: WeatherUrl: the weather.gov source takes no parameter units", nullptr},
-        {"FallbackIsOpenMeteosOwn", "weather-gov://h/?fallback=none&zip=12345",
-         "failed: WeatherUrl: the weather.gov source takes no parameter fallback", nullptr},
+        {"FallbackNoneLeavesItAlone", "weather-gov://h/?fallback=none&zip=12345",
+         "https://h/points/42.8142,-73.9396", "Schenectady, NY"},
         {"AnotherUnit", "weather-gov://h/?temperature_unit=kelvin&zip=12345",
          "failed: WeatherUrl: temperature_unit= is celsius or fahrenheit for weather.gov",
          nullptr},
@@ -104,7 +104,6 @@ TEST(WeatherGovPlan, AsksForThePointOfThePlace) {
         if (c.title != nullptr) {
             EXPECT_EQ(plan.title, c.title);
         }
-        EXPECT_TRUE(plan.fallback.empty());
     }
     SourcePlan plan;
     PlanOf("weather-gov://h/?temperature_unit=celsius&zip=12345", &plan);
@@ -150,8 +149,11 @@ TEST(WeatherGovPhrase, FitsTheMemoInTheOpenMeteoWords) {
 std::string DaysOf(const std::string& answer, bool celsius = false,
                    long long now = kGovAnswerTime) {
     Forecast forecast;
-    ErrorText[0] = '\0';
-    if (!ReadWeatherGovForecast(answer, "Schenectady, NY", celsius, now, &forecast)) {
+    SourceFailure failure;
+    if (!kWeatherGovSource.read(answer, {"", "Schenectady, NY", celsius}, now, &forecast,
+                                &failure)) {
+        FormatErrorText("%s", SourceFailureText(kWeatherGovSource, failure).c_str());
+        FormatErrorDetail("%s", failure.detail.c_str());
         return std::string("failed: ") + ErrorText;
     }
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -174,8 +176,9 @@ std::vector<GovPeriod> Week(std::size_t from, std::size_t to) {
 
 TEST(ReadWeatherGovForecast, ADayForEachDateWithItsNightAsTheLow) {
     Forecast forecast;
-    ASSERT_TRUE(ReadWeatherGovForecast(GovForecastAnswer(kGovWeek), "Schenectady, NY", false,
-                                       kGovAnswerTime, &forecast));
+    SourceFailure failure;
+    ASSERT_TRUE(kWeatherGovSource.read(GovForecastAnswer(kGovWeek), {"", "Schenectady, NY", false},
+                                       kGovAnswerTime, &forecast, &failure));
     EXPECT_EQ(forecast.credit, "Seven-Day Forecast by weather.gov");
     EXPECT_EQ(forecast.updated, 1747028482);  // 2025-05-12T05:41:22+00:00
     EXPECT_EQ(forecast.offsetSeconds, -4 * 3600);

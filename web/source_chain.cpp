@@ -1,0 +1,130 @@
+#include "web/source_chain.h"
+
+#include <algorithm>
+
+#include "buffers/shared_buffers.h"
+#include "platform/text/text.h"
+#include "web/source_table.h"
+
+namespace {
+
+// The most bytes of a source's part of a message that names several.
+constexpr std::size_t kMostReasonBytes = 90;
+constexpr char kPartSeparator[] = "; ";
+
+// The plan of the stand-in at `address`, for the place and unit of `first`: true, or false with
+// the reason in ErrorText.
+bool PlanStandIn(const SourceAddress& first, const std::string& address,
+                 const FetchOptions& options, ChainLink* link, AddressCheck* check) {
+    std::string_view rest, fetchedAs;
+    const BuiltInSource* source = SourceOfScheme(address, &rest, &fetchedAs);
+    if (source == nullptr || rest.empty() || rest.find('?') != std::string_view::npos ||
+        !IsAddressText(rest)) {
+        FormatErrorText(
+            "WeatherUrl: fallback= names no forecast source without a query, such as %s "
+            "(or none)",
+            DefaultStandIns(*BuiltInSources().front()).front());
+        return false;
+    }
+    if (!CheckSourceHost(rest, fetchedAs, "the fallback= address", options.limits.libcurl,
+                         check)) {
+        return false;
+    }
+    SourceAddress read;
+    read.base = std::string(fetchedAs) + std::string(rest);
+    read.query = first.query;
+    link->source = source;
+    return source->plan(read, &link->plan);
+}
+
+struct Failed {
+    const BuiltInSource* source;
+    SourceFailure failure;
+};
+
+// What a note says of a source that failed: the service's reason, or the plain words of a step.
+std::string NoteReason(const SourceFailure& failure) {
+    const std::string& why =
+        failure.namedAlone || failure.detail.empty() ? failure.reason : failure.detail;
+    return platform::WholeCharactersWithin(why, kMostReasonBytes);
+}
+
+void ReportFailures(const std::vector<Failed>& failures) {
+    if (failures.size() == 1) {
+        FormatErrorText("%s", SourceFailureText(*failures.front().source, failures.front().failure).c_str());
+        if (!failures.front().failure.detail.empty()) {
+            FormatErrorDetail("%s", failures.front().failure.detail.c_str());
+        }
+        return;
+    }
+    // Each source's share of the message, so that the last one always fits.
+    const std::size_t count = failures.size();
+    const std::size_t share =
+        std::min(kMostReasonBytes,
+                 (kErrorTextSize - 1 - (count - 1) * (sizeof kPartSeparator - 1)) / count);
+    std::string text, detail;
+    for (const Failed& failed : failures) {
+        const std::string named = std::string(failed.source->service) + ": ";
+        std::string part = platform::WholeCharactersWithin(named + failed.failure.reason, share);
+        std::string words = failed.failure.detail.empty() ? part : named + failed.failure.detail;
+        text += (text.empty() ? "" : kPartSeparator) + part;
+        detail += (detail.empty() ? "" : kPartSeparator) + words;
+    }
+    FormatErrorText("%s", text.c_str());
+    FormatErrorDetail("%s", detail.c_str());
+}
+
+}  // namespace
+
+std::string SourceFailureText(const BuiltInSource& source, const SourceFailure& failure) {
+    if (!failure.namedAlone) return failure.reason;
+    return std::string(source.service) + ": " + failure.reason;
+}
+
+ChainAddress PlanSourceChain(std::string_view address, const FetchOptions& options,
+                             std::vector<ChainLink>* chain, AddressCheck* check) {
+    chain->clear();
+    check->addressAtFault = true;
+    std::string_view rest, fetchedAs;
+    const BuiltInSource* first = SourceOfScheme(address, &rest, &fetchedAs);
+    if (first == nullptr) return ChainAddress::kNoSource;
+    SourceAddress read;
+    ChainLink link{first, {}};
+    if (!ReadSourceAddress(rest, fetchedAs, options.limits.libcurl, &read, check) ||
+        !first->plan(read, &link.plan)) {
+        return ChainAddress::kRefused;
+    }
+    chain->push_back(std::move(link));
+    std::vector<std::string> standIns = read.standIns;
+    if (!read.standInsGiven) {
+        for (const char* standIn : DefaultStandIns(*first)) standIns.emplace_back(standIn);
+    }
+    // A mistake in a stand-in's address is no reason to ask anything.
+    for (const std::string& standIn : standIns) {
+        if (!PlanStandIn(read, standIn, options, &link, check)) return ChainAddress::kRefused;
+        chain->push_back(std::move(link));
+    }
+    return ChainAddress::kPlanned;
+}
+
+bool FetchThroughChain(const std::vector<ChainLink>& chain, const FetchOptions& options,
+                       Forecast* forecast, std::string* note) {
+    note->clear();
+    std::vector<Failed> failures;
+    for (const ChainLink& link : chain) {
+        Failed failed{link.source, {}};
+        if (link.source->fetch(link.plan, options, forecast, &failed.failure)) {
+            for (const Failed& before : failures) {
+                *note += std::string(before.source->service) + " failed (" +
+                         NoteReason(before.failure) + "); ";
+            }
+            if (!note->empty()) *note += std::string("the forecast is from ") + link.source->service;
+            return true;
+        }
+        failures.push_back(std::move(failed));
+        // The request's own fault is shown as it stands: no stand-in mends it.
+        if (!failures.back().failure.standIn) break;
+    }
+    ReportFailures(failures);
+    return false;
+}

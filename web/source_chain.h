@@ -1,0 +1,40 @@
+// The chain of built-in sources that one address asks: its first source, then the stand-ins that
+// fallback= names (or the first source's default ones), each asked in its own words for the same
+// place and unit, in turn, until one gives the forecast. Every message of the chain's is written
+// here, once, from the sources' failures.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "web/built_in_source.h"
+
+struct ChainLink {
+    const BuiltInSource* source = nullptr;
+    SourcePlan plan;
+};
+
+// What an address is to the chain.
+enum class ChainAddress {
+    kNoSource,  // it names no built-in source: a page's address, used as it stands
+    kRefused,   // it names one, but it or a stand-in's address is refused (ErrorText says why)
+    kPlanned,   // the chain is planned
+};
+
+// The message of `source`'s failure when it is the only source that failed, as ErrorText shows it
+// ("Open-Meteo: HTTP 502"; a failed step of Open-Meteo's as it stands).
+std::string SourceFailureText(const BuiltInSource& source, const SourceFailure& failure);
+
+// Reads `address` and plans its chain, every stand-in's address checked before anything is
+// asked. For kRefused, `*check` tells whether the address was at fault.
+ChainAddress PlanSourceChain(std::string_view address, const FetchOptions& options,
+                             std::vector<ChainLink>* chain, AddressCheck* check);
+
+// Asks the chain's sources in turn, a stand-in only after a failure of the service before it.
+// True with `*forecast` and, when a stand-in gave it, `*note` naming the sources that failed,
+// with their reasons, and the one that stood in ("Open-Meteo failed (HTTP 502); the forecast is
+// from weather.gov"); else false with ErrorText (and ErrorDetail): the one source's message, or
+// every failed source's reason, each named, within ErrorText's size.
+bool FetchThroughChain(const std::vector<ChainLink>& chain, const FetchOptions& options,
+                       Forecast* forecast, std::string* note);
