@@ -124,7 +124,7 @@ int ParseOptions(int argc, char** argv, const std::string& programPath, CommandL
                              platform::ShownText(SettingsFilePath(programPath)).c_str());
                 return kExitSuccess;
             case OptionKind::kVersion:
-                std::fprintf(out, "cirrovan-cli %s\n%s", kDisplayVersion, kCredits);
+                std::fprintf(out, "cirrovan-cli %s\n%s", kDisplayVersion, DataCredits().c_str());
                 return kExitSuccess;
             case OptionKind::kFlag:
                 line->*(option->flag) = true;

@@ -10,9 +10,11 @@
 #include "conversion/conversion_run.h"
 #include "platform/winapi/framework/core/data_exchange.h"
 #include "platform/text/text.h"
+#include "resources/version_info.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
 #include "web/forecast_source.h"
+#include "web/source_table.h"
 
 namespace {
 
@@ -146,3 +148,5 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
     if (!warning.empty()) host.Warn(warning);
     return outcome;
 }
+
+std::string DataCredits() { return SourceLicences() + kTableCredits; }

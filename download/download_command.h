@@ -52,6 +52,10 @@ inline constexpr char kInvalidInformation[] = "Invalid information";
 // ".xml". The name must have at least four characters.
 std::string OutputPathFor(const std::string& templateFileName);
 
+// Whose data the program uses, as their licences ask to be said: a line for each built-in
+// source, then the tables'.
+std::string DataCredits();
+
 // Why the command's own checks refused a form: the message box's text and caption.
 struct FormRefusal {
     std::string message;

@@ -194,7 +194,7 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
             FormatErrorText(
                 "WeatherUrl: the parameter %s holds a blank, '#' or another character that must "
                 "be percent-encoded",
-                parameter.name.c_str());
+                platform::ShownText(parameter.name).c_str());
             return false;
         } else {
             if (parameter.name == "temperature_unit") {
@@ -250,7 +250,7 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
             FormatErrorText(
                 "Area code %s is not in the ZIP code table; give latitude= and longitude= in "
                 "WeatherUrl",
-                code.c_str());
+                platform::ShownText(code).c_str());
             return false;
         }
         found.latitude = FormatE4(entry->latitudeE4);

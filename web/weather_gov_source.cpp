@@ -24,7 +24,7 @@ constexpr char kScheme[] = "weather-gov";
 constexpr char kService[] = "weather.gov";
 constexpr char kCredit[] = "Seven-Day Forecast by weather.gov";
 constexpr char kLicence[] =
-    "Weather data for the US from the National Weather Service (weather.gov), public domain.";
+    "Forecasts for the US also from the National Weather Service (weather.gov), public domain.";
 constexpr char kProblemType[] = "application/problem+json";
 constexpr std::size_t kMostPhrase = 13;
 constexpr std::size_t kMostPeriods = 1000;  // a real answer has 14
@@ -37,7 +37,7 @@ bool Plan(const SourceAddress& address, SourcePlan* plan) {
     for (const SourceParameter& parameter : address.parameters) {
         if (parameter.name != "temperature_unit") {
             FormatErrorText("WeatherUrl: the weather.gov source takes no parameter %s",
-                            parameter.name.c_str());
+                            platform::ShownText(parameter.name).c_str());
             return false;
         }
         if (parameter.value != "celsius" && parameter.value != "fahrenheit") {

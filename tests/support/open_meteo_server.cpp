@@ -49,18 +49,39 @@ std::string OpenMeteoServer::Address(const std::string& query) const {
     return "open-meteo+" + http + "fallback=none&" + query;
 }
 
-std::string OpenMeteoServer::AddressFallingBackTo(const std::string& fallback,
-                                                  const std::string& query) const {
+namespace {
+
+std::string PercentEncoded(const std::string& text) {
     std::string encoded;
-    for (char c : fallback) {
+    for (char c : text) {
         bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                      c == '-' || c == '.' || c == '_' || c == '~';
         char hex[4];
         std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
         encoded += plain ? std::string(1, c) : std::string(hex);
     }
+    return encoded;
+}
+
+}  // namespace
+
+std::string OpenMeteoServer::AddressFallingBackTo(const std::string& fallback,
+                                                  const std::string& query) const {
+    return AddressFallingBackTo(std::vector<std::string>{fallback}, query);
+}
+
+std::string OpenMeteoServer::AddressFallingBackTo(const std::vector<std::string>& fallbacks,
+                                                  const std::string& query) const {
+    std::string list;
+    for (const std::string& fallback : fallbacks) {
+        list += (list.empty() ? "" : ",") + PercentEncoded(fallback);
+    }
     std::string http = server_.Address("/v1/forecast?");
-    return "open-meteo+" + http + "fallback=" + encoded + "&" + query;
+    return "open-meteo+" + http + "fallback=" + list + "&" + query;
+}
+
+std::string OpenMeteoServer::StandInAddress() const {
+    return "open-meteo+" + server_.Address("/v1/forecast");
 }
 
 std::vector<OpenMeteoServer::Request> OpenMeteoServer::requests() {

@@ -34,6 +34,11 @@ class OpenMeteoServer {
     std::string Address(const std::string& query) const;
     // The same with `fallback` (a source's address, percent-encoded here) as its fallback.
     std::string AddressFallingBackTo(const std::string& fallback, const std::string& query) const;
+    // The same with the stand-ins `fallbacks`, tried in this order.
+    std::string AddressFallingBackTo(const std::vector<std::string>& fallbacks,
+                                     const std::string& query) const;
+    // This server as a stand-in: "open-meteo+http://127.0.0.1:PORT/v1/forecast".
+    std::string StandInAddress() const;
     std::vector<Request> requests();
     // The first day of the default answer: today in New York.
     std::chrono::sys_days FirstDay() const { return first_; }

@@ -222,6 +222,65 @@ TEST_F(FallbackTest, BothFailingNamesBoth) {
     EXPECT_TRUE(std::string(ErrorDetail).ends_with("; weather.gov: HTTP 500")) << ErrorDetail;
 }
 
+TEST_F(FallbackTest, AChainOfThreeGoesOnUntilOneGivesTheForecast) {
+    OpenMeteoServer third(NewYorkDate(kGovAnswerTime));
+    ASSERT_TRUE(third.Start());
+    const std::string address = openMeteo_.AddressFallingBackTo(
+        {weatherGov_.FallbackAddress(), third.StandInAddress()}, "zip=12345");
+    openMeteo_.Answer(502, "Bad Gateway");
+    weatherGov_.AnswerPoints({503, "Service Unavailable", "text/html"});
+    ASSERT_EQ(Fetch(address), 1) << ErrorText;
+    EXPECT_STREQ(FetchNote,
+                 "Open-Meteo failed (HTTP 502); weather.gov failed (HTTP 503); the forecast is "
+                 "from Open-Meteo");
+    EXPECT_EQ(third.requests().size(), 1u);
+
+    // All three fail: each is named with its reason, and the message keeps to its buffer.
+    third.Answer(500, std::string(300, 'x'));
+    openMeteo_.Answer(429, R"({"error":true,"reason":")" + std::string(150, 'r') + R"("})");
+    EXPECT_EQ(Fetch(address), 0);
+    const std::string text = ErrorText;
+    EXPECT_TRUE(text.starts_with("Open-Meteo: rrrr")) << text;
+    EXPECT_NE(text.find("; weather.gov: HTTP 503; Open-Meteo: HTTP 500"), std::string::npos)
+        << text;
+    EXPECT_LT(text.size(), static_cast<std::size_t>(kErrorTextSize));
+}
+
+TEST_F(FallbackTest, EverySourceAsAStandInAsksInTheUnitOfTheChain) {
+    // Open-Meteo standing in for weather.gov asks for Celsius in its own words, and reads the
+    // answer as Celsius; weather.gov standing in asks units=si (the test above).
+    OpenMeteoServer standIn(NewYorkDate(kGovAnswerTime));
+    ASSERT_TRUE(standIn.Start());
+    std::string encoded;
+    for (char c : standIn.StandInAddress()) {
+        encoded += (c == ':' || c == '/' || c == '+') ? "%" + std::string(c == ':' ? "3A" : c == '/' ? "2F" : "2B")
+                                                      : std::string(1, c);
+    }
+    weatherGov_.AnswerPoints({502, "Bad Gateway", "text/html"});
+    const std::string address = weatherGov_.Address("temperature_unit=celsius&fallback=" + encoded +
+                                                    "&zip=12345");
+    ASSERT_EQ(Fetch(address), 1) << ErrorText;
+    EXPECT_STREQ(FetchNote, "weather.gov failed (HTTP 502); the forecast is from Open-Meteo");
+    auto requests = standIn.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].params.find("temperature_unit")->second, "celsius");
+    EXPECT_EQ(requests[0].params.find("latitude")->second, "42.8142");
+}
+
+TEST_F(FallbackTest, WithoutLibcurlNothingIsCheckedOrAsked) {
+    platform::HttpLimits limits = testing_support::TestLimits();
+    limits.libcurl = "libcurl-missing.so.4";
+    FetchOptions options = Options(kGovAnswerTime);
+    options.limits = limits;
+    FetchFailure failure{.refused = true};
+    EXPECT_EQ(FetchForecastPage(AddressAt("127.0.0.1:99999").c_str(), options, &failure), 0);
+    EXPECT_STREQ(ErrorText, "InternetOpen Error: 2");
+    EXPECT_TRUE(std::string(ErrorDetail).starts_with("libcurl-missing.so.4, the library that "))
+        << ErrorDetail;
+    EXPECT_FALSE(failure.refused);
+    EXPECT_TRUE(openMeteo_.requests().empty());
+}
+
 // The schemes of an address's chain, and its first request.
 std::string ChainText(const std::string& address) {
     std::vector<ChainLink> chain;

@@ -86,6 +86,14 @@ TEST(PlanOpenMeteoRequest, ReadsItsOwnParametersAndPassesTheRest) {
         {"CoordinateThatIsNoNumber", "open-meteo://h/f?latitude=1%23&longitude=2&zip=", nullptr,
          "WeatherUrl: latitude= must be a number from -90 to 90 and longitude= one from -180 to "
          "180"},
+        // What the address gives is shown without what would command a terminal.
+        {"ControlCharactersOfAParameterAreBlanks",
+         "open-meteo://h/f?t\x1b]0;owned\x07=1&zip=12345", nullptr,
+         "WeatherUrl: the parameter t ]0;owned  holds a blank, '#' or another character that "
+         "must be percent-encoded"},
+        {"ControlCharactersOfACodeAreBlanks", "open-meteo://h/f?zip=1\x1b]0;owned\x07", nullptr,
+         "Area code 1 ]0;owned  is not in the ZIP code table; give latitude= and longitude= in "
+         "WeatherUrl"},
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.name);

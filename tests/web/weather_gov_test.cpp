@@ -479,6 +479,21 @@ TEST_F(WeatherGovFetchTest, RedirectsAreFollowedOnTheServicesServerOnly) {
     }
     EXPECT_TRUE(other.requests().empty());
 
+    // On its own server too, an address with a user name or password would send them along.
+    const std::string withUser =
+        "http://u:p@" + service_.Origin().substr(std::string("http://").size()) +
+        WeatherGovServer::kForecastPath;
+    std::size_t before = service_.requests().size();
+    Answer({}, {302, "", "text/html", withUser});
+    EXPECT_EQ(Fetch("zip=12345"), 0);
+    EXPECT_EQ(ErrorText, "weather.gov: the service redirected to another host (" +
+                             service_.Origin().substr(std::string("http://").size()) +
+                             "), which is not followed");
+    EXPECT_EQ(service_.requests().size(), before + 2);  // the point, then the forecast once
+    for (const auto& request : service_.requests()) {
+        EXPECT_EQ(request.path.find("u:p"), std::string::npos);
+    }
+
     // On its own server a redirection is followed, as many times as libcurl would.
     Answer({}, {});
     std::size_t asked = service_.requests().size();
