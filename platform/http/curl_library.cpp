@@ -98,4 +98,13 @@ const CurlLibrary* LoadCurlLibrary(const char* name, std::string* failure) {
     return &loaded.emplace(name, curl).first->second;
 }
 
+bool CurlUrlPart(const CurlLibrary& curl, CURLU* url, CURLUPart which, unsigned flags,
+                 std::string* text) {
+    char* part = nullptr;
+    if (curl.url_get(url, which, &part, flags) != CURLUE_OK) return false;
+    *text = part;
+    curl.free(part);
+    return true;
+}
+
 }  // namespace platform

@@ -45,4 +45,8 @@ struct CurlLibrary {
 // library installed since is then found. Safe to call from any thread.
 const CurlLibrary* LoadCurlLibrary(const char* name, std::string* failure);
 
+// The part `which` of `url` in `*text`, read with `flags`; false when it has none.
+bool CurlUrlPart(const CurlLibrary& curl, CURLU* url, CURLUPart which, unsigned flags,
+                 std::string* text);
+
 }  // namespace platform

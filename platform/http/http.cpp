@@ -274,16 +274,6 @@ CURLcode ReadAddress(const CurlLibrary& curl, const char* address, std::string* 
     return code;
 }
 
-// The part `which` of `url` in `*text`, with `flags`; false when it has none.
-bool UrlPart(const CurlLibrary& curl, CURLU* url, CURLUPart which, unsigned flags,
-             std::string* text) {
-    char* part = nullptr;
-    if (curl.url_get(url, which, &part, flags) != CURLUE_OK) return false;
-    *text = part;
-    curl.free(part);
-    return true;
-}
-
 // Where the response in hand redirects a request that follows redirections within its origin
 // to: the next hop's address, or empty when the response is final. A redirection that leaves the
 // origin is final, its address and host kept for HttpQueryRedirect.
@@ -301,7 +291,7 @@ std::string NextHop(HttpRequest* request) {
         if (request->curl->url_set(url, CURLUPART_URL, current, kAsLibcurl) != CURLUE_OK ||
             request->curl->url_set(url, CURLUPART_URL, request->locationValue.c_str(),
                                    CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS) != CURLUE_OK ||
-            !UrlPart(*request->curl, url, CURLUPART_URL, 0, &resolved)) {
+            !CurlUrlPart(*request->curl, url, CURLUPART_URL, 0, &resolved)) {
             resolved.clear();
         }
         request->curl->url_cleanup(url);

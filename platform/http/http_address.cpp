@@ -12,14 +12,6 @@ namespace {
 // How libcurl reads the address of a request (CURLOPT_PATH_AS_IS is set), of any scheme.
 constexpr unsigned kAsRequested = CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS;
 
-bool Part(const CurlLibrary& curl, CURLU* url, CURLUPart which, unsigned flags,
-          std::string* text) {
-    char* part = nullptr;
-    if (curl.url_get(url, which, &part, flags) != CURLUE_OK) return false;
-    *text = part;
-    curl.free(part);
-    return true;
-}
 
 std::string Lower(std::string text) {
     for (char& c : text) c = AsciiLower(c);
@@ -91,12 +83,12 @@ bool ReadHttpAddress(const std::string& address, const std::string& libcurl, Htt
         ok = false;
     } else {
         std::string user, password, port;
-        Part(*curl, url, CURLUPART_SCHEME, 0, &read->scheme);
-        Part(*curl, url, CURLUPART_HOST, 0, &read->host);
-        read->userInfo = Part(*curl, url, CURLUPART_USER, 0, &user) ||
-                         Part(*curl, url, CURLUPART_PASSWORD, 0, &password);
-        Part(*curl, url, CURLUPART_PORT, 0, &read->givenPort);
-        if (Part(*curl, url, CURLUPART_PORT, CURLU_DEFAULT_PORT, &port)) {
+        CurlUrlPart(*curl, url, CURLUPART_SCHEME, 0, &read->scheme);
+        CurlUrlPart(*curl, url, CURLUPART_HOST, 0, &read->host);
+        read->userInfo = CurlUrlPart(*curl, url, CURLUPART_USER, 0, &user) ||
+                         CurlUrlPart(*curl, url, CURLUPART_PASSWORD, 0, &password);
+        CurlUrlPart(*curl, url, CURLUPART_PORT, 0, &read->givenPort);
+        if (CurlUrlPart(*curl, url, CURLUPART_PORT, CURLU_DEFAULT_PORT, &port)) {
             read->port = std::strtol(port.c_str(), nullptr, 10);
         }
         read->scheme = Lower(read->scheme);
