@@ -31,7 +31,7 @@ struct PlanCase {
     const char* text;  // the title, or the message
 };
 
-TEST(PlanOpenMeteoRequest, ReadsItsOwnParametersAndPassesTheRest) {
+TEST(OpenMeteoPlan, ReadsItsOwnParametersAndPassesTheRest) {
     const std::string defaults =
         std::string(kDaily) + "&temperature_unit=fahrenheit&timezone=auto&forecast_days=10";
     const PlanCase cases[] = {
@@ -110,7 +110,7 @@ TEST(PlanOpenMeteoRequest, ReadsItsOwnParametersAndPassesTheRest) {
     }
 }
 
-TEST(PlanOpenMeteoRequest, GivenParametersWinOverOursOfTheSameName) {
+TEST(OpenMeteoPlan, GivenParametersWinOverOursOfTheSameName) {
     SourcePlan request;
     ASSERT_TRUE(testing_support::PlanFirst(
         "open-meteo://h/f?temperature_unit=celsius&models=gfs_seamless&zip=12345", &request));
@@ -131,7 +131,7 @@ std::string Render(const std::string& answer, const std::string& title = "Schene
     return testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer, title, false, kAnswerTime, &page) ? page : "failed";
 }
 
-TEST(RenderOpenMeteoPage, LaysTheDaysOutAsTheGatewayPageDid) {
+TEST(OpenMeteoRead, LaysTheDaysOutAsTheGatewayPageDid) {
     std::string page = Render(kTenDayAnswer);
     EXPECT_EQ(page.substr(0, page.find("   [8]")),
               "   [1]Home   [2]Local Forecast   [3]Maps   [4]Help\n"
@@ -157,7 +157,7 @@ TEST(RenderOpenMeteoPage, LaysTheDaysOutAsTheGatewayPageDid) {
               std::string::npos);
 }
 
-TEST(RenderOpenMeteoPage, NullsShowAsDashesAndOnePageHoldsWhatFits) {
+TEST(OpenMeteoRead, NullsShowAsDashesAndOnePageHoldsWhatFits) {
     std::string nulls = R"({"utc_offset_seconds":0,"daily":{"time":["2026-12-23"],)"
                         R"("weather_code":[null],"temperature_2m_max":[null],)"
                         R"("temperature_2m_min":[-0.2],"precipitation_probability_max":[null]}})";
@@ -188,7 +188,7 @@ TEST(RenderOpenMeteoPage, NullsShowAsDashesAndOnePageHoldsWhatFits) {
     EXPECT_TRUE(page.ends_with("-- %\n") || page.ends_with("99 %\n"));
 }
 
-TEST(RenderOpenMeteoPage, AnswersThatAreNoForecastFail) {
+TEST(OpenMeteoRead, AnswersThatAreNoForecastFail) {
     auto without = [](const char* key) {
         std::string answer = kTenDayAnswer;
         std::string::size_type at = answer.find(std::string("\"") + key + "\":[");
