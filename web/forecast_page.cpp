@@ -80,3 +80,13 @@ std::string RenderForecastPage(const Forecast& forecast) {
     }
     return text;
 }
+
+bool ReadsBackWhole(std::string_view phrase) {
+    std::string line = std::string(phrase) + " " + std::string(phrase) + "   ";
+    for (std::size_t i = 0; i < phrase.size(); ++i) {
+        if (phrase[i] != ' ') continue;
+        std::size_t n = i + 1;
+        if (line.compare(i + 1, n, line, 0, n) == 0) return false;
+    }
+    return true;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "web/forecast.h"
 
@@ -10,3 +11,8 @@
 // fit within kPageLimit bytes. A missing value shows as "--"; the title's "&", "<" and ">" are
 // written as entities, since the memo is XML.
 std::string RenderForecastPage(const Forecast& forecast);
+
+// Whether the extractor reads `phrase` back whole from a day line, where it stands twice: it
+// takes the first stretch from the phrase's start that the text after one of its blanks
+// repeats, so no word may begin a repeat of its own ("Rain Rain ...").
+bool ReadsBackWhole(std::string_view phrase);

@@ -13,6 +13,7 @@
 #include "platform/text/text.h"
 #include "resources/version_info.h"
 #include "platform/http/http_address.h"
+#include "web/memo_phrases.h"
 #include "web/service_answer.h"
 #include "web/service_json.h"
 
@@ -26,12 +27,31 @@ constexpr char kCredit[] = "Seven-Day Forecast by weather.gov";
 constexpr char kLicence[] =
     "Forecasts for the US also from the National Weather Service (weather.gov), public domain.";
 constexpr char kProblemType[] = "application/problem+json";
-constexpr std::size_t kMostPhrase = 13;
 constexpr std::size_t kMostPeriods = 1000;  // a real answer has 14
 constexpr int kNoon = 12;
 
 
 // ---- The address
+
+// A coordinate as the service takes it without redirecting: rounded to at most four decimals,
+// without trailing zeros ("42.8142", "-73.94", "42").
+std::string WeatherGovPoint(const std::string& coordinate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", std::strtod(coordinate.c_str(), nullptr));
+    std::string point = text;
+    point.erase(point.find_last_not_of('0') + 1);
+    if (point.ends_with('.')) point.pop_back();
+    if (point == "-0") point = "0";
+    return point;
+}
+
+// The memo's phrase for a period's shortForecast: its part before " then ", in the words of the
+// Open-Meteo phrases where one fits ("Chance Showers And Thunderstorms" is "T-Storms"), at most
+// 13 characters.
+std::string WeatherGovPhrase(std::string_view shortForecast) {
+    // "Chance Showers And Thunderstorms then Mostly Sunny": what comes first.
+    return MemoPhrase(shortForecast.substr(0, shortForecast.find(" then ")));
+}
 
 bool Plan(const SourceAddress& address, SourcePlan* plan) {
     for (const SourceParameter& parameter : address.parameters) {
@@ -219,97 +239,6 @@ std::vector<ForecastDay> DaysOf(const std::vector<Period>& periods) {
     return days;
 }
 
-// ---- The phrases
-
-// Texts in place, not pointers: a table the loader need not relocate at each start.
-struct PhraseRule {
-    char words[20];                // found as whole words, case aside
-    char phrase[kMostPhrase + 1];  // what the memo says
-};
-
-// The first rule whose words the forecast holds wins: what falls from the sky before the sky.
-constexpr PhraseRule kPhrases[] = {
-    {"Thunderstorms", "T-Storms"},
-    {"Thunderstorm", "T-Storms"},
-    {"T-storms", "T-Storms"},
-    {"Freezing Rain", "Freezing Rain"},
-    {"Freezing Drizzle", "Frzg Drizzle"},
-    {"Sleet", "Sleet"},
-    {"Ice Pellets", "Sleet"},
-    {"Wintry Mix", "Wintry Mix"},
-    {"Blizzard", "Blizzard"},
-    {"Rain And Snow", "Rain And Snow"},
-    {"Snow And Rain", "Rain And Snow"},
-    {"Heavy Snow", "Heavy Snow"},
-    {"Snow Showers", "Snow Showers"},
-    {"Light Snow", "Light Snow"},
-    {"Flurries", "Flurries"},
-    {"Snow", "Snow"},
-    {"Heavy Rain", "Heavy Rain"},
-    {"Rain Showers", "Rain Showers"},
-    {"Showers", "Rain Showers"},
-    {"Light Rain", "Light Rain"},
-    {"Drizzle", "Drizzle"},
-    {"Rain", "Rain"},
-    {"Freezing Fog", "Freezing Fog"},
-    {"Fog", "Fog"},
-    {"Haze", "Haze"},
-    {"Smoke", "Smoke"},
-    {"Dust", "Dust"},
-    {"Mostly Cloudy", "Mostly Cloudy"},
-    {"Partly Sunny", "Partly Sunny"},
-    {"Partly Cloudy", "Partly Cloudy"},
-    {"Mostly Sunny", "Mostly Sunny"},
-    {"Mostly Clear", "Mostly Clear"},
-    {"Cloudy", "Cloudy"},
-    {"Overcast", "Cloudy"},
-    {"Sunny", "Sunny"},
-    {"Clear", "Clear"},
-    {"Windy", "Windy"},
-    {"Breezy", "Breezy"},
-    {"Hot", "Hot"},
-    {"Cold", "Cold"},
-};
-constexpr char kUnknownPhrase[] = "Mixed";
-constexpr char kNoPhrase[] = "--";
-
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool HoldsWords(std::string_view text, std::string_view words) {
-    for (std::size_t at = 0; at + words.size() <= text.size(); ++at) {
-        if (platform::EqualsIgnoringAsciiCase(text.substr(at, words.size()), words) &&
-            (at == 0 || !IsLetter(text[at - 1])) &&
-            (at + words.size() == text.size() || !IsLetter(text[at + words.size()]))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Whether the extractor reads `phrase` back whole from a day line, where it stands twice: it
-// takes the first stretch from the phrase's start that the text after one of its blanks
-// repeats, so no word may begin a repeat of its own ("Rain Rain ...").
-bool ReadsBackWhole(std::string_view phrase) {
-    std::string line = std::string(phrase) + " " + std::string(phrase) + "   ";
-    for (std::size_t i = 0; i < phrase.size(); ++i) {
-        if (phrase[i] != ' ') continue;
-        std::size_t n = i + 1;
-        if (line.compare(i + 1, n, line, 0, n) == 0) return false;
-    }
-    return true;
-}
-
-// A phrase the service used as it stands, when it is short, plain and reads back whole.
-bool IsPlainPhrase(std::string_view text) {
-    if (text.empty() || text.size() > kMostPhrase || text.front() == ' ' || text.back() == ' ' ||
-        text.find("  ") != std::string_view::npos) {
-        return false;
-    }
-    for (char c : text) {
-        if (!IsLetter(c) && c != ' ' && c != '-') return false;
-    }
-    return ReadsBackWhole(text);
-}
 
 // Reads `answer`, the service's forecast for one place, as the forecast for the plan's place in
 // its unit, with the periods that have not ended at `now`: a day for each date with a daytime
@@ -395,24 +324,5 @@ bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* foreca
 
 const BuiltInSource kWeatherGovSource = {kScheme, kService, kCredit, kLicence, Plan, Fetch, Read};
 
-std::string WeatherGovPoint(const std::string& coordinate) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", std::strtod(coordinate.c_str(), nullptr));
-    std::string point = text;
-    point.erase(point.find_last_not_of('0') + 1);
-    if (point.ends_with('.')) point.pop_back();
-    if (point == "-0") point = "0";
-    return point;
-}
 
-std::string WeatherGovPhrase(std::string_view shortForecast) {
-    std::string_view first = shortForecast.substr(0, shortForecast.find(" then "));
-    while (!first.empty() && first.front() == ' ') first.remove_prefix(1);
-    while (!first.empty() && first.back() == ' ') first.remove_suffix(1);
-    if (first.empty()) return kNoPhrase;
-    for (const PhraseRule& rule : kPhrases) {
-        if (HoldsWords(first, rule.words)) return rule.phrase;
-    }
-    return IsPlainPhrase(first) ? std::string(first) : std::string(kUnknownPhrase);
-}
 

@@ -14,12 +14,3 @@
 #include "web/forecast.h"
 
 extern const BuiltInSource kWeatherGovSource;
-
-// A coordinate as the service takes it without redirecting: rounded to at most four decimals,
-// without trailing zeros ("42.8142", "-73.94", "42").
-std::string WeatherGovPoint(const std::string& coordinate);
-
-// The memo's phrase for a period's shortForecast: its part before " then ", in the words of the
-// Open-Meteo phrases where one fits ("Chance Showers And Thunderstorms" is "T-Storms"), at most
-// 13 characters.
-std::string WeatherGovPhrase(std::string_view shortForecast);

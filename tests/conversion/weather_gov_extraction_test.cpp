@@ -6,6 +6,7 @@
 
 #include "buffers/shared_buffers.h"
 #include "tests/support/source_rows.h"
+#include "web/memo_phrases.h"
 #include "tests/support/extracted_memo.h"
 #include "tests/support/weather_gov_answers.h"
 #include "web/weather_gov_source.h"
@@ -44,7 +45,7 @@ TEST(WeatherGovExtraction, EveryPhraseReadsBackWhole) {
         std::vector<GovPeriod> day = {kGovWeek[0], kGovWeek[1]};
         day[0].shortForecast = text;
         std::string memo = Extract(GovForecastAnswer(day), 1);
-        std::string phrase = WeatherGovPhrase(text);
+        std::string phrase = MemoPhrase(text);
         EXPECT_LE(phrase.size(), 13u) << text;
         EXPECT_TRUE(memo.ends_with("Now  May 12 - " + phrase + " : 72/50   0 %<br/>"))
             << text << ": " << memo;

@@ -108,8 +108,42 @@ TEST(WeatherGovPlan, AsksForThePointOfThePlace) {
     SourcePlan plan;
     PlanOf("weather-gov://h/?temperature_unit=celsius&zip=12345", &plan);
     EXPECT_TRUE(plan.celsius);
-    EXPECT_EQ(WeatherGovPoint("-0.00001"), "0");
-    EXPECT_EQ(WeatherGovPoint("42.81425"), "42.8143");
+    // The point is rounded to four decimals, without trailing zeros, as the service takes it
+    // without redirecting.
+    EXPECT_EQ(PlanOf("weather-gov://h/?latitude=-0.00001&longitude=42.81425&zip=", &plan),
+              "https://h/points/0,42.8143");
+    EXPECT_EQ(PlanOf("weather-gov://h/?latitude=42.80&longitude=-73&zip=", &plan),
+              "https://h/points/42.8,-73");
+}
+
+
+// The days of an answer, a line each: "May 12 Sunny 72/50 0".
+std::string DaysOf(const std::string& answer, bool celsius = false,
+                   long long now = kGovAnswerTime) {
+    Forecast forecast;
+    SourceFailure failure;
+    if (!kWeatherGovSource.read(answer, {"", "Schenectady, NY", celsius}, now, &forecast,
+                                &failure)) {
+        FormatErrorText("%s", SourceFailureText(kWeatherGovSource, failure).c_str());
+        FormatErrorDetail("%s", failure.detail.c_str());
+        return std::string("failed: ") + ErrorText;
+    }
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    auto value = [](const std::optional<long>& v) {
+        return v.has_value() ? std::to_string(*v) : std::string("--");
+    };
+    std::string text;
+    for (const ForecastDay& day : forecast.days) {
+        text += std::string(months[unsigned(day.date.month()) - 1]) + " " +
+                std::to_string(unsigned(day.date.day())) + " " + day.phrase + " " +
+                value(day.high) + "/" + value(day.low) + " " + value(day.chance) + "\n";
+    }
+    return text;
+}
+
+std::vector<GovPeriod> Week(std::size_t from, std::size_t to) {
+    return {kGovWeek.begin() + from, kGovWeek.begin() + to};
 }
 
 TEST(WeatherGovPhrase, FitsTheMemoInTheOpenMeteoWords) {
@@ -141,37 +175,11 @@ TEST(WeatherGovPhrase, FitsTheMemoInTheOpenMeteoWords) {
         {" then Sunny", "--"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(WeatherGovPhrase(c.shortForecast), c.phrase) << c.shortForecast;
+        std::vector<GovPeriod> day = Week(0, 2);
+        day[0].shortForecast = c.shortForecast;
+        EXPECT_EQ(DaysOf(GovForecastAnswer(day)), std::string("May 12 ") + c.phrase + " 72/50 0\n")
+            << c.shortForecast;
     }
-}
-
-// The days of an answer, a line each: "May 12 Sunny 72/50 0".
-std::string DaysOf(const std::string& answer, bool celsius = false,
-                   long long now = kGovAnswerTime) {
-    Forecast forecast;
-    SourceFailure failure;
-    if (!kWeatherGovSource.read(answer, {"", "Schenectady, NY", celsius}, now, &forecast,
-                                &failure)) {
-        FormatErrorText("%s", SourceFailureText(kWeatherGovSource, failure).c_str());
-        FormatErrorDetail("%s", failure.detail.c_str());
-        return std::string("failed: ") + ErrorText;
-    }
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    auto value = [](const std::optional<long>& v) {
-        return v.has_value() ? std::to_string(*v) : std::string("--");
-    };
-    std::string text;
-    for (const ForecastDay& day : forecast.days) {
-        text += std::string(months[unsigned(day.date.month()) - 1]) + " " +
-                std::to_string(unsigned(day.date.day())) + " " + day.phrase + " " +
-                value(day.high) + "/" + value(day.low) + " " + value(day.chance) + "\n";
-    }
-    return text;
-}
-
-std::vector<GovPeriod> Week(std::size_t from, std::size_t to) {
-    return {kGovWeek.begin() + from, kGovWeek.begin() + to};
 }
 
 TEST(ReadWeatherGovForecast, ADayForEachDateWithItsNightAsTheLow) {
