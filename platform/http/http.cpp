@@ -3,70 +3,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string_view>
 
 #include "platform/http/curl_library.h"
 #include "platform/http/http_address.h"
-#include "platform/files/safe_open.h"
+#include "platform/http/http_request.h"
 #include "platform/text/text.h"
 
 namespace platform {
-
-struct HttpSession {
-    const CurlLibrary* curl = nullptr;
-    CURLM* multi = nullptr;
-    std::string agent;
-    HttpLimits limits;
-    HttpRequest* request = nullptr;  // the request that is open in this session, if any
-    std::string failure;             // the words for the last step that failed in it
-};
-
-using Clock = std::chrono::steady_clock;
-
-struct HttpRequest {
-    const CurlLibrary* curl = nullptr;  // the session's, also once the session is closed
-    CURL* easy = nullptr;            // null for a saved page, which libcurl has no part in
-    std::string scheme;              // of the address asked for, in lower case
-    bool withinOrigin = false;       // redirections are followed here, within the origin, not
-                                     // by libcurl (HttpLimits::redirectsWithinOrigin)
-    long hops = 0;                   // redirections followed so far
-    std::string offOrigin;           // a redirection's address that was not followed, off the
-    std::string offOriginHost;       // origin, and its host (HttpQueryRedirect)
-    int file = -1;                   // a saved page's descriptor
-    std::string path;                // and its path
-    HttpSession* session = nullptr;  // null once either was closed
-    std::string headers;             // the header lines of the response in hand
-    bool headersTooLong = false;     // more header text came than kHeaderLimit allows
-    bool location = false;           // that response names a place to go on to
-    std::string locationValue;       // what its Location line says, as sent
-    bool headersDone = false;        // the final response's headers are in, or its body began
-    bool done = false;               // the transfer has ended, with `result`
-    CURLcode result = CURLE_OK;
-    std::string early;           // body bytes that came with the headers, before the read
-    std::size_t bodyLimit = 0;   // body bytes kept at most
-    bool capped = false;         // the transfer was ended at the body limit
-    Clock::time_point lastByte;  // when a header line or a body piece last arrived (or the step
-                                 // began)
-    Clock::time_point deadline;  // when the whole request must be over
-    bool read = false;           // the body has been read (once is all there is)
-    char* buffer = nullptr;      // while reading: where the body goes
-    std::size_t size = 0;
-    std::size_t count = 0;
-    std::string ownWords;               // ours for a failure found here, not by libcurl
-    char errorBuffer[CURL_ERROR_SIZE];  // libcurl's own account of a failure
-    curl_slist* requestHeaders = nullptr;  // the caller's, for as long as the transfer runs
-};
-
-namespace {
-
-// The header text kept of one response, trailers after a chunked body included. Real ones are a
-// few KiB; a server that sends header lines without end is stopped here, not at the memory's end.
-constexpr std::size_t kHeaderLimit = 256 * 1024;
-// What libcurl itself answers to response headers beyond its own limit.
-constexpr CURLcode kHeadersTooLong = CURLE_RECV_ERROR;
 
 CURLcode FromMultiCode(CURLMcode code) {
     switch (code) {
@@ -83,6 +29,14 @@ CURLcode FromMultiCode(CURLMcode code) {
             return CURLE_BAD_FUNCTION_ARGUMENT;
     }
 }
+
+namespace {
+
+// The header text kept of one response, trailers after a chunked body included. Real ones are a
+// few KiB; a server that sends header lines without end is stopped here, not at the memory's end.
+constexpr std::size_t kHeaderLimit = 256 * 1024;
+// What libcurl itself answers to response headers beyond its own limit.
+constexpr CURLcode kHeadersTooLong = CURLE_RECV_ERROR;
 
 // Keeps the header lines of the last response, and sees where its headers end. A redirection
 // that libcurl follows (a 3xx with a Location) and an interim 1xx are not the final response;
@@ -240,9 +194,6 @@ CURLcode Drive(HttpRequest* request, Enough enough) {
     return CURLE_OK;
 }
 
-// How libcurl reads the address of a request (CURLOPT_PATH_AS_IS is set).
-constexpr unsigned kAsLibcurl = CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS;
-
 // Reads `address` as libcurl reads it: its scheme in lower case ("http" for an address that names
 // none, as libcurl guesses) and, for a file address, its path, percent-decoded. An address that
 // does not parse is refused as libcurl refuses it, with CURLE_URL_MALFORMAT and libcurl's words
@@ -272,106 +223,6 @@ CURLcode ReadAddress(const CurlLibrary& curl, const char* address, std::string* 
     curl.free(part);
     curl.url_cleanup(url);
     return code;
-}
-
-// Where the response in hand redirects a request that follows redirections within its origin
-// to: the next hop's address, or empty when the response is final. A redirection that leaves the
-// origin is final, its address and host kept for HttpQueryRedirect.
-std::string NextHop(HttpRequest* request) {
-    long status = 0;
-    char* current = nullptr;
-    request->curl->easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
-    request->curl->easy_getinfo(request->easy, CURLINFO_EFFECTIVE_URL, &current);
-    if (status < 300 || status >= 400 || !request->location || current == nullptr) return {};
-    // The Location line read against the address asked, as libcurl would read it. (libcurl's
-    // own CURLINFO_REDIRECT_URL is there only once the whole response is in, which the headers
-    // do not wait for.)
-    std::string resolved;
-    if (CURLU* url = request->curl->url(); url != nullptr) {
-        if (request->curl->url_set(url, CURLUPART_URL, current, kAsLibcurl) != CURLUE_OK ||
-            request->curl->url_set(url, CURLUPART_URL, request->locationValue.c_str(),
-                                   CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS) != CURLUE_OK ||
-            !CurlUrlPart(*request->curl, url, CURLUPART_URL, 0, &resolved)) {
-            resolved.clear();
-        }
-        request->curl->url_cleanup(url);
-    }
-    if (resolved.empty()) return {};
-    const std::string& libcurl = request->session->limits.libcurl;
-    HttpAddress from, to;
-    HttpAddressError unread;
-    bool known = ReadHttpAddress(resolved, libcurl, &to, &unread);
-    bool fromKnown = ReadHttpAddress(current, libcurl, &from, &unread);
-    // A user name or password in the address would be sent along: no more followed than
-    // another server.
-    if (known && fromKnown && from.SameOrigin(to) && !to.userInfo) return resolved;
-    request->offOrigin = resolved;
-    // The host, with its scheme where only the scheme tells it from the one asked.
-    if (known && fromKnown && to.host == from.host && to.scheme != from.scheme) {
-        request->offOriginHost = to.scheme + "://" + to.Shown();
-    } else {
-        request->offOriginHost = known ? to.Shown() : std::string();
-    }
-    return {};
-}
-
-// Leaves the response in hand behind and starts the GET of `address`, one hop further, as
-// libcurl would have followed it: within maxRedirects, else CURLE_TOO_MANY_REDIRECTS in
-// libcurl's own words.
-CURLcode StartNextHop(HttpRequest* request, const std::string& address) {
-    const long most = request->session->limits.maxRedirects;
-    if (most >= 0 && request->hops >= most) {
-        request->ownWords = "Maximum (" + std::to_string(most) + ") redirects followed";
-        return CURLE_TOO_MANY_REDIRECTS;
-    }
-    ++request->hops;
-    CURLM* multi = request->session->multi;
-    CURLcode code = FromMultiCode(request->curl->multi_remove_handle(multi, request->easy));
-    request->headers.clear();
-    request->location = false;
-    request->locationValue.clear();
-    request->headersDone = false;
-    request->done = false;
-    request->result = CURLE_OK;
-    request->early.clear();
-    request->capped = false;
-    request->errorBuffer[0] = '\0';
-    if (code == CURLE_OK)
-        code = request->curl->easy_setopt(request->easy, CURLOPT_URL, address.c_str());
-    if (code == CURLE_OK)
-        code = FromMultiCode(request->curl->multi_add_handle(multi, request->easy));
-    return code;
-}
-
-// A saved page is no request: libcurl would open it with a blocking open and read it to its end
-// (a FIFO would block the run for ever, a device never end), and it would follow a link that
-// another user planted in a shared folder. It is opened as the icon and the template are, and
-// read in HttpReadBody.
-CURLcode OpenSavedPage(HttpRequest* request, const std::string& path) {
-    FileError error;
-    request->file = OpenRegularFile(path.c_str(), -1, &error);
-    request->path = path;
-    if (request->file >= 0) return CURLE_OK;
-    request->ownWords = "Couldn't open file " + ShownText(path) + ": " + FileErrorText(error);
-    return CURLE_FILE_COULDNT_READ_FILE;  // libcurl's code for a file it cannot read
-}
-
-// Reads the saved page into the reader's buffer until it is full or the file ends.
-CURLcode ReadSavedPage(HttpRequest* request) {
-    while (request->count < request->size) {
-        ssize_t n =
-            read(request->file, request->buffer + request->count, request->size - request->count);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int failure = errno;
-            request->ownWords =
-                "Couldn't read file " + ShownText(request->path) + ": " + std::strerror(failure);
-            return CURLE_READ_ERROR;
-        }
-        request->count += static_cast<std::size_t>(n);
-    }
-    return CURLE_OK;
 }
 
 CURLcode SetOptions(HttpRequest* request, const char* address,
