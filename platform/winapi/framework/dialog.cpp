@@ -7,17 +7,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOption>
-#include <QStylePainter>
 #include <QValidator>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "platform/winapi/framework/core/data_exchange.h"
+#include "platform/winapi/framework/push_button.h"
+#include "platform/winapi/framework/static_text.h"
 #include "platform/winapi/framework/win_app.h"
 #include "platform/winapi/framework/core/resources.h"
 
@@ -51,111 +50,6 @@ QString NameFromLabel(const QString& label) {
     if (name.endsWith(u':')) name.chop(1);
     return name.trimmed();
 }
-
-// A push button that shows a focus mark when it has the focus. Some styles give the default
-// button the same outline as a focused one, so without the mark the focus on the default button
-// could not be seen.
-class PushButton : public QPushButton {
-  public:
-    using QPushButton::QPushButton;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPushButton::paintEvent(event);
-        if (!hasFocus()) return;
-        QStyleOptionButton button;
-        initStyleOption(&button);
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &button, this);
-        focus.backgroundColor = palette().button().color();
-        QStylePainter painter(this);
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-    }
-};
-
-// A static text that wraps its words as the window system's static control does. A word too
-// long for the line (a path, a name without blanks) is broken wherever it must rather than cut
-// off at the right edge or pushed below the last line, so that the words after it stay in view;
-// the text itself stays exactly as it was written.
-class StaticText : public QLabel {
-  public:
-    using QLabel::QLabel;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        if (!wordWrap() || textFormat() != Qt::PlainText) {
-            QLabel::paintEvent(event);
-            return;
-        }
-        QPainter painter(this);
-        drawFrame(&painter);
-        QFontMetrics metrics(font());
-        // As QLabel does: a framed text stands half an "x" off its frame.
-        int inset = QLabel::indent() >= 0 ? QLabel::indent()
-                    : frameWidth() > 0    ? metrics.horizontalAdvance(u'x') / 2
-                                          : 0;
-        QRect area =
-            contentsRect().adjusted(margin() + inset, margin(), -margin() - inset, -margin());
-        // Long words move to a line of their own while there is room for that; when there is
-        // not, they fill the line they start on.
-        std::vector<QString> lines = BreakLines(text(), metrics, area.width(), false);
-        int room = std::max(1, (area.height() - metrics.height()) / metrics.lineSpacing() + 1);
-        if (static_cast<int>(lines.size()) > room) {
-            lines = BreakLines(text(), metrics, area.width(), true);
-        }
-        painter.setPen(palette().color(foregroundRole()));
-        int flags = static_cast<int>(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
-                    Qt::TextSingleLine;
-        int y = area.top();
-        for (const QString& line : lines) {
-            if (y >= area.bottom()) break;
-            painter.drawText(QRect(area.left(), y, area.width(), metrics.height()), flags, line);
-            y += metrics.lineSpacing();
-        }
-    }
-
-  private:
-    // Greedy: a word goes on the line when it fits, else on the next one. A word wider than a
-    // whole line, and with `fill` any word wider than half a line, is broken instead: it fills
-    // the line it starts on and goes on over the next ones.
-    static std::vector<QString> BreakLines(const QString& text, const QFontMetrics& metrics,
-                                           int width, bool fill) {
-        std::vector<QString> lines;
-        for (const QString& paragraph : text.split(u'\n')) {
-            QString line;
-            for (const QString& word : paragraph.split(u' ')) {
-                QString candidate = line.isEmpty() ? word : line + u' ' + word;
-                if (metrics.horizontalAdvance(candidate) <= width) {
-                    line = candidate;
-                    continue;
-                }
-                int wordWidth = metrics.horizontalAdvance(word);
-                if (!line.isEmpty() && wordWidth <= (fill ? width / 2 : width)) {
-                    lines.push_back(line);
-                    line = word;
-                    continue;
-                }
-                // Character by character, from where the line stands; a break there takes the
-                // blank before the word.
-                QString rest = line.isEmpty() ? word : u' ' + word;
-                for (int i = 0; i < rest.size();) {
-                    int take = rest[i].isHighSurrogate() && i + 1 < rest.size() ? 2 : 1;
-                    QString piece = rest.mid(i, take);
-                    i += take;
-                    if (!line.isEmpty() && metrics.horizontalAdvance(line + piece) > width) {
-                        lines.push_back(line);
-                        line.clear();
-                        if (piece == u" ") continue;
-                    }
-                    line += piece;
-                }
-            }
-            lines.push_back(line);
-        }
-        return lines;
-    }
-};
 
 }  // namespace
 
