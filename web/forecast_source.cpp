@@ -29,7 +29,8 @@ void PlacePage(const Forecast& forecast) {
 int FetchForecastPage(const char* address, const FetchOptions& options, FetchFailure* failure) {
     FetchNote[0] = '\0';
     FetchFailure unused;
-    bool& addressRefused = (failure != nullptr ? *failure : unused).refused;
+    if (failure == nullptr) failure = &unused;
+    bool& addressRefused = failure->refused;
     addressRefused = false;
     std::vector<ChainLink> chain;
     AddressCheck check;
