@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_program_test.h"
 #include "tests/support/process.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
@@ -39,13 +40,10 @@ struct SeenRequest {
     std::string userAgent;
 };
 
-class BatchTest : public ::testing::Test {
+class BatchTest : public CliProgramTest {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(dir_.path().empty());
-        std::filesystem::create_directory(dir_.File("bin"));
-        program_ = dir_.File("bin/cirrovan-cli");
-        std::filesystem::copy_file(CIRROVAN_CLI_PATH, program_);
+        CliProgramTest::SetUp();
         Serve("/tendayprint/12345", kSamplePage);
         server_.routes().Get(
             ".*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -57,10 +55,7 @@ class BatchTest : public ::testing::Test {
                 response.set_content(page == pages_.end() ? "" : page->second.second, "text/plain");
             });
         ASSERT_TRUE(server_.Start());
-        WriteBytes(dir_.File("icon.txt"), "sun");
-        WriteBytes(dir_.File("weather.txt"), kSampleTemplate);
-        settings_ = "[Cirrovan]\r\nWeatherUrl=" + server_.Address("/tendayprint/") + "\r\n";
-        WriteBytes(SettingsFile(), settings_);
+        UseSettings("[Cirrovan]\r\nWeatherUrl=" + server_.Address("/tendayprint/") + "\r\n");
     }
 
     void Serve(const std::string& path, const std::string& body, int status = 200) {
@@ -72,16 +67,7 @@ class BatchTest : public ::testing::Test {
         return requests_;
     }
 
-    std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
-    ProcessResult Run(const std::vector<std::string>& args, long fileSizeLimit = -1,
-                      unsigned timeLimitSeconds = 0) {
-        return RunProcess(program_, args, dir_.path(), fileSizeLimit, timeLimitSeconds);
-    }
-
-    ScopedTempDir dir_;
     PageServer server_;
-    std::string program_;
-    std::string settings_;
     std::mutex mutex_;
     std::map<std::string, std::pair<int, std::string>> pages_;
     std::vector<SeenRequest> requests_;

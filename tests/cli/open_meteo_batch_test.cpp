@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_program_test.h"
 #include "tests/support/open_meteo_answers.h"
 #include "tests/support/open_meteo_server.h"
 #include "tests/support/process.h"
@@ -50,26 +51,16 @@ std::string ExpectedOutput(std::chrono::sys_days first, int days) {
         "</body>\r\n<note>100%</note>\r\n</forecast>\r\n");
 }
 
-class OpenMeteoBatchTest : public ::testing::Test {
+class OpenMeteoBatchTest : public CliProgramTest {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(dir_.path().empty());
-        std::filesystem::create_directory(dir_.File("bin"));
-        program_ = dir_.File("bin/cirrovan-cli");
-        std::filesystem::copy_file(CIRROVAN_CLI_PATH, program_);
+        CliProgramTest::SetUp();
         ASSERT_TRUE(service_.Start());
-        WriteBytes(dir_.File("icon.txt"), "sun");
-        WriteBytes(dir_.File("weather.txt"), kSampleTemplate);
         UseWeatherUrl("zip=");
     }
 
     void UseWeatherUrl(const std::string& query) {
-        settings_ = "[Cirrovan]\r\nWeatherUrl=" + service_.Address(query) + "\r\n";
-        WriteBytes(SettingsFile(), settings_);
-    }
-    std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
-    ProcessResult Run(const std::vector<std::string>& args) {
-        return RunProcess(program_, args, dir_.path());
+        UseSettings("[Cirrovan]\r\nWeatherUrl=" + service_.Address(query) + "\r\n");
     }
     // Runs a download that should succeed and checks the output file against the forecast of
     // `days` days.
@@ -81,10 +72,7 @@ class OpenMeteoBatchTest : public ::testing::Test {
                   ExpectedOutput(service_.FirstDay(), days));
     }
 
-    ScopedTempDir dir_;
     OpenMeteoServer service_;
-    std::string program_;
-    std::string settings_;
 };
 
 TEST_F(OpenMeteoBatchTest, DownloadsTheTenDayForecastOfAZipCode) {
@@ -96,9 +84,7 @@ TEST_F(OpenMeteoBatchTest, DownloadsTheTenDayForecastOfAZipCode) {
 
     auto requests = service_.requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].path, "/v1/forecast");
-    EXPECT_EQ(requests[0].userAgent, "Cirrovan/1.01");
-    EXPECT_EQ(requests[0].params, OpenMeteoServer::kDefaultParams);
+    testing_support::ExpectTheDefaultRequest(requests[0]);
 }
 
 TEST_F(OpenMeteoBatchTest, WhatTheAddressAsksFor) {

@@ -3,6 +3,8 @@
 // down each request. /moved/v1/forecast redirects to /v1/forecast with the same query.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -55,5 +57,13 @@ class OpenMeteoServer {
     std::string location_;
     std::vector<Request> requests_;
 };
+
+// Expects `request` to be the one the default address makes for 12345: the forecast's path,
+// the program's user agent, the default parameters.
+inline void ExpectTheDefaultRequest(const OpenMeteoServer::Request& request) {
+    EXPECT_EQ(request.path, "/v1/forecast");
+    EXPECT_EQ(request.userAgent, "Cirrovan/1.01");
+    EXPECT_EQ(request.params, OpenMeteoServer::kDefaultParams);
+}
 
 }  // namespace testing_support

@@ -282,9 +282,7 @@ TEST_F(OpenMeteoFetchTest, AsksForTheTenDayForecastOfTheTablesPlace) {
 
     auto requests = service_.requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].path, "/v1/forecast");
-    EXPECT_EQ(requests[0].userAgent, "Cirrovan/1.01");
-    EXPECT_EQ(requests[0].params, OpenMeteoServer::kDefaultParams);
+    testing_support::ExpectTheDefaultRequest(requests[0]);
 }
 
 TEST_F(OpenMeteoFetchTest, ARedirectOnTheServicesServerIsFollowed) {

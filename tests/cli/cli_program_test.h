@@ -1,0 +1,42 @@
+// What every test of cirrovan-cli as a whole program starts from: a folder of its own with a copy
+// of the program in bin/ (so that its settings file is bin/Cirrovan.ini), the icon "sun" and the
+// sample template beside it, and the program run there in a child process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+#include "tests/support/sample_page.h"
+#include "tests/support/temp_dir.h"
+
+class CliProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.path().empty());
+        std::filesystem::create_directory(dir_.File("bin"));
+        program_ = dir_.File("bin/cirrovan-cli");
+        std::filesystem::copy_file(CIRROVAN_CLI_PATH, program_);
+        testing_support::WriteBytes(dir_.File("icon.txt"), "sun");
+        testing_support::WriteBytes(dir_.File("weather.txt"), kSampleTemplate);
+    }
+
+    // Writes `text` as the settings file, and keeps it to compare with after a run.
+    void UseSettings(const std::string& text) {
+        settings_ = text;
+        testing_support::WriteBytes(SettingsFile(), settings_);
+    }
+    std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
+    testing_support::ProcessResult Run(const std::vector<std::string>& args,
+                                       long fileSizeLimit = -1, unsigned timeLimitSeconds = 0) {
+        return testing_support::RunProcess(program_, args, dir_.path(), fileSizeLimit,
+                                           timeLimitSeconds);
+    }
+
+    testing_support::ScopedTempDir dir_;
+    std::string program_;
+    std::string settings_;
+};
