@@ -27,13 +27,14 @@ const BuiltInSource* const kSources[] = {
 // Each source's part of a message that names both, so that the second always fits.
 constexpr std::size_t kMostReasonBytes = 90;
 
-const BuiltInSource* SourceOf(std::string_view address, SourceAddress* read, bool* found) {
+const BuiltInSource* SourceOf(std::string_view address, std::string_view country,
+                              SourceAddress* read, bool* found) {
     *found = false;
     for (const BuiltInSource* source : kSources) {
         std::string_view rest, fetchedAs;
         if (!SplitSourceScheme(address, source->scheme, &rest, &fetchedAs)) continue;
         *found = true;
-        return ReadSourceAddress(rest, fetchedAs, read) ? source : nullptr;
+        return ReadSourceAddress(rest, fetchedAs, read, country) ? source : nullptr;
     }
     return nullptr;
 }
@@ -84,7 +85,7 @@ int FetchForecastPage(const char* address, const FetchOptions& options, FetchFai
     addressRefused = false;
     bool found = false;
     SourceAddress read;
-    const BuiltInSource* source = SourceOf(address, &read, &found);
+    const BuiltInSource* source = SourceOf(address, options.country, &read, &found);
     if (!found) {
         // A page address is used as it stands; one that libcurl refuses as malformed is refused
         // before any request, and no second try would mend it.

@@ -152,7 +152,8 @@ std::string DecodePercent(std::string_view value, bool plusIsBlank) {
     return text;
 }
 
-bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address) {
+bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, SourceAddress* address,
+                       std::string_view country) {
     std::string_view::size_type question = rest.find('?');
     std::string_view location = rest.substr(0, question);
     std::vector<SourceParameter> given = SplitQuery(
@@ -220,21 +221,27 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs, Source
             return false;
         }
         const std::string& code = *zip;
-        const ZipCode* entry = nullptr;
+        const PostalCode* entry = nullptr;
         if (code.size() == 5 && platform::IsAsciiDigits(code)) {
-            entry = FindZipCode(std::atoi(code.c_str()));
+            entry = FindPostalCode(country, std::atoi(code.c_str()));
         }
-        if (entry == nullptr) {
+        if (entry == nullptr && PostalTableCountry(country) == "US") {
             FormatErrorText(
                 "Area code %s is not in the ZIP code table; give latitude= and longitude= in "
                 "WeatherUrl",
                 code.c_str());
             return false;
         }
+        if (entry == nullptr) {
+            FormatErrorText(
+                "Area code %s is not in the postal code table of %s; give latitude= and "
+                "longitude= in WeatherUrl",
+                code.c_str(), PostalTableCountry(country).c_str());
+            return false;
+        }
         found.latitude = FormatE4(entry->latitudeE4);
         found.longitude = FormatE4(entry->longitudeE4);
-        found.title = entry->place();
-        if (entry->state[0] != '\0') found.title += std::string(", ") + entry->state;
+        found.title = PostalTitle(country, *entry);
     }
     if (place != nullptr) {
         std::string text = DecodeText(*place);
