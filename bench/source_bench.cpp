@@ -42,9 +42,9 @@ int CompareCodes(const void* a, const void* b) {
 }
 
 void BM_ZipLookup(benchmark::State& state) {
-    auto table = ZipCodeTable();
+    auto table = PostalCodeTable("US");
     std::vector<int> codes;
-    for (const ZipCode& entry : table) codes.push_back(entry.code);
+    for (const PostalCode& entry : table) codes.push_back(entry.code);
     // The same codes for both, spread over the table, a third of them missing.
     std::vector<int> wanted;
     unsigned seed = 12345;
@@ -55,7 +55,7 @@ void BM_ZipLookup(benchmark::State& state) {
     }
     std::size_t next = 0, nextFloor = 0;
     CompareWithFloor(
-        state, 256, [&] { benchmark::DoNotOptimize(FindZipCode(wanted[next++ % wanted.size()])); },
+        state, 256, [&] { benchmark::DoNotOptimize(FindPostalCode("US", wanted[next++ % wanted.size()])); },
         [&] {
             int code = wanted[nextFloor++ % wanted.size()];
             benchmark::DoNotOptimize(

@@ -20,6 +20,8 @@
 #include "resources/resource_ids.h"
 #include "resources/version_info.h"
 #include "settings/settings_store.h"
+#include "settings/settings_values.h"
+#include "zipcodes/zip_codes.h"
 
 namespace {
 
@@ -39,11 +41,12 @@ constexpr char kHelpAfterOptions[] =
     "  own, can be written and holds no installed program; else\n"
     "  $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini (by default ~/.config/cirrovan/), another user's\n"
     "  folder passed over for your own.\n"
-    "  Section [Cirrovan], keys Icon, XmlTemplate, AreaCode, Days, and WeatherUrl: the forecast\n"
+    "  Section [Cirrovan], keys Icon, XmlTemplate, AreaCode, Days, Country: the area code's\n"
+    "  country (two letters, default US; --country sets it), and WeatherUrl: the forecast\n"
     "  address that the area code is appended to, which only the file sets. By default it is\n"
     "  open-meteo://api.open-meteo.com/v1/forecast?zip= : the built-in Open-Meteo source, which\n"
-    "  looks the area code up as a US ZIP code (latitude= and longitude= in it name any other\n"
-    "  place). When Open-Meteo fails as a service (no connection, a time-out, HTTP 5xx or 429,\n"
+    "  looks the area code up in the postal code table of the country (latitude= and\n"
+    "  longitude= in it name any other place). When Open-Meteo fails as a service (no connection, a time-out, HTTP 5xx or 429,\n"
     "  an answer that is no forecast), the US National Weather Service stands in for the same\n"
     "  place and unit: the download succeeds and stderr says why. fallback=none in the address\n"
     "  turns that off; fallback=ADDRESS (percent-encoded) names another stand-in than the\n"
@@ -63,6 +66,7 @@ class BatchHost : public DownloadHost {
         : form_(form), err_(err), environment_(environment) {}
     std::map<int, std::string> controls;
     std::map<int, std::string> typed;  // the controls that an option gave
+    bool savesCountry = false;
 
     bool UpdateData(bool saveAndValidate) override {
         // The fields as texts; a failed check is said on stderr, naming the option or the
@@ -82,6 +86,8 @@ class BatchHost : public DownloadHost {
     }
     void Warn(const std::string& text) override { std::fprintf(err_, "%s\n", text.c_str()); }
     platform::HttpLimits HttpLimits() const override { return environment_.limits; }
+    // The country is written when this run named it, by --country or the file.
+    bool SavesCountry() const override { return savesCountry; }
     std::string ProgramPath() const override { return environment_.programPath; }
 
   private:
@@ -95,7 +101,7 @@ class BatchHost : public DownloadHost {
 const CliOption* FindOption(std::string_view arg) {
     std::string_view name = arg.substr(0, arg.find('='));
     for (const CliOption& option : kCliOptions) {
-        if (option.kind == OptionKind::kField ? name == option.name : arg == option.name) {
+        if (TakesValue(option.kind) ? name == option.name : arg == option.name) {
             return &option;
         }
     }
@@ -129,7 +135,8 @@ int ParseOptions(int argc, char** argv, const std::string& programPath, CommandL
             case OptionKind::kFlag:
                 line->*(option->flag) = true;
                 break;
-            case OptionKind::kField: {
+            case OptionKind::kField:
+            case OptionKind::kSetting: {
                 std::string value;
                 if (option->name.size() < arg.size()) {
                     value = arg.substr(option->name.size() + 1);
@@ -143,6 +150,20 @@ int ParseOptions(int argc, char** argv, const std::string& programPath, CommandL
                 if (option->control == IDC_AREA_CODE && !platform::IsAsciiDigits(value)) {
                     std::fprintf(err, "cirrovan-cli: the area code takes digits only\n");
                     return kExitRefused;
+                }
+                if (option->kind == OptionKind::kSetting) {
+                    // The country is the one setting of this kind. Empty: the default, as in
+                    // the settings file.
+                    if (!value.empty() && PostalTableCountry(value).empty()) {
+                        std::fprintf(err, "cirrovan-cli: --country: '%s' is not %s (%s)\n",
+                                     platform::ShownText(value).c_str(),
+                                     std::string(option->takes).c_str(),
+                                     PostalCountryList().c_str());
+                        return kExitRefused;
+                    }
+                    line->countryGiven = true;
+                    line->country = value;
+                    break;
                 }
                 line->fields[option->control] = value;
                 break;
@@ -170,7 +191,11 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
     }
     MainForm form;
     LoadFormFromSettings(form);
+    if (line.countryGiven) {
+        std::snprintf(Country, sizeof Country, "%s", line.country.c_str());
+    }
     BatchHost host(form, err, environment);
+    host.savesCountry = line.countryGiven || Country[0] != '\0';
     host.UpdateData(false);
     for (const auto& [id, text] : line.fields) host.controls[id] = text;
     host.typed = line.fields;

@@ -13,11 +13,12 @@ constexpr bool RowsAreWhole() {
     bool valued = true;
     for (const CliOption& option : kCliOptions) {
         bool field = option.kind == OptionKind::kField;
-        if (field != !option.metavar.empty() || field != (option.control != 0)) return false;
+        bool value = TakesValue(option.kind);
+        if (value != !option.metavar.empty() || field != (option.control != 0)) return false;
         if ((option.kind == OptionKind::kFlag) != (option.flag != nullptr)) return false;
-        if (field && (option.takes.empty() || option.setting.empty())) return false;
-        if (field && !valued) return false;
-        valued = field;
+        if (value && (option.takes.empty() || option.setting.empty())) return false;
+        if (value && !valued) return false;
+        valued = value;
     }
     return !kCliOptions[0].help.empty();
 }
@@ -36,7 +37,7 @@ std::string UsageText() {
     const std::string indent(usage.size(), ' ');
     bool valued = true;
     for (const CliOption& option : kCliOptions) {
-        if (valued && option.kind != OptionKind::kField) {
+        if (valued && !TakesValue(option.kind)) {
             valued = false;
             usage += "\n" + indent;
         }

@@ -14,10 +14,15 @@ struct CommandLine {
     std::map<int, std::string> fields;  // control id → text given on the command line
     bool showForecast = false;
     bool noSave = false;
+    bool countryGiven = false;  // --country was given (an empty value: the default)
+    std::string country;
 };
 
 enum class OptionKind : unsigned char {
     kField,    // takes a value: the text of one of the form's fields
+    // takes a value for a setting that no field of the form shows (the window has no control
+    // for it): the Country setting, which the run reads and a successful run saves
+    kSetting,
     kFlag,     // sets a flag of the command line
     kHelp,     // prints the help and exits; what follows is not read
     kVersion,  // prints the version and exits; what follows is not read
@@ -32,11 +37,16 @@ struct CliOption {
     // Its line in --help. Empty: the option is told on the line of the one above, its name
     // beside that one's.
     std::string_view help = {};
-    // kField: what a value must be, as a refusal says it ("a number from 1 to 10"), and the key
-    // of the settings file that the value comes from when no option gives it.
+    // kField, kSetting: what a value must be, as a refusal says it ("a number from 1 to 10"), and
+    // the key of the settings file that the value comes from when no option gives it.
     std::string_view takes = {};
     std::string_view setting = {};
 };
+
+// Whether an option of `kind` takes a value.
+constexpr bool TakesValue(OptionKind kind) {
+    return kind == OptionKind::kField || kind == OptionKind::kSetting;
+}
 
 // In the order of the usage and of --help. The options that take a value come first: they make
 // the usage's first line, the others its second.
@@ -69,6 +79,12 @@ inline constexpr CliOption kCliOptions[] = {
      .help = "XML template file",
      .takes = "at most 50 characters",
      .setting = "XmlTemplate"},
+    {.name = "--country",
+     .kind = OptionKind::kSetting,
+     .metavar = "CC",
+     .help = "the area code's country: two letters, such as DE (default US)",
+     .takes = "the two letters of a country whose postal codes Cirrovan knows",
+     .setting = "Country"},
     {.name = "--show-forecast",
      .kind = OptionKind::kFlag,
      .flag = &CommandLine::showForecast,

@@ -4,7 +4,9 @@
 #include "conversion/forecast_extractor.h"
 #include "conversion/output_writer.h"
 #include "settings/settings_values.h"
+#include "platform/text/text.h"
 #include "web/forecast_source.h"
+#include "zipcodes/zip_codes.h"
 
 namespace {
 
@@ -14,14 +16,26 @@ constexpr long kHttpOk = 200;
 
 ConversionInputs ConversionInputsFromSettings(const char* outputPath,
                                               const platform::HttpLimits& limits, std::time_t now) {
-    return {ForecastAddress, IconFileName, TemplateFileName, ForecastDays, outputPath, limits, now};
+    return {ForecastAddress, IconFileName, TemplateFileName,  ForecastDays,
+            outputPath,      limits,       now,               CountryOrDefault()};
 }
 
 int RunConversion(const ConversionInputs& inputs, FetchFailure* failure) {
     if (failure != nullptr) *failure = {};
+    bool known = false;
+    PostalCodeTable(inputs.country, &known);
+    if (!known) {
+        FormatErrorText("Country=%s is not a country whose postal codes Cirrovan knows (%s)",
+                        platform::ShownText(inputs.country).c_str(), PostalCountryList().c_str());
+        if (failure != nullptr) failure->refused = true;
+        return 0;
+    }
     // Cleared on allocation, so nothing of an earlier run's page can be met in this one.
     ScopedPageText page;
-    if (FetchForecastPage(inputs.address, {inputs.now, inputs.limits}, failure) != 1) return 0;
+    if (FetchForecastPage(inputs.address, {inputs.now, inputs.limits, inputs.country}, failure) !=
+        1) {
+        return 0;
+    }
     if (ExtractForecast(inputs.forecastDays) != 1) {
         // An error page (the gateway's, the server's) is the likeliest page without the tags.
         if (PageStatus != 0 && PageStatus != kHttpOk) {

@@ -2,13 +2,14 @@
 #pragma once
 
 #include <ctime>
+#include <string>
 
 #include "platform/http/http.h"
 #include "web/forecast_source.h"
 
 // Everything one run takes. The Download command assigns it at the run's edge from the values it
-// has just written: ForecastAddress and the settings values IconFileName, TemplateFileName and
-// ForecastDays (ConversionInputsFromSettings); no stage reads those globals itself.
+// has just written: ForecastAddress and the settings values IconFileName, TemplateFileName,
+// ForecastDays and Country (ConversionInputsFromSettings); no stage reads those globals itself.
 struct ConversionInputs {
     const char* address;           // the forecast address: WeatherUrl and the area code
     const char* iconFileName;      // the icon file, read by the writer
@@ -17,6 +18,9 @@ struct ConversionInputs {
     const char* outputPath;        // the file the writer writes
     platform::HttpLimits limits;   // of each request of the fetch
     std::time_t now;               // the time of the run, which a forecast's days are read as of
+    // The country whose postal code table the area code is looked up in: two letters, either
+    // case (the Country setting); one without a table is refused before anything is asked.
+    std::string country = "US";
 };
 
 // The inputs as the settings values and ForecastAddress hold them, writing to `outputPath`, the
@@ -28,5 +32,6 @@ ConversionInputs ConversionInputsFromSettings(const char* outputPath,
 // the output file, stopping at the first stage that fails; PageText is released whatever the
 // outcome. Returns 1 when the output file was written, 0 with the failed stage's message in
 // ErrorText; then `*failure` (when given) tells whether the fetch refused the address before
-// asking anything (see FetchForecastPage).
+// asking anything (see FetchForecastPage), as it does a country without a postal code table:
+// "Country=XX is not a country whose postal codes Cirrovan knows (CR, CZ, ...)".
 int RunConversion(const ConversionInputs& inputs, FetchFailure* failure = nullptr);

@@ -136,7 +136,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
         if (form.m_displayXml) host.MessageBox(ForecastText, "Weather Info Downloaded");
         if (forecast != nullptr) *forecast = ForecastText;
         CopyInto(AreaCode, form.m_areaCode);
-        if (save) SaveSettings(host.ProgramPath(), &warning);
+        if (save) SaveSettings(host.ProgramPath(), &warning, host.SavesCountry());
         outcome = DownloadOutcome::kSucceeded;
     } else {
         form.m_status = std::string("Download failed: ") + ErrorText;

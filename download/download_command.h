@@ -30,6 +30,9 @@ class DownloadHost {
     virtual platform::HttpLimits HttpLimits() const { return {}; }
     // The time of the run, read once as it starts: the day a forecast is of.
     virtual std::time_t Now() const { return std::time(nullptr); }
+    // Whether a save after a success writes the Country setting too: the batch program's, whose
+    // --country sets it; the window has no control for it and leaves it as the user wrote it.
+    virtual bool SavesCountry() const { return false; }
     // The running program's path, which its settings file is found from.
     virtual std::string ProgramPath() const = 0;
 };

@@ -116,7 +116,7 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     std::string path = SettingsFilePath(programPath, &passedOver);
     platform::FileError refusal;
     bool trusted = IsTrustedSettingsFile(path, &refusal);
-    // Read once for all five keys; a refused file not at all.
+    // Read once for all six keys; a refused file not at all.
     platform::ProfileReader file(trusted ? path.c_str() : "");
     ReadValue(file, "Icon", "icon.txt", IconFileName, kFileNameSize);
     ReadValue(file, "XmlTemplate", "weather.txt", TemplateFileName, kFileNameSize);
@@ -125,6 +125,7 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     auto days = static_cast<unsigned char>(file.GetInt(kSection, "Days", kDefaultDays) & 0xFF);
     ForecastDays = days > kMaxForecastDays ? kMaxForecastDays : days;
     ReadValue(file, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl, kWeatherUrlSize);
+    ReadValue(file, "Country", "", Country, kCountrySize);
 
     platform::FileError error = trusted ? file.error() : refusal;
     std::string said;
@@ -147,7 +148,7 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     return 0;
 }
 
-int SaveSettings(const std::string& programPath, std::string* warning) {
+int SaveSettings(const std::string& programPath, std::string* warning, bool withCountry) {
     std::string path = SettingsFilePath(programPath);
     const char* file = path.c_str();
     std::string folder = platform::FolderOf(path);
@@ -170,14 +171,25 @@ int SaveSettings(const std::string& programPath, std::string* warning) {
     }
     char days[4];  // 0 to 255
     std::snprintf(days, sizeof days, "%i", static_cast<int>(ForecastDays));
-    // One replacement of the file for all four keys: it holds the new values or the old ones,
+    // One replacement of the file for all the keys: it holds the new values or the old ones,
     // never a mixture. The values in memory stay as they are whatever happens.
-    if (platform::WritePrivateProfileStrings(kSection,
-                                             {{"Icon", IconFileName},
-                                              {"XmlTemplate", TemplateFileName},
-                                              {"AreaCode", AreaCode},
-                                              {"Days", days}},
-                                             file, &error)) {
+    std::string country = CountryOrDefault();
+    bool written =
+        withCountry
+            ? platform::WritePrivateProfileStrings(kSection,
+                                                   {{"Icon", IconFileName},
+                                                    {"XmlTemplate", TemplateFileName},
+                                                    {"AreaCode", AreaCode},
+                                                    {"Days", days},
+                                                    {"Country", country.c_str()}},
+                                                   file, &error)
+            : platform::WritePrivateProfileStrings(kSection,
+                                                   {{"Icon", IconFileName},
+                                                    {"XmlTemplate", TemplateFileName},
+                                                    {"AreaCode", AreaCode},
+                                                    {"Days", days}},
+                                                   file, &error);
+    if (written) {
         return 1;
     }
     return failed();

@@ -28,7 +28,9 @@ std::string SettingsFilePath(const std::string& programPath, std::string* passed
 // file read in its stead.
 int LoadSettings(const std::string& programPath, std::string* warning = nullptr);
 
-// Writes Icon, XmlTemplate, AreaCode and Days to the file; WeatherUrl is left as the user set it.
-// The four are written together: a failed save leaves the file whole as it was. Returns 1, or 0
-// with "The settings could not be saved to '%s': <reason>" in `*warning`.
-int SaveSettings(const std::string& programPath, std::string* warning = nullptr);
+// Writes Icon, XmlTemplate, AreaCode and Days to the file, and Country (as CountryOrDefault gives
+// it) when `withCountry`; WeatherUrl is left as the user set it. They are written together: a
+// failed save leaves the file whole as it was. Returns 1, or 0 with "The settings could not be
+// saved to '%s': <reason>" in `*warning`.
+int SaveSettings(const std::string& programPath, std::string* warning = nullptr,
+                 bool withCountry = false);

@@ -5,3 +5,13 @@ char TemplateFileName[kFileNameSize];
 char AreaCode[kAreaCodeSize];
 unsigned char ForecastDays = 0;
 char WeatherUrl[kWeatherUrlSize];
+char Country[kCountrySize];
+
+std::string CountryOrDefault() {
+    std::string country = Country;
+    if (country.empty()) return kDefaultCountry;
+    for (char& c : country) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return country;
+}

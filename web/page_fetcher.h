@@ -8,10 +8,12 @@
 #include "platform/http/http.h"
 
 // What a fetch runs under: the time of the run, which the answers of a built-in source are read
-// as of (the caller reads the clock, once), and the limits of each request.
+// as of (the caller reads the clock, once), the limits of each request, and the country whose
+// postal code table a built-in source looks the area code up in (two letters, "US" by default).
 struct FetchOptions {
     std::time_t now = 0;
     platform::HttpLimits limits;
+    std::string country = "US";
 };
 
 // What came back of a GET besides the body's bytes.

@@ -158,7 +158,8 @@ std::string DecodePercent(std::string_view value, bool plusIsBlank) {
 }
 
 bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
-                       const std::string& libcurl, SourceAddress* address, AddressCheck* check) {
+                       const std::string& libcurl, std::string_view country,
+                       SourceAddress* address, AddressCheck* check) {
     check->addressAtFault = true;
     std::string_view::size_type question = rest.find('?');
     std::string_view location = rest.substr(0, question);
@@ -242,21 +243,27 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
             return false;
         }
         const std::string& code = *zip;
-        const ZipCode* entry = nullptr;
+        const PostalCode* entry = nullptr;
         if (code.size() == 5 && platform::IsAsciiDigits(code)) {
-            entry = FindZipCode(std::atoi(code.c_str()));
+            entry = FindPostalCode(country, std::atoi(code.c_str()));
         }
-        if (entry == nullptr) {
+        if (entry == nullptr && PostalTableCountry(country) == "US") {
             FormatErrorText(
                 "Area code %s is not in the ZIP code table; give latitude= and longitude= in "
                 "WeatherUrl",
                 platform::ShownText(code).c_str());
             return false;
         }
+        if (entry == nullptr) {
+            FormatErrorText(
+                "Area code %s is not in the postal code table of %s; give latitude= and "
+                "longitude= in WeatherUrl",
+                platform::ShownText(code).c_str(), PostalTableCountry(country).c_str());
+            return false;
+        }
         found.latitude = FormatE4(entry->latitudeE4);
         found.longitude = FormatE4(entry->longitudeE4);
-        found.title = entry->place();
-        if (entry->state[0] != '\0') found.title += std::string(", ") + entry->state;
+        found.title = PostalTitle(country, *entry);
     }
     if (place != nullptr) {
         std::string text = DecodeText(*place);

@@ -54,14 +54,16 @@ bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::s
 
 // Reads `rest`, an address after its "SCHEME://" ("HOST/PATH?QUERY"), for a service that is
 // asked over `fetchedAs` ("https://"): the coordinates from latitude= and longitude= when both
-// are given, else those of the zip= code from the ZIP code table, which must then be the last
-// parameter (the area code is appended to the address); the stand-ins from fallback=; of a
-// parameter given twice, the last counts. libcurl, which reads the host, is `libcurl` (empty:
-// the build's). Returns true, or false with the reason in ErrorText (a blank or another character
-// that must be percent-encoded, no zip= at the end, a code not in the table, a coordinate that is
-// no number in range, only one coordinate, a host that no request can reach).
+// are given, else those of the zip= code from the postal code table of `country` (its two
+// letters), which must then be the last parameter (the area code is appended to the address);
+// the stand-ins from fallback=; of a parameter given twice, the last counts. libcurl, which reads
+// the host, is `libcurl` (empty: the build's). Returns true, or false with the reason in
+// ErrorText (a blank or another character that must be percent-encoded, no zip= at the end, a
+// code not in the table, a coordinate that is no number in range, only one coordinate, a host
+// that no request can reach).
 bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
-                       const std::string& libcurl, SourceAddress* address, AddressCheck* check);
+                       const std::string& libcurl, std::string_view country,
+                       SourceAddress* address, AddressCheck* check);
 
 // Checks the host and port of `location` ("HOST[:PORT]/PATH"), a service's address after its
 // "SCHEME://", asked over `fetchedAs` ("https://"), named `which` in a message ("the address"):

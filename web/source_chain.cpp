@@ -90,7 +90,8 @@ ChainAddress PlanSourceChain(std::string_view address, const FetchOptions& optio
     if (first == nullptr) return ChainAddress::kNoSource;
     SourceAddress read;
     ChainLink link{first, {}};
-    if (!ReadSourceAddress(rest, fetchedAs, options.limits.libcurl, &read, check) ||
+    if (!ReadSourceAddress(rest, fetchedAs, options.limits.libcurl, options.country, &read,
+                           check) ||
         !first->plan(read, &link.plan)) {
         return ChainAddress::kRefused;
     }

@@ -1,24 +1,176 @@
 #include "zipcodes/zip_codes.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
-#include "zipcodes/zip_code_table.inc"
+#include "zipcodes/postal_names.inc"
+#include "zipcodes/postal_US.inc"
+#include "zipcodes/postal_CR.inc"
+#include "zipcodes/postal_CZ.inc"
+#include "zipcodes/postal_DE.inc"
+#include "zipcodes/postal_DO.inc"
+#include "zipcodes/postal_DZ.inc"
+#include "zipcodes/postal_EE.inc"
+#include "zipcodes/postal_ES.inc"
+#include "zipcodes/postal_FI.inc"
+#include "zipcodes/postal_GT.inc"
+#include "zipcodes/postal_HR.inc"
+#include "zipcodes/postal_IT.inc"
+#include "zipcodes/postal_KR.inc"
+#include "zipcodes/postal_LK.inc"
+#include "zipcodes/postal_LT.inc"
+#include "zipcodes/postal_MA.inc"
+#include "zipcodes/postal_MC.inc"
+#include "zipcodes/postal_MY.inc"
+#include "zipcodes/postal_PK.inc"
+#include "zipcodes/postal_SE.inc"
+#include "zipcodes/postal_SK.inc"
+#include "zipcodes/postal_SM.inc"
+#include "zipcodes/postal_TH.inc"
+#include "zipcodes/postal_TR.inc"
+#include "zipcodes/postal_UA.inc"
+#include "zipcodes/postal_UY.inc"
+#include "zipcodes/postal_VA.inc"
+
+// How a country writes a place and its region.
+enum class TitleStyle : unsigned char {
+    kComma,        // "München, Bayern"
+    kParentheses,  // "Roma (RM)"
+    kSlash,        // "Gerger/Adiyaman"
+    kRegionFirst,  // "전라북도 군산시": the larger part first
+};
+
+// A table, named by its country: a span of it is made by code (a switch of constant addresses)
+// rather than kept in an array of pointers, which the loader would relocate.
+struct Country {
+    char letters[3];
+    TitleStyle style;
+};
+
+// In alphabetical order. The US territories name the US table, which holds their codes.
+constexpr Country kCountries[] = {
+    {"CR", TitleStyle::kComma},       {"CZ", TitleStyle::kComma},
+    {"DE", TitleStyle::kComma},       {"DO", TitleStyle::kComma},
+    {"DZ", TitleStyle::kComma},       {"EE", TitleStyle::kComma},
+    {"ES", TitleStyle::kParentheses}, {"FI", TitleStyle::kComma},
+    {"GT", TitleStyle::kComma},       {"HR", TitleStyle::kComma},
+    {"IT", TitleStyle::kParentheses}, {"KR", TitleStyle::kRegionFirst},
+    {"LK", TitleStyle::kComma},       {"LT", TitleStyle::kComma},
+    {"MA", TitleStyle::kComma},       {"MC", TitleStyle::kComma},
+    {"MY", TitleStyle::kComma},       {"PK", TitleStyle::kComma},
+    {"SE", TitleStyle::kComma},       {"SK", TitleStyle::kComma},
+    {"SM", TitleStyle::kComma},       {"TH", TitleStyle::kComma},
+    {"TR", TitleStyle::kSlash},       {"UA", TitleStyle::kComma},
+    {"US", TitleStyle::kComma},       {"UY", TitleStyle::kComma},
+    {"VA", TitleStyle::kComma},
+};
+constexpr char kUsTerritories[][3] = {"AS", "FM", "GU", "MH", "MP", "PR", "PW", "VI"};
+
+constexpr int Key(char a, char b) { return a << 8 | b; }
+
+std::span<const PostalCode> TableOf(int key) {
+    switch (key) {
+        case Key('C', 'R'): return kPostalCR;
+        case Key('C', 'Z'): return kPostalCZ;
+        case Key('D', 'E'): return kPostalDE;
+        case Key('D', 'O'): return kPostalDO;
+        case Key('D', 'Z'): return kPostalDZ;
+        case Key('E', 'E'): return kPostalEE;
+        case Key('E', 'S'): return kPostalES;
+        case Key('F', 'I'): return kPostalFI;
+        case Key('G', 'T'): return kPostalGT;
+        case Key('H', 'R'): return kPostalHR;
+        case Key('I', 'T'): return kPostalIT;
+        case Key('K', 'R'): return kPostalKR;
+        case Key('L', 'K'): return kPostalLK;
+        case Key('L', 'T'): return kPostalLT;
+        case Key('M', 'A'): return kPostalMA;
+        case Key('M', 'C'): return kPostalMC;
+        case Key('M', 'Y'): return kPostalMY;
+        case Key('P', 'K'): return kPostalPK;
+        case Key('S', 'E'): return kPostalSE;
+        case Key('S', 'K'): return kPostalSK;
+        case Key('S', 'M'): return kPostalSM;
+        case Key('T', 'H'): return kPostalTH;
+        case Key('T', 'R'): return kPostalTR;
+        case Key('U', 'A'): return kPostalUA;
+        case Key('U', 'S'): return kPostalUS;
+        case Key('U', 'Y'): return kPostalUY;
+        case Key('V', 'A'): return kPostalVA;
+        default: return {};
+    }
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The country's row, or null; a US territory's is the US's.
+const Country* CountryOf(std::string_view letters) {
+    if (letters.size() != 2) return nullptr;
+    const char name[3] = {Upper(letters[0]), Upper(letters[1]), '\0'};
+    for (const char* territory : kUsTerritories) {
+        if (std::string_view(territory) == name) return CountryOf("US");
+    }
+    for (const Country& country : kCountries) {
+        if (std::string_view(country.letters) == name) return &country;
+    }
+    return nullptr;
+}
+
+const char* NameAt(std::uint32_t at) {
+    // Every offset lies within the block; the guard keeps a damaged entry from reading past it.
+    return at < sizeof kPostalNames ? kPostalNames + at : "";
+}
 
 }  // namespace
 
-const char* ZipCode::place() const {
-    // Every offset lies within the block; the guard keeps a damaged entry from reading past it.
-    return placeAt < sizeof kZipPlaceNames ? kZipPlaceNames + placeAt : "";
+const char* PostalCode::place() const { return NameAt(placeAt); }
+
+const char* PostalCode::region() const { return NameAt(regionAt); }
+
+const char* PostalCode::zone() const {
+    return zoneAt < std::size(kZoneNameAt) ? kZoneNames + kZoneNameAt[zoneAt] : "";
 }
 
-std::span<const ZipCode> ZipCodeTable() { return kZipCodes; }
+std::string PostalCountryList() {
+    std::string list;
+    for (const Country& country : kCountries) {
+        list += (list.empty() ? "" : ", ") + std::string(country.letters);
+    }
+    return list;
+}
 
-const ZipCode* FindZipCode(std::int32_t code) {
-    const ZipCode* end = std::end(kZipCodes);
-    const ZipCode* found = std::lower_bound(
-        std::begin(kZipCodes), end, code,
-        [](const ZipCode& entry, std::int32_t wanted) { return entry.code < wanted; });
-    return found != end && found->code == code ? found : nullptr;
+std::span<const PostalCode> PostalCodeTable(std::string_view country, bool* known) {
+    const Country* found = CountryOf(country);
+    if (known != nullptr) *known = found != nullptr;
+    return found == nullptr ? std::span<const PostalCode>()
+                            : TableOf(Key(found->letters[0], found->letters[1]));
+}
+
+std::string PostalTableCountry(std::string_view country) {
+    const Country* found = CountryOf(country);
+    return found == nullptr ? std::string() : std::string(found->letters);
+}
+
+const PostalCode* FindPostalCode(std::string_view country, std::int32_t code) {
+    std::span<const PostalCode> table = PostalCodeTable(country);
+    auto found = std::lower_bound(
+        table.begin(), table.end(), code,
+        [](const PostalCode& entry, std::int32_t wanted) { return entry.code < wanted; });
+    return found != table.end() && found->code == code ? &*found : nullptr;
+}
+
+std::string PostalTitle(std::string_view country, const PostalCode& entry) {
+    const Country* found = CountryOf(country);
+    std::string place = entry.place();
+    std::string region = entry.region();
+    if (found == nullptr || region.empty() || region == place) return place;
+    switch (found->style) {
+        case TitleStyle::kComma: return place + ", " + region;
+        case TitleStyle::kParentheses: return place + " (" + region + ")";
+        case TitleStyle::kSlash: return place + "/" + region;
+        case TitleStyle::kRegionFirst: return region + " " + place;
+    }
+    return place;
 }

@@ -1,23 +1,47 @@
-// The US ZIP code table: each code's place, state and coordinates, compiled into the program as
-// read-only data that the loader need not touch (no pointers, so no relocations at start-up).
+// The postal code tables: for each country whose codes have five digits, each code's place,
+// region, coordinates and time zone, compiled into the program as read-only data that the loader
+// need not touch (no pointers, so no relocations at start-up).
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
-struct ZipCode {
-    std::int32_t code;         // 0 to 99999; 2462 is "02462"
+struct PostalCode {
+    std::int32_t code;         // 0 to 99999; 2462 is "02462", Sweden's "113 51" is 11351
     std::int32_t latitudeE4;   // degrees north, in 1/10000 degree
     std::int32_t longitudeE4;  // degrees east, in 1/10000 degree
-    std::uint32_t placeAt;     // where place() starts in the table's block of names
-    char state[3];             // "MA"; empty for a few military post offices
+    std::uint32_t placeAt;     // where place() starts in the block of names
+    std::uint32_t regionAt;    // where region() starts
+    std::uint16_t zoneAt;      // which of the zone names zone() is
 
-    // The place's name: "Newton Lower Falls".
+    // The place's name: "Newton Lower Falls", "München".
     const char* place() const;
+    // The part of its country that its title names: "MA" (the US state's USPS letters),
+    // "Bayern", "RM"; empty where the table has none.
+    const char* region() const;
+    // The IANA name of the time zone the place lies in: "America/New_York", "Europe/Berlin".
+    const char* zone() const;
 };
 
-// The table, sorted by code, each code once.
-std::span<const ZipCode> ZipCodeTable();
+// The countries that have a table, as their ISO 3166 letters in alphabetical order, separated by
+// ", ": "CR, CZ, ..., VA".
+std::string PostalCountryList();
 
-// The entry of `code`, or null when the table has none. A binary search.
-const ZipCode* FindZipCode(std::int32_t code);
+// The table of `country` (two letters, either case; a US territory's letters name the US table,
+// which holds its codes), sorted by code, each code once; an empty span for a country without
+// one. `*known` (when given) says whether the country has a table.
+std::span<const PostalCode> PostalCodeTable(std::string_view country, bool* known = nullptr);
+
+// The table's country for `country`: its two letters in capitals, "US" for a US territory's;
+// empty when no table is the country's.
+std::string PostalTableCountry(std::string_view country);
+
+// The entry of `code` in the table of `country`, or null when that has none. A binary search.
+const PostalCode* FindPostalCode(std::string_view country, std::int32_t code);
+
+// The memo's title for `entry` of the table of `country`: the place and its region as people
+// there write them ("Schenectady, NY", "München, Bayern", "Roma (RM)", "Gerger/Adiyaman",
+// "서울특별시 종로구"); the place alone where the region is none or the place's own name.
+std::string PostalTitle(std::string_view country, const PostalCode& entry);

@@ -403,6 +403,33 @@ TEST_F(DialogDownloadTest, TheOpenMeteoSourceWritesTheMemoOfATypedZipCode) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// Country=DE in the settings file, which only the user writes: a Berlin code is looked up in the
+// German table, its centre asked for and its place in the memo's title; the save after the
+// success leaves the country as the user wrote it.
+TEST_F(DialogDownloadTest, AGermanCodeWithCountryDeInTheSettings) {
+    testing_support::OpenMeteoServer service;
+    ASSERT_TRUE(service.Start());
+    WriteSettings(service.Address("zip="));
+    settings_ += "Country=de\r\n";
+    ASSERT_TRUE(WriteBytes(folder_.SettingsPath(), settings_));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Open()));
+    ModalWatcher boxes;
+    Type(IDC_AREA_CODE, "10115");
+    PressEnter();
+
+    EXPECT_EQ(Status(), kSucceeded);
+    auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].params.find("latitude")->second, "52.5323");
+    EXPECT_EQ(requests[0].params.find("longitude")->second, "13.3846");
+    std::string memo = ReadBytes("weather.xml");
+    EXPECT_TRUE(memo.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Berlin</title>"))
+        << memo;
+    EXPECT_EQ(Setting("AreaCode"), "10115");
+    EXPECT_EQ(Setting("Country"), "de");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 // Open-Meteo down: the usual success, and the tooltip says where the forecast came from.
 TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheTooltip) {
     testing_support::OpenMeteoServer service;

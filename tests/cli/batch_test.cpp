@@ -216,12 +216,14 @@ TEST_F(BatchTest, UsageErrors) {
               "cirrovan-cli 1.01\nWeather data by Open-Meteo.com (CC BY 4.0).\n"
               "Forecasts for the US also from the National Weather Service (weather.gov), public "
               "domain.\n"
-              "ZIP codes from GeoNames, geonames.org (CC BY 4.0).\n");
+              "Postal codes of the US and of 26 other countries from GeoNames, geonames.org (CC BY "
+              "4.0).\n");
 }
 
 TEST_F(BatchTest, HowTheCommandLineIsRead) {
     const std::string usage =
-        "Usage: cirrovan-cli [--area-code CODE] [--days N] [--icon FILE] [--template FILE]\n"
+        "Usage: cirrovan-cli [--area-code CODE] [--days N] [--icon FILE] [--template FILE] "
+        "[--country CC]\n"
         "                    [--show-forecast] [--no-save] [--help] [--version]\n";
     struct {
         std::vector<std::string> args;

@@ -249,4 +249,96 @@ TEST_F(OpenMeteoBatchTest, AFailedServiceGivesWayToWeatherGov) {
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "previous");
 }
 
+// Outside the US: the code is looked up in the table of the country that Country= names, or that
+// --country names for the run (and a successful run then saves); the request asks for the
+// entry's centre, and the memo's title is the place as it is written there.
+TEST_F(OpenMeteoBatchTest, ACountrysCodeIsLookedUpInItsOwnTable) {
+    const struct {
+        const char* name;
+        const char* country;  // in the settings file
+        std::vector<std::string> args;
+        const char* latitude;
+        const char* longitude;
+        const char* title;
+        const char* saved;  // the Country= line after the run; empty: none
+    } cases[] = {
+        {"Setting", "de", {"--area-code", "80331"}, "48.1345", "11.5710", "München, Bayern",
+         "Country=DE\r\n"},
+        {"Option", nullptr, {"--country", "DE", "--area-code", "10115"}, "52.5323", "13.3846",
+         "Berlin", "Country=DE\r\n"},
+        {"OptionOverSetting", "DE", {"--country=se", "--area-code", "18600"}, "59.5344",
+         "18.0776", "Vallentuna, Stockholm", "Country=SE\r\n"},
+        {"Territory", nullptr, {"--area-code", "00601"}, "18.1627", "-66.7221", "Adjuntas, PR",
+         ""},
+        {"EmptyIsTheUs", "", {"--area-code", "12345"}, "42.8142", "-73.9396", "Schenectady, NY",
+         "Country=\r\n"},
+        {"EmptyOptionIsTheUs", "DE", {"--country=", "--area-code", "12345"}, "42.8142",
+         "-73.9396", "Schenectady, NY", "Country=US\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string settings = settings_;
+        if (c.country != nullptr) settings += "Country=" + std::string(c.country) + "\r\n";
+        WriteBytes(SettingsFile(), settings);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--days", "3"});
+        ProcessResult run = Run(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        auto request = service_.requests().back();
+        EXPECT_EQ(request.params.find("latitude")->second, c.latitude);
+        EXPECT_EQ(request.params.find("longitude")->second, c.longitude);
+        std::string output = ReadBytes(dir_.File("weather.xml"));
+        EXPECT_NE(output.find("<title>" + std::string(c.title) + "</title>"), std::string::npos)
+            << output;
+        std::string saved = ReadBytes(SettingsFile());
+        std::string::size_type at = saved.find("Country=");
+        EXPECT_EQ(at == std::string::npos ? "" : saved.substr(at, saved.find('\n', at) + 1 - at),
+                  c.saved)
+            << saved;
+    }
+}
+
+// A country that has no table, or is not two letters, is refused before anything is asked,
+// with the list of those that have one; so is a code that its country's table lacks.
+TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
+    const std::string known =
+        " (CR, CZ, DE, DO, DZ, EE, ES, FI, GT, HR, IT, KR, LK, LT, MA, MC, MY, PK, SE, SK, SM, "
+        "TH, TR, UA, US, UY, VA)\n";
+    const std::string option =
+        "' is not the two letters of a country whose postal codes Cirrovan knows" + known;
+    const std::string setting = " is not a country whose postal codes Cirrovan knows" + known;
+    const struct {
+        const char* country;  // in the settings file
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {nullptr, {"--country", "XX"}, "cirrovan-cli: --country: 'XX" + option},
+        {nullptr, {"--country", "deu"}, "cirrovan-cli: --country: 'deu" + option},
+        {nullptr, {"--country=D1"}, "cirrovan-cli: --country: 'D1" + option},
+        {"XX", {}, "Download failed: Country=XX" + setting},
+        {"DEU", {}, "Download failed: Country=DEU" + setting},
+        {"1", {}, "Download failed: Country=1" + setting},
+        {"DE", {"--area-code", "00000"},
+         "Download failed: Area code 00000 is not in the postal code table of DE; give "
+         "latitude= and longitude= in WeatherUrl\n"},
+    };
+    WriteBytes(dir_.File("weather.xml"), "previous");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        std::string settings = settings_;
+        if (c.country != nullptr) settings += "Country=" + std::string(c.country) + "\r\n";
+        WriteBytes(SettingsFile(), settings);
+        std::vector<std::string> args = c.args;
+        if (c.args.empty() || c.args[0] != "--area-code") {
+            args.insert(args.end(), {"--area-code", "12345"});
+        }
+        ProcessResult run = Run(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(ReadBytes(SettingsFile()), settings);
+    }
+    EXPECT_TRUE(service_.requests().empty());
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "previous");
+}
+
 }  // namespace

@@ -6,44 +6,110 @@
 
 namespace {
 
-TEST(ZipCodes, LookUpByCode) {
+// One code of each table with its title as people there write it, its centre and its zone; the
+// codes of several shapes: leading zeros, Sweden's and Czechia's "123 45" typed as five digits, a
+// code on many rows (the centre of its rows), a US territory's in the US table.
+TEST(PostalCodes, EachCountryLooksUpItsCodesAndTitlesThem) {
     struct {
+        const char* country;
         int code;
-        const char* place;
-        const char* state;
+        const char* title;
         int latitudeE4, longitudeE4;
+        const char* zone;
     } cases[] = {
-        {2462, "Newton Lower Falls", "MA", 423299, -712562},  // "02462": a leading zero
-        {12345, "Schenectady", "NY", 428142, -739396},
-        {501, "Holtsville", "NY", 408154, -730451},    // the first code
-        {99950, "Ketchikan", "AK", 553422, -1316478},  // the last
+        {"US", 12345, "Schenectady, NY", 428142, -739396, "America/New_York"},
+        {"US", 2462, "Newton Lower Falls, MA", 423299, -712562, "America/New_York"},  // "02462"
+        {"US", 501, "Holtsville, NY", 408154, -730451, "America/New_York"},   // the first code
+        {"US", 99950, "Ketchikan, AK", 553422, -1316478, "America/Sitka"},    // the last
+        {"US", 601, "Adjuntas, PR", 181627, -667221, "America/Puerto_Rico"},  // a territory's
+        {"pr", 601, "Adjuntas, PR", 181627, -667221, "America/Puerto_Rico"},  // named by it
+        {"US", 96910, "Hagatna, GU", 134520, 1447465, "Pacific/Guam"},
+        {"DE", 10115, "Berlin", 525323, 133846, "Europe/Berlin"},  // a city that is its Land
+        {"de", 80331, "München, Bayern", 481345, 115710, "Europe/Berlin"},
+        {"DE", 1945, "Hermsdorf, Brandenburg", 514197, 138781, "Europe/Berlin"},  // many rows
+        {"IT", 184, "Roma (RM)", 418919, 125113, "Europe/Rome"},
+        {"ES", 4001, "Almería", 368381, -24597, "Europe/Madrid"},  // "Almeria", province "Almería"
+        {"FI", 100, "Helsinki, Uusimaa", 601714, 249316, "Europe/Helsinki"},
+        {"SE", 18600, "Vallentuna, Stockholm", 595344, 180776, "Europe/Stockholm"},  // "186 00"
+        {"CZ", 68304, "Ruprechtov, Vyškov", 493224, 168717, "Europe/Prague"},  // "683 04"
+        {"SK", 81101, "Bratislava-Staré Mesto, Okres Bratislava I", 481504, 170900,
+         "Europe/Prague"},
+        {"HR", 10000, "Zagreb-Donji Grad, Grad Zagreb", 458311, 159803, "Europe/Zagreb"},
+        {"EE", 10111, "Põhja-Tallinna, Harju maakond", 594438, 247528, "Europe/Tallinn"},
+        {"LT", 1001, "Vilnius, Vilniaus m. sav.", 546892, 252798, "Europe/Vilnius"},
+        {"TR", 6420, "Çankaya/Ankara", 399213, 328505, "Europe/Istanbul"},
+        {"UA", 18000, "Черкаси, Черкаська обл.", 494285, 320621, "Europe/Kyiv"},
+        {"UA", 1001, "Київ", 504547, 305238, "Europe/Kyiv"},
+        {"KR", 3000, "서울특별시 종로구", 376127, 1269542, "Asia/Seoul"},
+        {"MY", 50000, "Kuala Lumpur", 31433, 1016955, "Asia/Kuala_Lumpur"},
+        {"TH", 10100, "Pom Prap Sattru Phai, Bangkok", 137333, 1005000, "Asia/Bangkok"},
+        {"PK", 44000, "Islamabad Gpo, Federal Capital", 337215, 730433, "Asia/Karachi"},
+        {"LK", 100, "Fort, Colombo", 69392, 798436, "Asia/Colombo"},
+        {"DZ", 16000, "Alger Ems El Marsa, Alger", 367409, 31122, "Africa/Algiers"},
+        {"MA", 11022, "Arbaa Shoul, Sale", 341185, -67389, "Africa/Casablanca"},
+        {"CR", 10101, "Carmen, San José", 99364, -840693, "America/Costa_Rica"},
+        {"DO", 10101, "Centro de Los Heroes", 186881, -699905, "America/Santo_Domingo"},
+        {"GT", 1001, "Zona 1, Ciudad de Guatemala", 146328, -905199, "America/Guatemala"},
+        {"UY", 11000, "Puerto, Montevideo", -349083, -562083, "America/Montevideo"},
+        {"MC", 98000, "Monaco", 437323, 74215, "Europe/Monaco"},
+        {"SM", 47890, "Casole", 439267, 124507, "Europe/Rome"},
+        {"VA", 120, "Citta' Del Vaticano", 419024, 124533, "Europe/Rome"},
     };
     for (const auto& c : cases) {
-        const ZipCode* entry = FindZipCode(c.code);
-        ASSERT_NE(entry, nullptr) << c.code;
-        EXPECT_STREQ(entry->place(), c.place);
-        EXPECT_STREQ(entry->state, c.state);
-        EXPECT_EQ(entry->latitudeE4, c.latitudeE4);
-        EXPECT_EQ(entry->longitudeE4, c.longitudeE4);
-    }
-    for (int missing : {0, 500, 1000, 99951, 99999, -1, 100000}) {
-        EXPECT_EQ(FindZipCode(missing), nullptr) << missing;
+        const PostalCode* entry = FindPostalCode(c.country, c.code);
+        ASSERT_NE(entry, nullptr) << c.country << " " << c.code;
+        EXPECT_EQ(PostalTitle(c.country, *entry), c.title) << c.country << " " << c.code;
+        EXPECT_EQ(entry->latitudeE4, c.latitudeE4) << c.country << " " << c.code;
+        EXPECT_EQ(entry->longitudeE4, c.longitudeE4) << c.country << " " << c.code;
+        EXPECT_STREQ(entry->zone(), c.zone) << c.country << " " << c.code;
     }
 }
 
-// The binary search needs the order; the generator promises each code once.
-TEST(ZipCodes, TheTableIsSortedAndWhole) {
-    auto table = ZipCodeTable();
-    EXPECT_GT(table.size(), 41000u);
-    for (std::size_t i = 1; i < table.size(); ++i) {
-        ASSERT_LT(table[i - 1].code, table[i].code) << i;
+TEST(PostalCodes, ACodeIsLookedUpInItsOwnCountryOnly) {
+    EXPECT_EQ(FindPostalCode("US", 80331), nullptr);  // München's code is no US ZIP code
+    EXPECT_NE(FindPostalCode("DE", 80331), nullptr);
+    for (int missing : {0, 500, 99951, 99999, -1, 100000}) {
+        EXPECT_EQ(FindPostalCode("US", missing), nullptr) << missing;
     }
-    for (const ZipCode& entry : table) {
-        ASSERT_TRUE(entry.code > 0 && entry.code <= 99999);
-        ASSERT_TRUE(entry.latitudeE4 >= -900000 && entry.latitudeE4 <= 900000) << entry.code;
-        ASSERT_TRUE(entry.longitudeE4 >= -1800000 && entry.longitudeE4 <= 1800000) << entry.code;
-        ASSERT_NE(std::string(entry.place()), "") << entry.code;
+    // Letters of no table: two of no country, three, a digit, none.
+    for (const char* country : {"XX", "DEU", "D1", "", "FR", "U"}) {
+        bool known = true;
+        EXPECT_TRUE(PostalCodeTable(country, &known).empty()) << country;
+        EXPECT_FALSE(known) << country;
+        EXPECT_EQ(FindPostalCode(country, 12345), nullptr) << country;
+        EXPECT_EQ(PostalTableCountry(country), "") << country;
     }
+    EXPECT_EQ(PostalTableCountry("gu"), "US");
+    EXPECT_EQ(PostalTableCountry("se"), "SE");
+    EXPECT_EQ(PostalCountryList(),
+              "CR, CZ, DE, DO, DZ, EE, ES, FI, GT, HR, IT, KR, LK, LT, MA, MC, MY, PK, SE, SK, "
+              "SM, TH, TR, UA, US, UY, VA");
+}
+
+// The binary search needs the order; the generator promises each code once, with a place, a
+// coordinate in range and a zone.
+TEST(PostalCodes, EveryTableIsSortedAndWhole) {
+    std::size_t total = 0;
+    std::string list = PostalCountryList();
+    for (std::size_t at = 0; at < list.size(); at += 4) {
+        std::string country = list.substr(at, 2);
+        auto table = PostalCodeTable(country);
+        ASSERT_FALSE(table.empty()) << country;
+        total += table.size();
+        for (std::size_t i = 1; i < table.size(); ++i) {
+            ASSERT_LT(table[i - 1].code, table[i].code) << country << " " << i;
+        }
+        for (const PostalCode& entry : table) {
+            ASSERT_TRUE(entry.code > 0 && entry.code <= 99999) << country;
+            ASSERT_TRUE(entry.latitudeE4 >= -900000 && entry.latitudeE4 <= 900000) << entry.code;
+            ASSERT_TRUE(entry.longitudeE4 >= -1800000 && entry.longitudeE4 <= 1800000)
+                << entry.code;
+            ASSERT_NE(std::string(entry.place()), "") << country << " " << entry.code;
+            ASSERT_NE(std::string(entry.zone()).find('/'), std::string::npos) << entry.code;
+        }
+    }
+    EXPECT_GT(PostalCodeTable("US").size(), 41700u);  // with the territories' codes
+    EXPECT_GT(total, 179000u);
 }
 
 }  // namespace

@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""Makes the postal code tables (zipcodes/postal_*.inc) from GeoNames' postal code files.
+
+Run by tools/update-zip-codes, which fetches the files and the zone lookup; see there. Reads:
+  SOURCE_DIR/CC.txt     one country's file, tab-separated, UTF-8 (GeoNames' own layout)
+  ZONES                 a program that reads "latitude longitude" lines and writes a zone name
+                        for each (node with the pinned boundary lookup)
+and writes zipcodes/postal_names.inc, zipcodes/postal_CC.inc for each table, and a summary on
+stdout that the wrapper puts into zipcodes/README.md.
+"""
+import collections
+import math
+import subprocess
+import sys
+import unicodedata
+
+# The countries whose codes have five digits, each with the columns its title is made of. Columns
+# of GeoNames' files: 0 country, 1 code, 2 place, 3 admin name 1, 4 admin code 1, 5 admin name 2,
+# 6 admin code 2, 7 admin name 3, 8 admin code 3, 9 latitude, 10 longitude, 11 accuracy.
+#   place:  the column of the place's name
+#   region: the column of its region; an empty value falls back to admin name 1
+#   fix:    a change of the texts (see FIXES)
+COUNTRIES = {
+    "US": dict(place=2, region=4),
+    "DE": dict(place=2, region=3),
+    "IT": dict(place=2, region=6),
+    "ES": dict(place=2, region=5),
+    "FI": dict(place=2, region=3),
+    "SE": dict(place=2, region=3),
+    "CZ": dict(place=2, region=5),
+    "SK": dict(place=2, region=5),
+    "HR": dict(place=2, region=3),
+    "EE": dict(place=2, region=3),
+    "LT": dict(place=2, region=5),
+    "TR": dict(place=5, region=3),
+    "UA": dict(place=2, region=3, fix="ua"),
+    "KR": dict(place=2, region=3),
+    "MY": dict(place=2, region=3),
+    "TH": dict(place=2, region=3),
+    "PK": dict(place=2, region=3),
+    "LK": dict(place=2, region=5),
+    "DZ": dict(place=2, region=3),
+    "MA": dict(place=2, region=5),
+    "CR": dict(place=2, region=5),
+    "DO": dict(place=2, region=None),
+    "GT": dict(place=2, region=3, fix="gt"),
+    "UY": dict(place=2, region=3),
+    "MC": dict(place=3, region=None),
+    "SM": dict(place=2, region=None),
+    "VA": dict(place=2, region=None),
+}
+# The US territories that GeoNames keeps out of its US file: their codes join the US table, with
+# the USPS letters (the file's name) as the state. MH's codes are in the US file already.
+TERRITORIES = ["PR", "GU", "VI", "MP", "FM", "AS", "PW", "MH"]
+
+# Ukraine's regions come in Latin letters beside Cyrillic places: the region as Ukrainians write it.
+UA_REGIONS = {
+    "Cherkaska": "Черкаська обл.", "Chernihivska": "Чернігівська обл.",
+    "Chernivetska": "Чернівецька обл.", "Dnipropetrovska": "Дніпропетровська обл.",
+    "Donetska": "Донецька обл.", "Ivano-Frankivska": "Івано-Франківська обл.",
+    "Kharkivska": "Харківська обл.", "Khersonska": "Херсонська обл.",
+    "Khmelnytska": "Хмельницька обл.", "Kirovohradska": "Кіровоградська обл.",
+    "Kyiv": "Київ", "Kyivska": "Київська обл.", "Luhanska": "Луганська обл.",
+    "Lvivska": "Львівська обл.", "Mykolaivska": "Миколаївська обл.", "Odeska": "Одеська обл.",
+    "Poltavska": "Полтавська обл.", "Rivnenska": "Рівненська обл.", "Sumska": "Сумська обл.",
+    "Ternopilska": "Тернопільська обл.", "Vinnytska": "Вінницька обл.",
+    "Volynska": "Волинська обл.", "Zakarpatska": "Закарпатська обл.",
+    "Zaporizka": "Запорізька обл.", "Zhytomyrska": "Житомирська обл.",
+}
+
+SPANISH_SMALL = {"de", "del", "la", "las", "los", "y", "el"}
+
+
+def spanish_title(text):
+    """Guatemala's file writes its names in capitals: "DEPTO DE ALTA VERAPAZ" → "Alta Verapaz"."""
+    for prefix in ("DEPTO DEL ", "DEPTO DE "):
+        if text.startswith(prefix):
+            text = text[len(prefix):]
+    if text != text.upper():
+        return text
+    words = text.lower().split(" ")
+    return " ".join(w if i > 0 and w in SPANISH_SMALL else w[:1].upper() + w[1:]
+                    for i, w in enumerate(words))
+
+
+def fixed(fix, place, region):
+    if fix == "ua":
+        region = UA_REGIONS.get(region, region)
+    elif fix == "gt":
+        place, region = spanish_title(place), spanish_title(region)
+    return place, region
+
+
+def folded(text):
+    """`text` without its accents and case, to compare two spellings of a name."""
+    return "".join(c for c in unicodedata.normalize("NFKD", text)
+                   if not unicodedata.combining(c)).casefold()
+
+
+def read_rows(path, country, config, state=None):
+    """The usable rows of one file: (code, place, region, latitude, longitude)."""
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            cells = line.rstrip("\n").split("\t")
+            if len(cells) < 11:
+                continue
+            code = cells[1].replace(" ", "")
+            if len(code) != 5 or not code.isascii() or not code.isdigit():
+                continue
+            try:
+                latitude, longitude = float(cells[9]), float(cells[10])
+            except ValueError:
+                continue
+            place = cells[config["place"]].strip() or cells[2].strip()
+            if not place:
+                continue  # one LT row has no name
+            column = config["region"]
+            region = "" if column is None else (cells[column].strip() or cells[3].strip())
+            if state is not None:
+                region = state
+            place, region = fixed(config.get("fix"), place, region)
+            if place != region and folded(place) == folded(region):
+                place = region  # "Almeria" in the province of "Almería": one spelling, the region's
+            rows.append((int(code), place, region, latitude, longitude))
+    return rows
+
+
+def e4(x):
+    return int(x * 10000 + (-0.5 if x < 0 else 0.5))
+
+
+def merge(rows):
+    """One entry per code: the centre of its rows, and the place named most often among them (of
+    names named equally often, that of the row nearest the centre; then the first)."""
+    by_code = collections.OrderedDict()
+    for row in rows:
+        by_code.setdefault(row[0], []).append(row)
+    entries = {}
+    for code, group in by_code.items():
+        latitude = sum(r[3] for r in group) / len(group)
+        longitude = sum(r[4] for r in group) / len(group)
+        counts = collections.Counter(r[1] for r in group)
+        most = max(counts.values())
+        scale = math.cos(math.radians(latitude))
+
+        def distance(r):
+            return (r[3] - latitude) ** 2 + ((r[4] - longitude) * scale) ** 2
+
+        chosen = min((r for r in group if counts[r[1]] == most), key=distance)
+        entries[code] = [code, e4(latitude), e4(longitude), chosen[1], chosen[2]]
+    return entries
+
+
+def us_entries(path):
+    """The US file as the table always read it: of a code given twice (a military post office
+    beside a town), the first row with a state code, with that row's coordinates."""
+    entries = {}
+    rows = read_rows(path, "US", COUNTRIES["US"])
+    for code, place, state, latitude, longitude in sorted(
+            rows, key=lambda r: (r[0], r[2] == "")):
+        if code not in entries:
+            entries[code] = [code, e4(latitude), e4(longitude), place, state]
+    return entries
+
+
+def canonical_zones():
+    """The canonical name of each zone name: tzdata's links to the zones they stand for."""
+    links = {}
+    with open("/usr/share/zoneinfo/tzdata.zi", encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if parts and parts[0] == "L":
+                links[parts[2]] = parts[1]
+    return links
+
+
+def known_zones():
+    """The zone names of python-dateutil's own tz data."""
+    from dateutil.zoneinfo import get_zonefile_instance
+    return set(get_zonefile_instance().zones)
+
+
+def quoted(text):
+    """A C++ string literal of `text`, its UTF-8 as it is (the sources are UTF-8)."""
+    out = []
+    for c in text:
+        if c in '"\\':
+            out.append("\\" + c)
+        elif ord(c) < 32 or ord(c) == 127:
+            out.append('\\%03o""' % ord(c))
+        else:
+            out.append(c)
+    return '"' + "".join(out) + '"'
+
+
+def main():
+    source_dir, zone_command, out_dir, source_note = sys.argv[1:5]
+    tables = {}
+    tables["US"] = us_entries(f"{source_dir}/US.txt")
+    for territory in TERRITORIES:
+        for code, entry in merge(read_rows(f"{source_dir}/{territory}.txt", territory,
+                                           COUNTRIES["US"], state=territory)).items():
+            tables["US"].setdefault(code, entry)  # the US file's rows stand (MH)
+    for country, config in COUNTRIES.items():
+        if country != "US":
+            tables[country] = merge(read_rows(f"{source_dir}/{country}.txt", country, config))
+
+    # Each entry's zone, by one lookup over every centre.
+    points = [(c, code) for c in tables for code in sorted(tables[c])]
+    request = "".join("%.4f %.4f\n" % (tables[c][code][1] / 1e4, tables[c][code][2] / 1e4)
+                      for c, code in points)
+    answer = subprocess.run(zone_command, shell=True, input=request, capture_output=True,
+                            text=True, check=True).stdout.split("\n")
+    links, known = canonical_zones(), known_zones()
+    zones, zone_at = [], {}
+    for (c, code), zone in zip(points, answer):
+        zone = links.get(zone.strip(), zone.strip())
+        if zone not in known:
+            sys.exit(f"{c} {code:05d}: the zone {zone!r} is not in python-dateutil's tz data")
+        if zone not in zone_at:
+            zone_at[zone] = len(zones)
+            zones.append(zone)
+        tables[c][code].append(zone_at[zone])
+    if len(answer) < len(points):
+        sys.exit("the zone lookup answered too few points")
+
+    # One block of names for every table, each name once.
+    names, name_at, size = [], {}, 0
+
+    def offset(name):
+        nonlocal size
+        if name not in name_at:
+            name_at[name] = size
+            names.append(name)
+            size += len(name.encode("utf-8")) + 1
+        return name_at[name]
+
+    header = ("// Made by tools/update-zip-codes from GeoNames' postal code files (CC BY 4.0)%s.\n"
+              "// Do not edit by hand. Offsets, not pointers: the tables are read-only data that\n"
+              "// the loader never relocates.\n") % source_note
+    for country in tables:
+        rows = []
+        for code in sorted(tables[country]):
+            _, lat, lon, place, region, zone = tables[country][code]
+            rows.append("{%d, %d, %d, %d, %d, %d}," % (code, lat, lon, offset(place),
+                                                       offset(region), zone))
+        with open(f"{out_dir}/postal_{country}.inc", "w", encoding="ascii") as f:
+            f.write(f"// The postal codes of {country}: code, latitude and longitude in 1/10000 "
+                    "degree,\n// where the place and the region start in kPostalNames, the zone "
+                    "in kZoneNameAt.\n" + header)
+            f.write(f"constexpr PostalCode kPostal{country}[] = {{\n")
+            f.write("\n".join(rows) + "\n};\n")
+    with open(f"{out_dir}/postal_names.inc", "w", encoding="utf-8") as f:
+        f.write("// The names of every postal code table's places and regions, and the zones'.\n"
+                + header)
+        f.write("constexpr char kPostalNames[] =\n")
+        for name in names:
+            f.write("    " + quoted(name)[:-1] + '\\0"\n')
+        f.write('    "";\n')
+        f.write("constexpr char kZoneNames[] =\n")
+        at, offsets = 0, []
+        for zone in zones:
+            f.write("    " + quoted(zone)[:-1] + '\\0"\n')
+            offsets.append(at)
+            at += len(zone) + 1
+        f.write('    "";\n')
+        f.write("constexpr std::uint16_t kZoneNameAt[] = {" + ", ".join(map(str, offsets))
+                + "};\n")
+    for country in tables:
+        print(f"{country}\t{len(tables[country])}")
+    print(f"zones\t{len(zones)}")
+
+
+if __name__ == "__main__":
+    main()
