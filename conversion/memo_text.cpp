@@ -92,9 +92,10 @@ constexpr char kExtendedA[] =
     "NnNnNn.NnOoOoOo..RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 static_assert(sizeof kExtendedA == 0x80 + 1);
 
-// The ASCII that stands for `c` where ICU cannot be had, in `*ascii`: Latin Extended-A and the
-// Romanian letters without their marks, combining marks as nothing (the letter before them
-// stands), the punctuation of windows-1252 as its plain form. False for any other character.
+// The ASCII that stands for `c` where ICU cannot be had or leaves it, in `*ascii`: Latin
+// Extended-A and the Romanian letters without their marks, combining marks as nothing (the
+// letter before them stands), the punctuation and signs of windows-1252 in their plain form.
+// False for any other character.
 bool Folded(char32_t c, std::string_view* ascii) {
     switch (c) {
         case 0x0132: *ascii = "IJ"; return true;
@@ -169,30 +170,31 @@ class MemoWriter {
     void Put(char32_t c) { out_ += static_cast<char>(platform::ByteOfCharacter(c, charset())); }
 
     // A spelling of characters that the set lacked: what it has as is, "<", ">", "&" and '"'
-    // (which no spelling meant as markup) as their entities, the rest as a word per script.
+    // (which no spelling meant as markup) as their entities, the rest folded (Folded) or as a
+    // word per script.
     void PutSpelled(std::u32string_view spelled) {
         const char* word = nullptr;
         for (char32_t c : spelled) {
             int byte = platform::ByteOfCharacter(c, charset());
-            bool control = c >= 0x80 && c < 0xA0;
-            if (byte >= 0 && !control) {
-                word = nullptr;
+            std::string_view ascii;
+            if (c >= 0x80 && c < 0xA0) {
+                out_ += ' ';  // a C1 control, which no spelling means to show
+            } else if (byte >= 0) {
                 PutEscaped(static_cast<char>(byte));
+            } else if (Folded(c, &ascii)) {
+                for (char letter : ascii) PutEscaped(letter);
+            } else {
+                const char* script = ScriptWord(c);
+                if (script != word) out_ += std::string("[") + script + "]";
+                word = script;
                 continue;
             }
-            // A C1 control, which no spelling means to show, is a blank.
-            if (control) {
-                word = nullptr;
-                out_ += ' ';
-                continue;
-            }
-            const char* script = ScriptWord(c);
-            if (script != word) out_ += std::string("[") + script + "]";
-            word = script;
+            word = nullptr;
         }
     }
 
-    // `run`, characters that the set lacks but for a letter before a mark.
+    // `run`, characters that the set lacks but for a letter before a mark: ICU's spelling, or
+    // where ICU cannot be had, the characters themselves, folded or named.
     void Spell(std::u32string_view run) {
         std::u32string latin;
         platform::TransliterationFailure why;
@@ -207,16 +209,7 @@ class MemoWriter {
                                   "; the memo gives the letters that its encoding lacks without "
                                   "their marks, and other scripts as a word in brackets";
         }
-        std::u32string folded;
-        for (char32_t c : run) {
-            std::string_view ascii;
-            if (!Folded(c, &ascii)) {
-                folded += c;
-                continue;
-            }
-            for (char letter : ascii) folded += static_cast<char32_t>(letter);
-        }
-        PutSpelled(folded);
+        PutSpelled(run);
     }
 
     // Takes back the last character put.
