@@ -143,9 +143,11 @@ struct State {
     std::map<std::pair<std::string, std::string>, UTransliterator*> opened;  // by library and ID
 };
 
+// Never destroyed: the transliterators stay open for the process's life, as ICU does, and
+// reachable, so that nothing reads them as lost at exit.
 State& TheState() {
-    static State state;  // never destroyed before the threads that may use it end
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 const IcuFunctions* LoadedLibrary(State& state, const char* library, std::string* failure) {
