@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto count = [](const std::string& s, char c) { return std::count(s.begin(), s.end(), c); };
     for (platform::Charset memo : {platform::Charset::kUtf8, platform::Charset::kLatin1,
                                    platform::Charset::kWindows1252}) {
-        MemoSpelling spelling{.charset = memo};
+        MemoSpelling spelling;
+        spelling.charset = memo;
         std::string spelled = MemoText(text, &spelling);
         if (memo == platform::Charset::kUtf8 && platform::WellFormedUtf8(spelled) != spelled) {
             __builtin_trap();

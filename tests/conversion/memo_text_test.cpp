@@ -104,7 +104,8 @@ TEST(MemoText, WritesEachCharacterInTheMemosEncoding) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MemoSpelling spelling{.charset = c.charset};
+        MemoSpelling spelling;
+        spelling.charset = c.charset;
         EXPECT_EQ(MemoText(c.text, &spelling), c.memo);
         EXPECT_EQ(spelling.fallback, "");
     }
@@ -126,8 +127,9 @@ TEST(MemoText, WithoutIcuFoldsTheLatinLettersAndNamesTheRest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MemoSpelling spelling{.charset = Charset::kLatin1,
-                              .icuLibrary = "libcirrovan-no-such-icu.so.72"};
+        MemoSpelling spelling;
+        spelling.charset = Charset::kLatin1;
+        spelling.icuLibrary = "libcirrovan-no-such-icu.so.72";
         EXPECT_EQ(MemoText(c.text, &spelling), c.memo);
         EXPECT_TRUE(spelling.fallback.starts_with(
             "libcirrovan-no-such-icu.so.72, the library that spells other scripts in Latin "
@@ -139,7 +141,9 @@ TEST(MemoText, WithoutIcuFoldsTheLatinLettersAndNamesTheRest) {
             << spelling.fallback;
     }
     // A text that the set holds whole needs no ICU, and says nothing.
-    MemoSpelling spelling{.charset = Charset::kLatin1, .icuLibrary = "libcirrovan-no-such-icu.so"};
+    MemoSpelling spelling;
+    spelling.charset = Charset::kLatin1;
+    spelling.icuLibrary = "libcirrovan-no-such-icu.so";
     EXPECT_EQ(MemoText("Z\xC3\xBCrich", &spelling), "Z\xFCrich");
     EXPECT_EQ(spelling.fallback, "");
 }

@@ -26,7 +26,9 @@ TEST(CharsetNamed, KnowsTheSetsByTheirUsualNamesInAnyCase) {
         SCOPED_TRACE(c.name);
         Charset charset = Charset::kUtf8;
         EXPECT_EQ(platform::CharsetNamed(c.name, &charset), c.known);
-        if (c.known) EXPECT_EQ(charset, c.charset);
+        if (c.known) {
+            EXPECT_EQ(charset, c.charset);
+        }
     }
 }
 
