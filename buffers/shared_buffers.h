@@ -38,8 +38,9 @@ extern char ErrorText[kErrorTextSize];
 // through FormatErrorDetail by the stage that wrote the message (fetcher, extractor, writer) or
 // by the conversion run; read by the Download command, which shows it beside the status.
 extern char ErrorDetail[kErrorDetailSize];
-// What the fetch has to say of a page that came another way than asked (from the fallback's
-// source, the first having failed): emptied and written by the fetch (web/); read by the
+// What the run has to say beside its success: of a page that came another way than asked (from
+// the fallback's source, the first having failed), emptied and written by the fetch (web/); and
+// of names spelled without the library that spells them, added by the writer. Read by the
 // Download command, which shows it beside the success.
 extern char FetchNote[kErrorDetailSize];
 // The address of the forecast page: written by the Download command (WeatherUrl and the area

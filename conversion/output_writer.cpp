@@ -1,5 +1,6 @@
 #include "conversion/output_writer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
+#include "conversion/memo_text.h"
 #include "platform/text/text.h"
 #include "platform/files/textfile.h"
 #include "platform/files/user_config.h"
@@ -31,17 +33,26 @@ void ReportFile(FileStep step, const char* path, const platform::FileError& erro
     FormatErrorDetail("%s", platform::FileErrorText(error).c_str());
 }
 
-// How much of `title`, a text of the page (entities and all), the output takes: at most
-// kTitleLimit bytes, ending at a whole character and never inside an entity ("&amp;").
-std::size_t TitleCut(std::string_view title) {
+// How much of `title`, a text of the page (entities and all) as the memo's bytes, the output
+// takes: at most kTitleLimit bytes, ending at a whole character (of UTF-8 when `utf8`; each byte
+// is one in the other sets) and never inside an entity ("&amp;").
+std::size_t TitleCut(std::string_view title, bool utf8) {
     if (title.size() <= kTitleLimit) return title.size();
-    std::size_t cut = platform::LengthOfWholeCharacters(title.substr(0, kTitleLimit));
+    std::size_t cut = utf8 ? platform::LengthOfWholeCharacters(title.substr(0, kTitleLimit))
+                           : kTitleLimit;
     std::size_t ampersand = title.rfind('&', cut - 1);
     if (ampersand == std::string_view::npos) return cut;
     constexpr char kEntityName[] =
         "#0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     std::size_t end = title.find_first_not_of(kEntityName, ampersand + 1);
     return end != std::string_view::npos && end >= cut && title[end] == ';' ? ampersand : cut;
+}
+
+// Adds `note` to what the run has to say beside its success.
+void AddNote(const std::string& note) {
+    std::string all = FetchNote[0] == '\0' ? note : std::string(FetchNote) + "; " + note;
+    std::snprintf(FetchNote, sizeof FetchNote, "%s",
+                  platform::WholeCharactersWithin(all, sizeof FetchNote - 1).c_str());
 }
 
 // Whether `path` is a file's name alone, without a folder.
@@ -118,18 +129,22 @@ int FillTemplate(const char* templ, const char* const texts[4], char* out, int o
 }
 
 int FillOutputText(const char* templ, const char* icon, const char* forecast, char* out,
-                   int outSize) {
+                   int outSize, MemoSpelling* spelling) {
+    MemoSpelling utf8;
+    if (spelling == nullptr) spelling = &utf8;
     // The title is what stands before the first "<"; the body starts there. A text without any
     // "<" is all title.
     const char* split = std::strchr(forecast, '<');
     std::size_t titleLength =
         split == nullptr ? std::strlen(forecast) : static_cast<std::size_t>(split - forecast);
+    std::string spelled = MemoText(std::string_view(forecast, titleLength), spelling);
     char title[kTitleLimit + 1];
-    titleLength = TitleCut(std::string_view(forecast, titleLength));
-    std::memcpy(title, forecast, titleLength);
+    titleLength = TitleCut(spelled, spelling->charset == platform::Charset::kUtf8);
+    std::memcpy(title, spelled.data(), titleLength);
     title[titleLength] = '\0';
+    std::string body = split == nullptr ? std::string() : MemoText(split, spelling);
 
-    const char* texts[4] = {icon, title, "", split == nullptr ? "" : split};
+    const char* texts[4] = {icon, title, "", body.c_str()};
     return FillTemplate(templ, texts, out, outSize);
 }
 
@@ -137,13 +152,23 @@ int WriteOutputFile(const char* outputPath, const char* iconFileName,
                     const char* templateFileName) {
     if (!ReadInputFile(iconFileName, IconText, kInputTextCapacity)) return 0;
     if (!ReadInputFile(templateFileName, TemplateText, kInputTextCapacity)) return 0;
+    // The memo's texts go in the encoding that the template declares, which must be one they
+    // can be written in; the template's own bytes and the icon's are copied as they stand.
+    MemoSpelling spelling;
+    TemplateEncodingFailure unknown;
+    if (!ReadTemplateEncoding(TemplateText, &spelling.charset, &unknown)) {
+        FormatErrorText("Enable to read file '%s'", platform::ShownText(templateFileName).c_str());
+        FormatErrorDetail("%s", unknown.sentence.c_str());
+        return 0;
+    }
 
-    FillOutputText(TemplateText, IconText, ForecastText, PageText, kPageTextSize);
+    FillOutputText(TemplateText, IconText, ForecastText, PageText, kPageTextSize, &spelling);
 
     platform::FileError error;
     if (!platform::WriteTextFile(outputPath, PageText, &error)) {
         ReportFile(FileStep::kWrite, outputPath, error);
         return 0;
     }
+    if (!spelling.fallback.empty()) AddNote(spelling.fallback);
     return 1;
 }

@@ -15,15 +15,22 @@ bool ReadInputFile(const char* path, char* buffer, int capacity);
 // Returns the length of the filled text.
 int FillTemplate(const char* templ, const char* const texts[4], char* out, int outSize);
 
+struct MemoSpelling;
+
 // Fills `templ` into `out` as FillTemplate does, with the icon text, the forecast's title (what
-// stands before its first "<", at most 256 characters; all of it when it has no "<"), an empty
-// text and the forecast's body (from that "<" on). Returns the length of the filled text.
+// stands before its first "<"; all of it when it has no "<"), an empty text and the forecast's
+// body (from that "<" on). The title and the body are spelled as MemoText spells them with
+// `spelling` (UTF-8 when null), the title then cut to at most 256 of the memo's bytes. Returns
+// the length of the filled text.
 int FillOutputText(const char* templ, const char* icon, const char* forecast, char* out,
-                   int outSize);
+                   int outSize, MemoSpelling* spelling = nullptr);
 
 // Reads the files `iconFileName` and `templateFileName` (the settings' IconFileName and
 // TemplateFileName) into IconText and TemplateText, fills the template with the icon text, the
-// forecast's title, an empty text and the body of ForecastText into PageText, and writes it to
-// `outputPath` with CR LF line ends. Returns 1, or 0 with the message in ErrorText.
+// forecast's title, an empty text and the body of ForecastText, in the encoding the template
+// declares (ReadTemplateEncoding), into PageText, and writes it to `outputPath` with CR LF line
+// ends. Returns 1, with what it had to do without ICU added to FetchNote; or 0 with the message
+// in ErrorText: "Enable to read file '%s'" with the template's name for an encoding it cannot
+// write, the reason in ErrorDetail.
 int WriteOutputFile(const char* outputPath, const char* iconFileName,
                     const char* templateFileName);

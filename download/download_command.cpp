@@ -9,6 +9,7 @@
 #include "buffers/shared_buffers.h"
 #include "conversion/conversion_run.h"
 #include "platform/winapi/framework/core/data_exchange.h"
+#include "platform/text/charsets.h"
 #include "platform/text/text.h"
 #include "resources/version_info.h"
 #include "settings/settings_store.h"
@@ -133,8 +134,11 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
         form.m_status =
             "XML file '" + platform::ShownText(outputPath) + "' successfully downloaded !";
         form.m_statusDetail = FetchNote;  // where the forecast came from, when not as asked
-        if (form.m_displayXml) host.MessageBox(ForecastText, "Weather Info Downloaded");
-        if (forecast != nullptr) *forecast = ForecastText;
+        // The forecast as the page gave it, in well-formed UTF-8 for the window and the terminal
+        // whatever stray bytes a page that is not UTF-8 holds; the memo has its own encoding.
+        std::string shown = platform::WellFormedUtf8(ForecastText);
+        if (form.m_displayXml) host.MessageBox(shown, "Weather Info Downloaded");
+        if (forecast != nullptr) *forecast = shown;
         CopyInto(AreaCode, form.m_areaCode);
         if (save) SaveSettings(host.ProgramPath(), &warning, host.SavesCountry());
         outcome = DownloadOutcome::kSucceeded;

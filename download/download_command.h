@@ -74,6 +74,7 @@ bool CheckDownloadForm(const MainForm& form, const char* weatherUrl,
 
 // One Download command. With `save` false the settings file is left alone even after a success
 // (the batch program's --no-save). After a success, `forecast` (when given) gets the forecast
-// text that went into the output file.
+// text that went into the output file, in well-formed UTF-8 (a stray byte of the page read as
+// its windows-1252 character).
 DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save = true,
                                    std::string* forecast = nullptr);

@@ -1,8 +1,12 @@
 # Holds the programs to loading libcurl only when their first download starts
-# (platform/http/curl_library.cpp): neither they nor a library they link may need it, or the loader
-# would map and relocate it, and the libraries it brings along, at every start.
+# (platform/http/curl_library.cpp), and ICU only when a memo's text needs its transliteration
+# (platform/icu/transliteration.cpp): neither they nor a library they link may need libcurl, or
+# the loader would map and relocate it, and the libraries it brings along, at every start. ICU
+# the same, with one exception it cannot help: Qt's core library needs ICU itself, so the window
+# has it mapped from the start; there the program alone must not name it.
 # Run as cmake -DPROGRAMS=file[|file...] -P check_loaded_later.cmake.
 find_program(LDD ldd REQUIRED)
+find_program(READELF readelf REQUIRED)
 string(REPLACE "|" ";" programs "${PROGRAMS}")
 set(faults)
 foreach(program ${programs})
@@ -17,10 +21,23 @@ foreach(program ${programs})
     if(needed)
         list(APPEND faults "${program} has the loader map ${needed} at its start")
     endif()
+    # The libraries the program itself names (its NEEDED entries).
+    execute_process(COMMAND ${READELF} -d ${program} OUTPUT_VARIABLE dynamic
+                    RESULT_VARIABLE result ERROR_VARIABLE errors)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "readelf failed on ${program}: ${errors}")
+    endif()
+    string(REGEX MATCH "\\(NEEDED\\)[^\n]*\\[libicu[^]]*\\]" named "${dynamic}")
+    string(REGEX MATCH "libicu[^ \t\n]*" mapped "${listing}")
+    if(named)
+        list(APPEND faults "${program} links ICU: ${named}")
+    elseif(mapped AND NOT listing MATCHES "libQt6Core")
+        list(APPEND faults "${program} has the loader map ${mapped} at its start")
+    endif()
 endforeach()
 if(faults)
     list(JOIN faults "\n  " text)
-    message(FATAL_ERROR "libcurl is loaded before the first download:\n  ${text}")
+    message(FATAL_ERROR "libcurl or ICU is loaded before it is needed:\n  ${text}")
 endif()
 list(LENGTH programs count)
-message(STATUS "libcurl: none of ${count} programs loads it at its start")
+message(STATUS "libcurl and ICU: none of ${count} programs loads them at its start")

@@ -342,3 +342,83 @@ TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
 }
 
 }  // namespace
+
+// The memo's texts in the template's encoding, for a place= in percent-encoded UTF-8; the
+// template's own bytes as they stand. --show-forecast prints UTF-8 whatever the memo's encoding.
+TEST_F(OpenMeteoBatchTest, TheMemoIsInTheTemplatesEncoding) {
+    const struct {
+        const char* name;
+        const char* encoding;  // of the declaration; null for none
+        const char* place;
+        std::string title;  // the memo's bytes
+        std::string shown;  // --show-forecast's first line
+    } cases[] = {
+        {"Czech", "ISO-8859-1", "%C4%8Celadn%C3%A1", "Celadn\xE1", "\xC4\x8C" "eladn\xC3\xA1"},
+        {"Turkish", "latin1", "I%C4%9Fd%C4%B1r", "Igdir", "I\xC4\x9F" "d\xC4\xB1r"},
+        {"Ukrainian", "windows-1252", "%D0%9A%D0%B8%D1%97%D0%B2", "Ki\xEDv",
+         "\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2"},
+        {"KoreanInUtf8", "UTF-8", "%EC%84%9C%EC%9A%B8", "\xEC\x84\x9C\xEC\x9A\xB8",
+         "\xEC\x84\x9C\xEC\x9A\xB8"},
+        {"KoreanWithoutDeclaration", nullptr, "%EC%84%9C%EC%9A%B8", "\xEC\x84\x9C\xEC\x9A\xB8",
+         "\xEC\x84\x9C\xEC\x9A\xB8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string declaration =
+            c.encoding == nullptr
+                ? std::string()
+                : "<?xml version=\"1.0\" encoding=\"" + std::string(c.encoding) + "\"?>\r\n";
+        WriteBytes(dir_.File("weather.txt"),
+                   declaration + "<i>%s</i><title>%s</title>%s<a>\xE9</a>");
+        UseWeatherUrl(std::string("latitude=50&longitude=18&place=") + c.place + "&zip=");
+        ProcessResult run = Run({"--area-code", "00000", "--no-save", "--show-forecast"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(run.out.starts_with(kSucceeded + c.shown + "<br/>\n")) << run.out;
+        EXPECT_EQ(ReadBytes(dir_.File("weather.xml")),
+                  declaration + "<i>sun</i><title>" + c.title + "</title><a>\xE9</a>");
+    }
+
+    // An encoding the memo cannot be written in fails as an unreadable template does.
+    WriteBytes(dir_.File("weather.xml"), "previous");
+    WriteBytes(dir_.File("weather.txt"), "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>\n%s");
+    ProcessResult run = Run({"--area-code", "00000", "--no-save"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "Download failed: Enable to read file 'weather.txt'\n"
+              "The template declares the encoding 'KOI8-R', in which this program cannot write: "
+              "the memo is written in UTF-8, ISO-8859-1 (Latin-1) or windows-1252\n");
+    EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "previous");
+}
+
+// ICU is loaded by a run whose memo needs it, and by no other: the loader's own account of the
+// libraries each run of cirrovan-cli maps.
+TEST_F(OpenMeteoBatchTest, IcuIsLoadedOnlyForACharacterThatNeedsIt) {
+    WriteBytes(dir_.File("weather.txt"),
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n%s<title>%s</title>%s");
+    auto mapsIcu = [this](const std::string& query, const std::string& name) {
+        UseWeatherUrl(query);
+        std::string log = dir_.File(name);
+        setenv("LD_DEBUG", "files", 1);
+        setenv("LD_DEBUG_OUTPUT", log.c_str(), 1);
+        ProcessResult run = Run({"--area-code", "12345", "--no-save"});
+        unsetenv("LD_DEBUG");
+        unsetenv("LD_DEBUG_OUTPUT");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::string seen;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            if (entry.path().filename().string().starts_with(name + ".")) {
+                seen += ReadBytes(entry.path().string());
+            }
+        }
+        EXPECT_NE(seen.find("file=libc.so.6"), std::string::npos);  // the account is there
+        return seen.find("file=libicu") != std::string::npos;
+    };
+    // A US place, and one whose name ISO-8859-1 holds whole.
+    EXPECT_FALSE(mapsIcu("zip=", "ascii"));
+    EXPECT_FALSE(mapsIcu("latitude=47.37&longitude=8.54&place=Z%C3%BCrich&zip=", "latin1"));
+    EXPECT_TRUE(mapsIcu("latitude=50.45&longitude=30.52&place=%D0%9A%D0%B8%D1%97%D0%B2&zip=",
+                        "cyrillic"));
+    EXPECT_NE(ReadBytes(dir_.File("weather.xml")).find("<title>Ki\xEDv</title>"),
+              std::string::npos);
+}

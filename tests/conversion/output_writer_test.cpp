@@ -147,6 +147,80 @@ TEST_F(WriteOutputFileTest, ALongTitleIsCutAtAWholeCharacterAndEntity) {
     }
 }
 
+// The memo's texts (title and body) go in the template's encoding; the template's own bytes
+// and the icon's stay as they are, whatever they hold.
+TEST_F(WriteOutputFileTest, TheTextsGoInTheEncodingTheTemplateDeclares) {
+    const std::string title = "\xC4\x8C" "eladn\xC3\xA1";                       // Čeladná
+    const std::string body = "<br/>\nIs\xC4\xB1 \xE2\x82\xAC \xC3\xBC<br/>";  // Isı € ü
+    const struct {
+        const char* name;
+        std::string declaration;
+        std::string memo;
+    } cases[] = {
+        {"None", "", title + "|" + body},
+        {"Utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", title + "|" + body},
+        {"Iso88591", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+         "Celadn\xE1|<br/>\r\nIsi EUR \xFC<br/>"},
+        {"Latin1", "<?xml version=\"1.0\" encoding=\"latin1\"?>",
+         "Celadn\xE1|<br/>\r\nIsi EUR \xFC<br/>"},
+        {"Windows1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
+         "Celadn\xE1|<br/>\r\nIsi \x80 \xFC<br/>"},
+    };
+    std::strcpy(ForecastText, (title + body).c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int result = 0;
+        std::string memo = c.memo;
+        if (std::string(c.name) == "None" || std::string(c.name) == "Utf8") {
+            memo.replace(memo.find("\n"), 1, "\r\n");
+        }
+        EXPECT_EQ(Write("\xC3\xA9t\xC3\xA9", c.declaration + "%s\xFF%s|%s%s", &result),
+                  c.declaration + "\xC3\xA9t\xC3\xA9\xFF" + memo);
+        EXPECT_EQ(result, 1);
+    }
+}
+
+TEST_F(WriteOutputFileTest, ATemplateInAnEncodingItCannotWriteIsRefused) {
+    WriteBytes(output_, "previous");
+    int result = 1;
+    Write("sun", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n%s%s", &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + dir_.File("weather.txt") + "'");
+    EXPECT_STREQ(ErrorDetail,
+                 "The template declares the encoding 'Shift_JIS', in which this program cannot "
+                 "write: the memo is written in UTF-8, ISO-8859-1 (Latin-1) or windows-1252");
+    EXPECT_EQ(ReadBytes(output_), "previous");
+}
+
+// 256 of the memo's bytes: in ISO-8859-1 each character is one, so 256 of "é" fit that in UTF-8
+// are 512; a spelling is cut where the bytes end, an entity stays whole.
+TEST_F(WriteOutputFileTest, TheTitleLimitCountsTheMemosBytes) {
+    auto times = [](int count, const std::string& text) {
+        std::string all;
+        for (int i = 0; i < count; ++i) all += text;
+        return all;
+    };
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    const struct {
+        const char* name;
+        std::string declaration;
+        std::string title;
+        std::string cut;
+    } cases[] = {
+        {"Latin1Letters", latin1, times(300, "\xC3\xA9"), times(256, "\xE9")},
+        {"Utf8Letters", "", times(300, "\xC3\xA9"), times(128, "\xC3\xA9")},
+        {"Spelled", latin1, "a" + times(100, "\xEC\x84\x9C"), "a" + times(85, "seo")},
+        {"EntityAtTheCut", latin1, times(253, "\xC3\xA9") + "&amp;", times(253, "\xE9")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(ForecastText, (c.title + "<b>").c_str());
+        int result = 0;
+        EXPECT_EQ(Write("", c.declaration + "%s[%s]", &result), c.declaration + "[" + c.cut + "]");
+        EXPECT_EQ(result, 1);
+    }
+}
+
 TEST_F(WriteOutputFileTest, AMessageCutShortKeepsWholeCharactersAndItsClosingQuote) {
     std::string rain;
     for (int i = 0; i < 60; ++i) rain += "\xF0\x9F\x8C\xA7";
