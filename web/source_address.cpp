@@ -7,6 +7,7 @@
 
 #include "buffers/shared_buffers.h"
 #include "platform/http/http_address.h"
+#include "platform/text/charsets.h"
 #include "platform/text/text.h"
 #include "zipcodes/zip_codes.h"
 
@@ -266,6 +267,12 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
         found.title = PostalTitle(country, *entry);
     }
     if (place != nullptr) {
+        // The title is UTF-8, as every text of the program's is, whatever the memo's encoding.
+        const std::string decoded = DecodePercent(*place, true);
+        if (platform::WellFormedUtf8(decoded) != decoded) {
+            FormatErrorText("WeatherUrl: place= is no UTF-8 text once percent-decoded");
+            return false;
+        }
         std::string text = DecodeText(*place);
         if (!text.empty()) found.title = text;
     }

@@ -23,7 +23,7 @@ bool PlanStandIn(const SourceAddress& first, const std::string& address,
         FormatErrorText(
             "WeatherUrl: fallback= names no forecast source without a query, such as %s "
             "(or none)",
-            DefaultStandIns(*BuiltInSources().front()).front());
+            DefaultStandIns(*BuiltInSources().front()).front().address);
         return false;
     }
     if (!CheckSourceHost(rest, fetchedAs, "the fallback= address", options.limits.libcurl,
@@ -98,7 +98,10 @@ ChainAddress PlanSourceChain(std::string_view address, const FetchOptions& optio
     chain->push_back(std::move(link));
     std::vector<std::string> standIns = read.standIns;
     if (!read.standInsGiven) {
-        for (const char* standIn : DefaultStandIns(*first)) standIns.emplace_back(standIn);
+        // A service that does not cover the run's country is left out, without a word.
+        for (const DefaultStandIn& standIn : DefaultStandIns(*first)) {
+            if (StandsInFor(standIn, options.country)) standIns.emplace_back(standIn.address);
+        }
     }
     // A mistake in a stand-in's address is no reason to ask anything.
     for (const std::string& standIn : standIns) {

@@ -2,6 +2,7 @@
 
 #include "web/open_meteo_source.h"
 #include "web/weather_gov_source.h"
+#include "zipcodes/zip_codes.h"
 
 namespace {
 
@@ -11,15 +12,21 @@ const BuiltInSource* const kSources[] = {
 };
 
 // The default address's chain: Open-Meteo, then these.
-const char* const kOpenMeteoStandIns[] = {"weather-gov://api.weather.gov/"};
+const DefaultStandIn kOpenMeteoStandIns[] = {
+    {"weather-gov://api.weather.gov/", "US"},
+};
 
 }  // namespace
 
 std::span<const BuiltInSource* const> BuiltInSources() { return kSources; }
 
-std::span<const char* const> DefaultStandIns(const BuiltInSource& first) {
+std::span<const DefaultStandIn> DefaultStandIns(const BuiltInSource& first) {
     if (&first == &kOpenMeteoSource) return kOpenMeteoStandIns;
     return {};
+}
+
+bool StandsInFor(const DefaultStandIn& standIn, std::string_view country) {
+    return standIn.country[0] == '\0' || PostalTableCountry(country) == standIn.country;
 }
 
 const BuiltInSource* SourceOfScheme(std::string_view address, std::string_view* rest,

@@ -308,6 +308,27 @@ TEST(FallbackAddress, TheDefaultIsWeatherGov) {
     EXPECT_EQ(std::count(alone.begin(), alone.end(), '\n'), 1) << alone;
 }
 
+// weather.gov covers the US and its territories: elsewhere the default chain leaves it out.
+TEST(FallbackAddress, TheDefaultChainAsksOnlyWhatCoversTheCountry) {
+    const struct {
+        const char* country;
+        const char* code;
+        std::size_t sources;
+    } cases[] = {{"US", "12345", 2}, {"pr", "00601", 2}, {"DE", "10115", 1}, {"se", "11351", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.country);
+        FetchOptions options;
+        options.country = c.country;
+        std::vector<ChainLink> chain;
+        ASSERT_TRUE(testing_support::PlanChain(
+            std::string("open-meteo://api.open-meteo.com/v1/forecast?zip=") + c.code, &chain,
+            options))
+            << ErrorText;
+        EXPECT_EQ(chain.size(), c.sources);
+        EXPECT_EQ(chain.front().source->scheme, std::string("open-meteo"));
+    }
+}
+
 // The README's and the manual page's example of another stand-in reads as it says.
 TEST(FallbackAddress, ThePercentEncodedExampleNamesAMirror) {
     std::string chain =

@@ -86,6 +86,12 @@ TEST(OpenMeteoPlan, ReadsItsOwnParametersAndPassesTheRest) {
         {"CoordinateThatIsNoNumber", "open-meteo://h/f?latitude=1%23&longitude=2&zip=", nullptr,
          "WeatherUrl: latitude= must be a number from -90 to 90 and longitude= one from -180 to "
          "180"},
+        {"PlaceInUtf8", "open-meteo://h/f?place=Z%C3%BCrich&zip=12345",
+         "https://h/f?latitude=42.8142&longitude=-73.9396", "Z\xC3\xBCrich"},
+        {"PlaceNotInUtf8", "open-meteo://h/f?place=Z%FCrich&zip=12345", nullptr,
+         "WeatherUrl: place= is no UTF-8 text once percent-decoded"},
+        {"PlaceCutInACharacter", "open-meteo://h/f?place=%C3&zip=12345", nullptr,
+         "WeatherUrl: place= is no UTF-8 text once percent-decoded"},
         // What the address gives is shown without what would command a terminal.
         {"ControlCharactersOfAParameterAreBlanks",
          "open-meteo://h/f?t\x1b]0;owned\x07=1&zip=12345", nullptr,
