@@ -9,6 +9,7 @@
 #include "buffers/shared_buffers.h"
 #include "platform/http/http.h"
 #include "platform/text/text.h"
+#include "web/bright_sky_source.h"
 #include "web/built_in_source.h"
 #include "web/forecast_page.h"
 #include "web/open_meteo_source.h"
@@ -22,6 +23,7 @@ namespace {
 const BuiltInSource* const kSources[] = {
     &kOpenMeteoSource,
     &kWeatherGovSource,
+    &kBrightSkySource,
 };
 
 // Each source's part of a message that names both, so that the second always fits.

@@ -156,7 +156,7 @@ TEST(ServiceFailures, AreTheServicesOrTheRequestsAndNameTheService) {
 TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
     const std::string kinds =
         " is not a kind of address Cirrovan reads (http, https, file, open-meteo, "
-        "open-meteo+http, weather-gov, weather-gov+http)";
+        "open-meteo+http, weather-gov, weather-gov+http, bright-sky, bright-sky+http)";
     const struct {
         std::string address;
         std::string message;  // empty: taken
@@ -168,6 +168,8 @@ TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
         {"Open-Meteo+HTTP://127.0.0.1:8080/v1/forecast?zip=", ""},
         {"weather-gov://api.weather.gov/?zip=", ""},
         {"weather-gov+http://127.0.0.1/?zip=", ""},
+        {"bright-sky://api.brightsky.dev/weather?zip=", ""},
+        {"Bright-Sky+HTTP://127.0.0.1/weather?zip=", ""},
         {"open-meto+http://127.0.0.1/v1/forecast?zip=", "WeatherUrl: 'open-meto+http'" + kinds},
         {"ftp://example/", "WeatherUrl: 'ftp'" + kinds},
         {"open-meteo//api.open-meteo.com/v1/forecast?zip=",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
+#include "tests/support/source_plan.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/weather_gov_answers.h"
 #include "tests/support/weather_gov_server.h"
@@ -27,14 +28,7 @@ using testing_support::WeatherGovServer;
 
 // The plan of `address`, "failed: <message>" when it is refused.
 std::string PlanOf(const std::string& address, SourcePlan* plan) {
-    std::string_view rest, fetchedAs;
-    SourceAddress read;
-    ErrorText[0] = '\0';
-    if (!SplitSourceScheme(address, kWeatherGovSource.scheme, &rest, &fetchedAs)) return "no";
-    if (!ReadSourceAddress(rest, fetchedAs, &read) || !kWeatherGovSource.plan(read, plan)) {
-        return std::string("failed: ") + ErrorText;
-    }
-    return plan->url;
+    return testing_support::PlanOf(kWeatherGovSource, address, plan);
 }
 
 TEST(WeatherGovPlan, AsksForThePointOfThePlace) {
