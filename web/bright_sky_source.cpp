@@ -12,7 +12,6 @@
 
 #include "buffers/shared_buffers.h"
 #include "resources/version_info.h"
-#include "web/forecast_page.h"
 #include "web/service_answer.h"
 #include "web/service_json.h"
 #include "web/weather_codes.h"
