@@ -1,8 +1,8 @@
 // The built-in sources' own work against floors measured in the same run: a ZIP code lookup
 // against one bsearch of an int array as long as the table, and the rendering of each source's
-// answer into a page (Open-Meteo's ten days, weather.gov's week) against nlohmann-json parsing
-// the same answer alone. Each benchmark reports its time per call and the median of its ratio
-// to the floor ("x_floor").
+// answer into a page (Open-Meteo's ten days, weather.gov's week, Bright Sky's ten days of hours)
+// against nlohmann-json parsing the same answer alone. Each benchmark reports its time per call
+// and the median of its ratio to the floor ("x_floor").
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/same_run.h"
+#include "tests/support/bright_sky_answers.h"
 #include "tests/support/open_meteo_answers.h"
 #include "tests/support/weather_gov_answers.h"
 #include "tests/support/source_rows.h"
@@ -102,6 +103,20 @@ void BM_RenderWeatherGovWeek(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RenderWeatherGovWeek)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// Ten of Berlin's days of hourly records (241 records, about 107 KB), from 2026-03-24, in °C
+// converted to °F, read at 10:00 of the first day: parse, each record's time and values, the
+// days, the page text.
+void BM_RenderBrightSkyTenDays(benchmark::State& state) {
+    const std::chrono::sys_days first = std::chrono::year{2026} / std::chrono::March / 24;
+    const std::time_t now = testing_support::BerlinMidnight(first) + 10 * 3600;
+    const std::string answer = testing_support::SkyAnswer(testing_support::SkyDaysFrom(first, 10));
+    CompareRenderWithParse(state, answer, [now](std::string_view given, std::string* page) {
+        return testing_support::RenderThroughRow(testing_support::SourceRow("bright-sky"), given,
+                                                 "Berlin", false, now, page);
+    });
+}
+BENCHMARK(BM_RenderBrightSkyTenDays)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

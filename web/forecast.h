@@ -24,6 +24,9 @@ struct Forecast {
     std::time_t updated = 0;    // when the forecast was made or fetched
     long offsetSeconds = 0;     // the place's offset from UTC at that time
     std::vector<ForecastDay> days;
+    // What the source has to say beside the forecast ("Bright Sky's forecast is of the station
+    // SCHLESWIG, 49 km away"), for the note of the download; empty for nothing.
+    std::string remark;
 };
 
 // The most degrees a temperature may have, below zero or above, in the unit it is shown in.

@@ -80,8 +80,10 @@ bool CheckAddressKind(const char* weatherUrl) {
         if (platform::EqualsIgnoringAsciiCase(scheme, kind)) return true;
         list += (list.empty() ? "" : ", ") + kind;
     }
-    FormatErrorText("WeatherUrl: '%s' is not a kind of address Cirrovan reads (%s)",
-                    platform::ShownText(platform::WholeCharactersWithin(scheme, kQuoted)).c_str(),
-                    list.c_str());
+    // The whole list always fits: the scheme is quoted as far as the rest leaves room.
+    constexpr char kFormat[] = "WeatherUrl: '%s' is not a kind of address Cirrovan reads (%s)";
+    const std::size_t room = kErrorTextSize - 1 - (sizeof kFormat - 5) - list.size();
+    std::string quoted = platform::ShownText(platform::WholeCharactersWithin(scheme, kQuoted));
+    FormatErrorText(kFormat, platform::WholeCharactersWithin(quoted, room).c_str(), list.c_str());
     return false;
 }

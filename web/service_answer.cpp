@@ -53,7 +53,8 @@ bool AskService(const ServiceStyle& style, const std::string& url,
     }
     std::string reason, detail;
     bool explained = style.reasonOf(answer, &reason, &detail) && !reason.empty();
-    bool standIn = IsFailureOfService(answer.status, explained, style.unexplainedIsTheServices);
+    bool standIn = IsFailureOfService(answer.status, explained, style.unexplainedIsTheServices) ||
+                   (style.notFoundIsTheServices && explained && answer.status == kHttpNotFound);
     if (!explained) return Fail(failure, standIn, "HTTP %ld", answer.status);
     Fail(failure, standIn, "%s", reason.c_str());
     if (!detail.empty()) FailDetail(failure, "%s", detail.c_str());

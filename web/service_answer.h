@@ -13,6 +13,7 @@
 inline constexpr int kServiceAnswerLimit = 256 * 1024;
 
 inline constexpr long kHttpOk = 200;
+inline constexpr long kHttpNotFound = 404;
 inline constexpr long kHttpTooManyRequests = 429;
 
 struct ServiceAnswer {
@@ -34,6 +35,9 @@ struct ServiceStyle {
     // The service's reason in an answer that is not 200: true with it in `reason` and any words
     // beside it in `detail`, false when the answer gives none.
     bool (*reasonOf)(const ServiceAnswer& answer, std::string* reason, std::string* detail);
+    // A 404 with the service's reason is its lack (no station near the place), which another
+    // source may not have, rather than the request's fault.
+    bool notFoundIsTheServices = false;
 };
 
 // GETs `url` with `agent` as the user agent and `requestHeaders` besides, keeping to `limits`

@@ -235,6 +235,10 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
         found.latitude = *latitude;
         found.longitude = *longitude;
         found.title = found.latitude + ", " + found.longitude;
+        const PostalCode* nearest = NearestPostalCode(
+            static_cast<std::int32_t>(std::lround(std::strtod(latitude->c_str(), nullptr) * 1e4)),
+            static_cast<std::int32_t>(std::lround(std::strtod(longitude->c_str(), nullptr) * 1e4)));
+        if (nearest != nullptr) found.zone = nearest->zone();
     } else {
         // The Download command appends the area code to the address: anywhere but after a zip=
         // at its end, the code would land in another parameter and the zip= be empty.
@@ -265,6 +269,7 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
         found.latitude = FormatE4(entry->latitudeE4);
         found.longitude = FormatE4(entry->longitudeE4);
         found.title = PostalTitle(country, *entry);
+        found.zone = entry->zone();
     }
     if (place != nullptr) {
         // The title is UTF-8, as every text of the program's is, whatever the memo's encoding.

@@ -16,6 +16,9 @@ struct SourcePlace {
     std::string latitude;   // as given, or the table's with four decimals: "42.8142"
     std::string longitude;  // "-73.9396"
     std::string title;      // "Place, ST", the place= text, or "latitude, longitude"
+    // The IANA name of its time zone ("America/New_York"): its table entry's, or with
+    // coordinates that of the table entry nearest them.
+    std::string zone;
 };
 
 // What the address asks that is the program's, not the service's: the place and the unit. It

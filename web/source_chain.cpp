@@ -123,6 +123,9 @@ bool FetchThroughChain(const std::vector<ChainLink>& chain, const FetchOptions& 
                          NoteReason(before.failure) + "); ";
             }
             if (!note->empty()) *note += std::string("the forecast is from ") + link.source->service;
+            if (!forecast->remark.empty()) {
+                *note += (note->empty() ? "" : "; ") + forecast->remark;
+            }
             return true;
         }
         failures.push_back(std::move(failed));

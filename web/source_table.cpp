@@ -1,5 +1,6 @@
 #include "web/source_table.h"
 
+#include "web/bright_sky_source.h"
 #include "web/open_meteo_source.h"
 #include "web/weather_gov_source.h"
 #include "zipcodes/zip_codes.h"
@@ -9,11 +10,13 @@ namespace {
 const BuiltInSource* const kSources[] = {
     &kOpenMeteoSource,
     &kWeatherGovSource,
+    &kBrightSkySource,
 };
 
 // The default address's chain: Open-Meteo, then these.
 const DefaultStandIn kOpenMeteoStandIns[] = {
     {"weather-gov://api.weather.gov/", "US"},
+    {"bright-sky://api.brightsky.dev/weather", ""},
 };
 
 }  // namespace

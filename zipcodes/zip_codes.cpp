@@ -1,5 +1,7 @@
 #include "zipcodes/zip_codes.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <iterator>
 
@@ -173,4 +175,26 @@ std::string PostalTitle(std::string_view country, const PostalCode& entry) {
         case TitleStyle::kRegionFirst: return region + " " + place;
     }
     return place;
+}
+
+const PostalCode* NearestPostalCode(std::int32_t latitudeE4, std::int32_t longitudeE4) {
+    constexpr double kRadiansPerE4 = 3.14159265358979323846 / 180 / 10000;
+    const double latitude = latitudeE4 * kRadiansPerE4, longitude = longitudeE4 * kRadiansPerE4;
+    const PostalCode* nearest = nullptr;
+    double best = 0;
+    for (const Country& country : kCountries) {
+        for (const PostalCode& entry : TableOf(Key(country.letters[0], country.letters[1]))) {
+            // The haversine's square of half the chord: the same order as the distance.
+            const double dLat = entry.latitudeE4 * kRadiansPerE4 - latitude;
+            const double dLon = entry.longitudeE4 * kRadiansPerE4 - longitude;
+            const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                             std::cos(latitude) * std::cos(entry.latitudeE4 * kRadiansPerE4) *
+                                 std::sin(dLon / 2) * std::sin(dLon / 2);
+            if (nearest == nullptr || a < best) {
+                nearest = &entry;
+                best = a;
+            }
+        }
+    }
+    return nearest;
 }

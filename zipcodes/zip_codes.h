@@ -41,6 +41,11 @@ std::string PostalTableCountry(std::string_view country);
 // The entry of `code` in the table of `country`, or null when that has none. A binary search.
 const PostalCode* FindPostalCode(std::string_view country, std::int32_t code);
 
+// The entry of any table whose coordinates lie nearest `latitudeE4`, `longitudeE4` (1/10000
+// degree), by the distance on the sphere; null only when there are no tables. A search of every
+// entry, for a place given by its coordinates.
+const PostalCode* NearestPostalCode(std::int32_t latitudeE4, std::int32_t longitudeE4);
+
 // The memo's title for `entry` of the table of `country`: the place and its region as people
 // there write them ("Schenectady, NY", "München, Bayern", "Roma (RM)", "Gerger/Adiyaman",
 // "서울특별시 종로구"); the place alone where the region is none or the place's own name.

@@ -216,6 +216,8 @@ TEST_F(BatchTest, UsageErrors) {
               "cirrovan-cli 1.01\nWeather data by Open-Meteo.com (CC BY 4.0).\n"
               "Forecasts for the US also from the National Weather Service (weather.gov), public "
               "domain.\n"
+              "Forecasts for the whole world also from Bright Sky (brightsky.dev), with data of "
+              "the Deutscher Wetterdienst (DWD).\n"
               "Postal codes of the US and of 26 other countries from GeoNames, geonames.org (CC BY "
               "4.0).\n");
 }

@@ -172,7 +172,8 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
          "WeatherUrl: the weather.gov source takes no parameter models"},
         {"MistypedScheme", mistyped, "12345", 200, kTenDayAnswer, 2,
          "WeatherUrl: 'open-meto+http' is not a kind of address Cirrovan reads (http, https, "
-         "file, open-meteo, open-meteo+http, weather-gov, weather-gov+http)"},
+         "file, open-meteo, open-meteo+http, weather-gov, weather-gov+http, bright-sky, "
+         "bright-sky+http)"},
         {"NoScheme", noScheme, "12345", 200, kTenDayAnswer, 2,
          "WeatherUrl: '" + noScheme.substr(0, 40) + "' has no scheme"},
         {"PortOutOfRange",

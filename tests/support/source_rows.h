@@ -43,6 +43,18 @@ inline bool PlanFirst(const std::string& address, SourcePlan* plan) {
     return true;
 }
 
+// The first request of `source` for `address`, planned as a download plans it, or "failed: <its
+// message>" when the address is refused; "another chain" when it plans more than `source` alone.
+inline std::string PlanOf(const BuiltInSource& source, const std::string& address,
+                          SourcePlan* plan) {
+    std::vector<ChainLink> chain;
+    ErrorText[0] = '\0';
+    if (!PlanChain(address, &chain)) return std::string("failed: ") + ErrorText;
+    if (chain.size() != 1 || chain.front().source != &source) return "another chain";
+    *plan = chain.front().plan;
+    return plan->url;
+}
+
 // Reads `answer` through `row` for the place `title` in the unit asked, at `now`, and lays it out
 // as the page: true, or false with the source's message in ErrorText (and ErrorDetail).
 inline bool RenderThroughRow(const BuiltInSource& row, std::string_view answer,

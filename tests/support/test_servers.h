@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/http/http.h"
@@ -72,6 +73,20 @@ class RawServer {
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
     std::thread thread_;
+};
+
+// What a stand-in for a service answers: a status, a body of a type, and where it redirects.
+struct CannedAnswer {
+    CannedAnswer(int status = 200, std::string body = {}, std::string type = "application/json",
+                 std::string location = {})
+        : status(status),
+          body(std::move(body)),
+          type(std::move(type)),
+          location(std::move(location)) {}
+    int status;
+    std::string body;
+    std::string type;
+    std::string location;  // when given, the answer redirects there with `status`
 };
 
 // A port on 127.0.0.1 that nothing listens on.

@@ -23,17 +23,11 @@ class WeatherGovServer {
         std::string accept;
         std::string featureFlags;
     };
-    struct Answer {
+    // The service's own answers are GeoJSON.
+    struct Answer : CannedAnswer {
         Answer(int status = 200, std::string body = {}, std::string type = "application/geo+json",
                std::string location = {})
-            : status(status),
-              body(std::move(body)),
-              type(std::move(type)),
-              location(std::move(location)) {}
-        int status;
-        std::string body;
-        std::string type;
-        std::string location;  // when given, the answer redirects there with `status`
+            : CannedAnswer(status, std::move(body), std::move(type), std::move(location)) {}
     };
 
     WeatherGovServer();

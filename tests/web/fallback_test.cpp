@@ -290,13 +290,15 @@ std::string ChainText(const std::string& address) {
     return text;
 }
 
-TEST(FallbackAddress, TheDefaultIsWeatherGov) {
+TEST(FallbackAddress, TheDefaultIsWeatherGovThenBrightSky) {
     EXPECT_EQ(ChainText("open-meteo://api.open-meteo.com/v1/forecast?zip=12345"),
               "open-meteo https://api.open-meteo.com/v1/forecast?latitude=42.8142&longitude="
               "-73.9396&daily=weather_code,temperature_2m_max,temperature_2m_min,"
               "precipitation_probability_max&temperature_unit=fahrenheit&timezone=auto&"
               "forecast_days=10\n"
-              "weather-gov https://api.weather.gov/points/42.8142,-73.9396\n");
+              "weather-gov https://api.weather.gov/points/42.8142,-73.9396\n"
+              "bright-sky https://api.brightsky.dev/weather?lat=42.8142&lon=-73.9396&"
+              "tz=America/New_York&max_dist=100000&units=dwd\n");
     // fallback= is ours, not the service's.
     std::string mirror = ChainText(
         "open-meteo://h/f?fallback=weather-gov%2Bhttp%3A%2F%2F127.0.0.1%3A8080%2F&zip=12345");
@@ -308,13 +310,14 @@ TEST(FallbackAddress, TheDefaultIsWeatherGov) {
     EXPECT_EQ(std::count(alone.begin(), alone.end(), '\n'), 1) << alone;
 }
 
-// weather.gov covers the US and its territories: elsewhere the default chain leaves it out.
+// weather.gov covers the US and its territories: elsewhere the default chain leaves it out, and
+// Bright Sky stands in for every country.
 TEST(FallbackAddress, TheDefaultChainAsksOnlyWhatCoversTheCountry) {
     const struct {
         const char* country;
         const char* code;
         std::size_t sources;
-    } cases[] = {{"US", "12345", 2}, {"pr", "00601", 2}, {"DE", "10115", 1}, {"se", "11351", 1}};
+    } cases[] = {{"US", "12345", 3}, {"pr", "00601", 3}, {"DE", "10115", 2}, {"se", "11351", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.country);
         FetchOptions options;
@@ -326,6 +329,7 @@ TEST(FallbackAddress, TheDefaultChainAsksOnlyWhatCoversTheCountry) {
             << ErrorText;
         EXPECT_EQ(chain.size(), c.sources);
         EXPECT_EQ(chain.front().source->scheme, std::string("open-meteo"));
+        EXPECT_EQ(chain.back().source->scheme, std::string("bright-sky"));
     }
 }
 

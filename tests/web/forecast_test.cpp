@@ -163,7 +163,7 @@ TEST(ServiceFailures, AreTheServicesOrTheRequestsAndNameTheService) {
 TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
     const std::string kinds =
         " is not a kind of address Cirrovan reads (http, https, file, open-meteo, "
-        "open-meteo+http, weather-gov, weather-gov+http)";
+        "open-meteo+http, weather-gov, weather-gov+http, bright-sky, bright-sky+http)";
     const struct {
         std::string address;
         std::string message;  // empty: taken
@@ -175,6 +175,8 @@ TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
         {"Open-Meteo+HTTP://127.0.0.1:8080/v1/forecast?zip=", ""},
         {"weather-gov://api.weather.gov/?zip=", ""},
         {"weather-gov+http://127.0.0.1/?zip=", ""},
+        {"bright-sky://api.brightsky.dev/weather?zip=", ""},
+        {"Bright-Sky+HTTP://127.0.0.1/weather?zip=", ""},
         {"open-meto+http://127.0.0.1/v1/forecast?zip=", "WeatherUrl: 'open-meto+http'" + kinds},
         {"ftp://example/", "WeatherUrl: 'ftp'" + kinds},
         {"open-meteo//api.open-meteo.com/v1/forecast?zip=",
@@ -182,6 +184,9 @@ TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
         {"", "WeatherUrl: '' has no scheme"},
         {"://host/", "WeatherUrl: '://host/' has no scheme"},
         {"1http://host/", "WeatherUrl: '1http://host/' has no scheme"},
+        // A long scheme is quoted as far as the whole list still fits the message.
+        {std::string(60, 'x') + "://host/",
+         "WeatherUrl: '" + std::string(199 - 14 - kinds.size(), 'x') + "'" + kinds},
         // What is quoted shows as one line, cut at a whole character.
         {"\x1b]0;x\x07//" + std::string(31, 'a') + "\xc3\xa9\xc3\xa9",
          "WeatherUrl: ' ]0;x //" + std::string(31, 'a') + "\xc3\xa9' has no scheme"},

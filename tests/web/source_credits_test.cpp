@@ -68,7 +68,9 @@ TEST(SourceCredits, TheRowsCreditTheirData) {
     EXPECT_EQ(SourceLicences(),
               "Weather data by Open-Meteo.com (CC BY 4.0).\n"
               "Forecasts for the US also from the National Weather Service (weather.gov), public "
-              "domain.\n");
+              "domain.\n"
+              "Forecasts for the whole world also from Bright Sky (brightsky.dev), with data of "
+              "the Deutscher Wetterdienst (DWD).\n");
 }
 
 }  // namespace

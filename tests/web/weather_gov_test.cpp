@@ -28,13 +28,7 @@ using testing_support::WeatherGovServer;
 
 // The plan of `address`, "failed: <message>" when it is refused.
 std::string PlanOf(const std::string& address, SourcePlan* plan) {
-    std::vector<ChainLink> chain;
-    ErrorText[0] = '\0';
-    if (!testing_support::PlanChain(address, &chain)) return std::string("failed: ") + ErrorText;
-    // The weather.gov source stays alone unless fallback= names stand-ins.
-    if (chain.size() != 1 || chain.front().source != &kWeatherGovSource) return "another chain";
-    *plan = chain.front().plan;
-    return plan->url;
+    return testing_support::PlanOf(kWeatherGovSource, address, plan);
 }
 
 TEST(WeatherGovPlan, AsksForThePointOfThePlace) {

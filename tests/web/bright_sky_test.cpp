@@ -1,0 +1,502 @@
+// The built-in Bright Sky source: the request an address makes, the days that hourly records
+// give, and the request against a stand-in for the service on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "buffers/shared_buffers.h"
+#include "tests/support/bright_sky_answers.h"
+#include "tests/support/iso_date.h"
+#include "tests/support/source_rows.h"
+#include "tests/support/test_servers.h"
+#include "web/bright_sky_source.h"
+#include "web/forecast_source.h"
+#include "web/source_address.h"
+
+namespace {
+
+using std::chrono::days;
+using std::chrono::sys_days;
+using testing_support::BerlinDate;
+using testing_support::BerlinMidnight;
+using testing_support::IsoDate;
+using testing_support::kSkyDaysCelsius;
+using testing_support::kSkyDaysFahrenheit;
+using testing_support::NetworkTest;
+using testing_support::SkyAnswer;
+using testing_support::SkyDaysFrom;
+using testing_support::SkyHour;
+using testing_support::SkySource;
+
+// The plan of `address`, "failed: <message>" when it is refused.
+std::string PlanOf(const std::string& address, SourcePlan* plan) {
+    return testing_support::PlanOf(kBrightSkySource, address, plan);
+}
+
+TEST(BrightSkyPlan, AsksForThePlaceInItsZoneWithinTheStationDistance) {
+    const std::string rest = "&max_dist=100000&units=dwd";
+    const struct {
+        const char* name;
+        const char* address;
+        std::string result;  // the request without its dates, or "failed: " and the message
+    } cases[] = {
+        {"ZipFromTheTable", "bright-sky://api.brightsky.dev/weather?zip=12345",
+         "https://api.brightsky.dev/weather?lat=42.8142&lon=-73.9396&tz=America/New_York" + rest},
+        {"PlainHttpMirror", "bright-sky+http://127.0.0.1:8080/weather?zip=12345",
+         "http://127.0.0.1:8080/weather?lat=42.8142&lon=-73.9396&tz=America/New_York" + rest},
+        {"ZoneAndCoordinates",
+         "bright-sky://h/weather?latitude=52.52&longitude=13.4&tz=Europe%2FBerlin&"
+         "temperature_unit=celsius&zip=",
+         "https://h/weather?lat=52.52&lon=13.4&tz=Europe/Berlin" + rest},
+        // A "+" of a zone stands for itself, and is sent so.
+        {"ZoneWithASign", "bright-sky://h/weather?tz=Etc/GMT+5&zip=12345",
+         "https://h/weather?lat=42.8142&lon=-73.9396&tz=Etc/GMT%2B5" + rest},
+        {"ZoneOfOtherCharacters", "bright-sky://h/weather?tz=Europe/Berlin%26units%3Dsi&zip=12345",
+         "failed: WeatherUrl: tz= is no time zone name (such as Europe/Berlin) for Bright Sky"},
+        {"ZoneEmpty", "bright-sky://h/weather?tz=&zip=12345",
+         "failed: WeatherUrl: tz= is no time zone name (such as Europe/Berlin) for Bright Sky"},
+        {"ZoneOfEmptyParts", "bright-sky://h/weather?tz=Europe//Berlin&zip=12345",
+         "failed: WeatherUrl: tz= is no time zone name (such as Europe/Berlin) for Bright Sky"},
+        {"ZoneUpwards", "bright-sky://h/weather?tz=..%2Fetc&zip=12345",
+         "failed: WeatherUrl: tz= is no time zone name (such as Europe/Berlin) for Bright Sky"},
+        {"AnotherParameter", "bright-sky://h/weather?max_dist=500000&zip=12345",
+         "failed: WeatherUrl: the Bright Sky source takes no parameter max_dist"},
+        {"FallbackNoneLeavesItAlone", "bright-sky://h/weather?fallback=none&zip=12345",
+         "https://h/weather?lat=42.8142&lon=-73.9396&tz=America/New_York" + rest},
+        // With coordinates, the zone of the table's place nearest them.
+        {"ZoneOfTheNearestPlace", "bright-sky://h/weather?latitude=48.14&longitude=11.58&zip=",
+         "https://h/weather?lat=48.14&lon=11.58&tz=Europe/Berlin" + rest},
+        {"AnotherUnit", "bright-sky://h/weather?temperature_unit=kelvin&zip=12345",
+         "failed: WeatherUrl: temperature_unit= is celsius or fahrenheit for Bright Sky"},
+        // The address checks every source shares.
+        {"NotInTheTable", "bright-sky://h/weather?zip=00000",
+         "failed: Area code 00000 is not in the ZIP code table; give latitude= and longitude= "
+         "in WeatherUrl"},
+        {"UserAndPassword", "bright-sky+http://u:p@127.0.0.1:8080/weather?zip=12345",
+         "failed: WeatherUrl: the address gives a user name or password, which a built-in source "
+         "does not send"},
+        {"PortOutOfRange", "bright-sky+http://127.0.0.1:99999/weather?zip=12345",
+         "failed: WeatherUrl: the port of the address is no number from 1 to 65535"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourcePlan plan;
+        EXPECT_EQ(PlanOf(c.address, &plan), c.result);
+    }
+    SourcePlan plan;
+    PlanOf("bright-sky://h/weather?temperature_unit=celsius&place=Berlin&zip=12345", &plan);
+    EXPECT_TRUE(plan.celsius);
+    EXPECT_EQ(plan.title, "Berlin");
+}
+
+// The days of an answer read as of `now`, a line each: "2026-03-24 Partly Cloudy 7/1 10".
+std::string DaysOf(const std::string& answer, std::time_t now, bool celsius = true,
+                   std::string* remark = nullptr) {
+    Forecast forecast;
+    SourceFailure failure;
+    if (!kBrightSkySource.read(answer, {"", "Berlin", celsius}, now, &forecast, &failure)) {
+        FormatErrorText("%s", SourceFailureText(kBrightSkySource, failure).c_str());
+        FormatErrorDetail("%s", failure.detail.c_str());
+        return std::string("failed: ") + ErrorText;
+    }
+    if (remark != nullptr) *remark = forecast.remark;
+    auto value = [](const std::optional<long>& v) {
+        return v.has_value() ? std::to_string(*v) : std::string("--");
+    };
+    std::string text;
+    for (const ForecastDay& day : forecast.days) {
+        text += IsoDate(sys_days(day.date)) + " " + day.phrase + " " + value(day.high) + "/" +
+                value(day.low) + " " + value(day.chance) + "\n";
+    }
+    return text;
+}
+
+// The lines of kSkyDays from `first`, days `from` to `to` (not included).
+std::string Expected(sys_days first, int from, int to, bool celsius = true) {
+    std::string text;
+    for (int d = from; d < to; ++d) {
+        text += IsoDate(first + days(d)) + " " +
+                (celsius ? kSkyDaysCelsius : kSkyDaysFahrenheit)[d] + "\n";
+    }
+    return text;
+}
+
+TEST(ReadBrightSkyForecast, TenDaysOfTheRunsDayFromTheirHours) {
+    const std::time_t now = std::time(nullptr);
+    const sys_days today = BerlinDate(now);
+    const std::string answer = SkyAnswer(SkyDaysFrom(today, 10));
+    EXPECT_EQ(DaysOf(answer, now), Expected(today, 0, 10));
+    EXPECT_EQ(DaysOf(answer, now, false), Expected(today, 0, 10, false));
+
+    Forecast forecast;
+    SourceFailure failure;
+    ASSERT_TRUE(kBrightSkySource.read(answer, {"", "Berlin", true}, now, &forecast, &failure));
+    EXPECT_EQ(forecast.credit, "Ten-Day Forecast by Bright Sky (DWD)");
+    EXPECT_EQ(forecast.updated, now);
+    EXPECT_EQ(forecast.offsetSeconds, testing_support::BerlinOffset(now));
+}
+
+TEST(ReadBrightSkyForecast, DaysAreThePlacesOwnAndCoveredEnough) {
+    const sys_days first = std::chrono::year{2026} / std::chrono::March / 24;
+    const std::time_t morning = BerlinMidnight(first) + 10 * 3600;  // 10:00 in Berlin
+    const std::vector<SkyHour> week = SkyDaysFrom(first, 10);
+    const std::string all = Expected(first, 0, 10);
+    auto hourOf = [](const SkyHour& h) { return (h.when + h.offsetSeconds) % 86400 / 3600; };
+    auto dayOf = [&first](const SkyHour& h) { return BerlinDate(h.when) - first; };
+    // `hours` with the temperature of day `day`'s hours [from, to) made `value`.
+    auto with = [&](std::vector<SkyHour> hours, int day, long from, long to, const char* value) {
+        for (SkyHour& h : hours) {
+            if (dayOf(h) == days(day) && hourOf(h) >= from && hourOf(h) < to) h.temperature = value;
+        }
+        return hours;
+    };
+    std::vector<SkyHour> reversed(week.rbegin(), week.rend());
+    std::vector<SkyHour> twice = week;
+    for (SkyHour h : week) {
+        h.temperature = "30.0";
+        twice.push_back(h);
+    }
+    // The chance of the hour up to midnight is the day's that it ended.
+    std::vector<SkyHour> rainyEvening = week;
+    for (SkyHour& h : rainyEvening) {
+        if (dayOf(h) == days(2) && hourOf(h) == 0) h.probability = "95";
+    }
+    // Only the hours up to now, as the past hours of a German station are.
+    std::vector<SkyHour> observed;
+    for (const SkyHour& h : week) {
+        if (h.when <= morning) observed.push_back(h);
+    }
+    std::vector<SkyHour> observedAllDay;
+    for (const SkyHour& h : week) {
+        if (h.when < BerlinMidnight(first + days(1))) observedAllDay.push_back(h);
+    }
+    for (SkyHour& h : observedAllDay) h.probability = "null";
+    // The forecast ends at noon of the tenth day.
+    std::vector<SkyHour> cutAtNoon;
+    for (const SkyHour& h : week) {
+        if (h.when <= BerlinMidnight(first + days(9)) + 12 * 3600) cutAtNoon.push_back(h);
+    }
+    const struct {
+        const char* name;
+        std::vector<SkyHour> hours;
+        std::time_t now;
+        std::string days;
+    } cases[] = {
+        {"AllTen", week, morning, all},
+        {"InAnyOrder", reversed, morning, all},
+        {"TheFirstOfAnHourGivenTwice", twice, morning, all},
+        {"AChanceBelongsToTheHourThatEnded", rainyEvening, morning,
+         Expected(first, 0, 1) + IsoDate(first + days(1)) + " Rain 10/3 95\n" +
+             Expected(first, 2, 10)},
+        // Today is the place's: 00:30 in Berlin is still yesterday in UTC.
+        {"TodayByTheAnswersOffset", week, BerlinMidnight(first + days(1)) + 1800,
+         Expected(first, 1, 10)},
+        {"DaysGoneAreLeftOut", week, morning + 3 * 86400, Expected(first, 3, 10)},
+        // 18 hours with a temperature are enough, 17 are not; nor are 18 without the afternoon.
+        {"SixHoursWithout", with(week, 1, 18, 24, "null"), morning, all},
+        {"SevenHoursWithout", with(week, 1, 0, 7, "null"), morning,
+         Expected(first, 0, 1) + Expected(first, 2, 10)},
+        {"NoAfternoon", with(week, 1, 12, 18, "null"), morning,
+         Expected(first, 0, 1) + Expected(first, 2, 10)},
+        {"ThePartlyCoveredLastDayLeftOut", cutAtNoon, morning, Expected(first, 0, 9)},
+        {"ObservationsOfAWholeDay", observedAllDay, morning,
+         IsoDate(first) + " Partly Cloudy 7/1 --\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DaysOf(SkyAnswer(c.hours), c.now), c.days);
+    }
+    EXPECT_EQ(DaysOf(SkyAnswer(observed), morning),
+              "failed: Bright Sky: the answer covers no day with enough hourly temperatures");
+    EXPECT_STREQ(ErrorDetail, "a day needs 18 of them; the answer's days have at most 11");
+}
+
+// Berlin's days of 23 hours (summer time begins at 02:00) and of 25 (it ends at 03:00): each
+// hour belongs to the date its own offset gives, and a day is all of its hours.
+TEST(ReadBrightSkyForecast, DaysOfTwentyThreeAndTwentyFiveHours) {
+    const sys_days spring = std::chrono::year{2026} / std::chrono::March / 28;
+    const sys_days autumn = std::chrono::year{2026} / std::chrono::October / 24;
+    for (sys_days first : {spring, autumn}) {
+        SCOPED_TRACE(IsoDate(first));
+        std::vector<SkyHour> hours = SkyDaysFrom(first, 3);
+        // The day's first hour of its new offset (03:00 in spring, the second 02:00 in autumn)
+        // is its low; the next day's midnight is no part of it.
+        int ofTheDay = 0;
+        long offset = 0;
+        for (SkyHour& h : hours) {
+            if (BerlinDate(h.when) != first + days(1)) continue;
+            if (ofTheDay++ == 0) offset = h.offsetSeconds;
+            if (h.offsetSeconds != offset) {
+                h.temperature = "-9.0";
+                offset = h.offsetSeconds;
+            }
+        }
+        for (SkyHour& h : hours) {
+            if (h.when == BerlinMidnight(first + days(2))) h.temperature = "25.0";
+        }
+        EXPECT_EQ(ofTheDay, first == spring ? 23 : 25);
+        EXPECT_EQ(DaysOf(SkyAnswer(hours), BerlinMidnight(first) + 10 * 3600),
+                  Expected(first, 0, 1) + IsoDate(first + days(1)) + " Rain 10/-9 80\n" +
+                      IsoDate(first + days(2)) + " Snow 25/-3 60\n");
+    }
+}
+
+TEST(ReadBrightSkyForecast, AFarStationIsNamed) {
+    const std::time_t now = std::time(nullptr);
+    const std::vector<SkyHour> hours = SkyDaysFrom(BerlinDate(now), 2);
+    const struct {
+        const char* name;
+        std::string sources;
+        const char* remark;
+    } cases[] = {
+        {"Near", testing_support::kBerlinSources, ""},
+        {"JustFarEnough", "[" + SkySource(7321, "forecast", "BERLIN-TEMPELHOF", 25000.4) + "]",
+         ""},
+        {"TheForecastsAfterTheObservations",
+         "[" + SkySource(1, "current", "BERLIN-TEGEL", 8000) + "," +
+             SkySource(7321, "forecast", "LEIPZIG/HALLE", 31420) + "]",
+         "Bright Sky's forecast is of the station LEIPZIG/HALLE, 31 km away"},
+        {"FarWithoutAName", "[" + SkySource(7321, "forecast", "", 40000) + "]",
+         "Bright Sky's forecast is of a station 40 km away"},
+        {"NoSources", "[]", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string remark;
+        EXPECT_NE(DaysOf(SkyAnswer(hours, c.sources), now, true, &remark), "");
+        EXPECT_EQ(remark, c.remark);
+    }
+}
+
+TEST(ReadBrightSkyForecast, AnswersThatAreNoForecastFail) {
+    const sys_days first = std::chrono::year{2026} / std::chrono::March / 24;
+    const std::time_t morning = BerlinMidnight(first) + 10 * 3600;
+    const std::string week = SkyAnswer(SkyDaysFrom(first, 10));
+    auto with = [&week](const std::string& from, const std::string& to) {
+        std::string answer = week;
+        answer.replace(answer.find(from), from.size(), to);
+        return answer;
+    };
+    std::vector<SkyHour> boiling = SkyDaysFrom(first, 1);
+    boiling[15].temperature = "999";
+    const struct {
+        const char* name;
+        std::string answer;
+        std::time_t now;
+        const char* message;
+    } cases[] = {
+        {"NotJson", "<html><body>502 Bad Gateway</body></html>", morning,
+         "Bright Sky: the answer is not valid JSON"},
+        {"CutShort", week.substr(0, 3000), morning,
+         "Bright Sky: the answer is cut short (its JSON ends early)"},
+        {"NoRecords", R"({"weather":[],"sources":[]})", morning,
+         "Bright Sky: the answer holds no hourly records"},
+        {"NoWeather", R"({"detail":"Not Found"})", morning,
+         "Bright Sky: the answer holds no hourly records"},
+        {"NoTime", with("2026-03-24T05:00:00+01:00", "2026-03-24 05:00"), morning,
+         "Bright Sky: a record's timestamp is no time"},
+        {"NoCalendarDay", with("2026-03-24T05:00:00+01:00", "2026-02-30T05:00:00+01:00"),
+         morning, "Bright Sky: a record's timestamp is no time"},
+        {"TemperatureAsText", with(R"("temperature":1.2)", R"("temperature":"1.2")"), morning,
+         "Bright Sky: a record's temperature is no number of degrees"},
+        {"ChanceOver100", with(R"("precipitation_probability":10)",
+                               R"("precipitation_probability":101)"),
+         morning, "Bright Sky: a record's precipitation_probability is no percentage"},
+        {"AllGone", week, morning + 12 * 86400, "Bright Sky: the forecast is out of date"},
+        {"OfAYearAhead", week, morning - 365 * 86400, "Bright Sky: the forecast is out of date"},
+        {"HotterThanTheBoundOnceConverted", SkyAnswer(boiling), morning,
+         "Bright Sky: the answer holds a temperature out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DaysOf(c.answer, c.now, false), std::string("failed: ") + c.message);
+    }
+    DaysOf(week, morning + 12 * 86400);
+    EXPECT_STREQ(ErrorDetail, "its last hour is 2026-04-03T00:00:00+02:00");
+    DaysOf(week, morning - 365 * 86400);
+    EXPECT_STREQ(ErrorDetail, "its first hour is 2026-03-24T00:00:00+01:00");
+}
+
+// The service on 127.0.0.1: it answers /weather with the test's answer, by default the ten days
+// of the run's day, and writes down each request.
+class BrightSkyFetchTest : public NetworkTest {
+  protected:
+    struct Request {
+        std::multimap<std::string, std::string> params;
+        std::string userAgent;
+    };
+    using Answer = testing_support::CannedAnswer;
+
+    void SetUp() override {
+        NetworkTest::SetUp();
+        now_ = std::time(nullptr);
+        answer_.body = SkyAnswer(SkyDaysFrom(BerlinDate(now_), 10));
+        server_.routes().Get("/weather", [this](const httplib::Request& request,
+                                                httplib::Response& response) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back({{request.params.begin(), request.params.end()},
+                                 request.get_header_value("User-Agent")});
+            response.status = answer_.status;
+            response.set_content(answer_.body, answer_.type);
+            if (!answer_.location.empty()) response.set_header("Location", answer_.location);
+        });
+        ASSERT_TRUE(server_.Start());
+        page_ = std::make_unique<ScopedPageText>();
+    }
+    std::string Address(const std::string& query) const {
+        return "bright-sky+" + server_.Address("/weather?") + query;
+    }
+    void Respond(Answer answer) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answer_ = std::move(answer);
+    }
+    std::vector<Request> Requests() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+    std::string Page() const { return std::string(PageText, static_cast<std::size_t>(PageLength)); }
+    // The source asked directly: true, or false with its message in ErrorText (and ErrorDetail)
+    // and whether another source may stand in.
+    bool FetchAlone(const std::string& query, SourceFailure* failure) {
+        SourcePlan plan;
+        EXPECT_NE(PlanOf(Address(query), &plan).substr(0, 7), "failed:") << ErrorText;
+        Forecast forecast;
+        if (kBrightSkySource.fetch(plan, Options(now_), &forecast, failure)) return true;
+        FormatErrorText("%s", SourceFailureText(kBrightSkySource, *failure).c_str());
+        FormatErrorDetail("%s", failure->detail.c_str());
+        return false;
+    }
+
+    std::time_t now_ = 0;
+    testing_support::PageServer server_;
+    std::mutex mutex_;
+    Answer answer_;
+    std::vector<Request> requests_;
+    std::unique_ptr<ScopedPageText> page_;
+};
+
+TEST_F(BrightSkyFetchTest, AsksOnceForThePlacesTenDays) {
+    const std::string query = "latitude=52.52&longitude=13.4&place=Berlin&tz=Europe/Berlin&zip=";
+    ASSERT_EQ(FetchForecastPage(Address(query).c_str(), Options(now_)), 1) << ErrorText;
+    EXPECT_NE(Page().find("   Berlin\n   Ten-Day Forecast by Bright Sky (DWD)\n"),
+              std::string::npos)
+        << Page();
+    EXPECT_STREQ(FetchNote, "");
+
+    auto requests = Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    auto& params = requests[0].params;
+    EXPECT_EQ(requests[0].userAgent, "Cirrovan/1.01");
+    for (const char* name : {"lat", "lon", "tz", "max_dist", "units", "date", "last_date"}) {
+        EXPECT_EQ(params.count(name), 1u) << name;
+    }
+    EXPECT_EQ(params.size(), 7u);
+    EXPECT_EQ(params.find("lat")->second, "52.52");
+    EXPECT_EQ(params.find("lon")->second, "13.4");
+    EXPECT_EQ(params.find("tz")->second, "Europe/Berlin");
+    EXPECT_EQ(params.find("max_dist")->second, "100000");
+    EXPECT_EQ(params.find("units")->second, "dwd");
+    // From a date that may be today somewhere to the midnight after the tenth day of any place
+    // whose today is the run's, twelve days at the most.
+    const sys_days today = BerlinDate(now_);
+    const std::string date = params.find("date")->second, last = params.find("last_date")->second;
+    EXPECT_LE(date, IsoDate(today)) << date;
+    EXPECT_GE(date, IsoDate(today - days(1))) << date;
+    EXPECT_GE(last, IsoDate(today + days(10))) << last;
+    EXPECT_LE(last, IsoDate(today + days(11))) << last;
+
+    // The zone is the table's without tz=; a far station is said beside the page.
+    Respond({200, SkyAnswer(SkyDaysFrom(today, 10),
+                            "[" + SkySource(9, "forecast", "SCHLESWIG", 48700) + "]")});
+    ASSERT_EQ(FetchForecastPage(Address("temperature_unit=celsius&zip=12345").c_str(),
+                                Options(now_)),
+              1)
+        << ErrorText;
+    EXPECT_STREQ(FetchNote, "Bright Sky's forecast is of the station SCHLESWIG, 49 km away");
+    EXPECT_EQ(Requests().back().params.find("tz")->second, "America/New_York");
+    EXPECT_NE(Page().find(" Partly Cloudy Partly Cloudy   7/1   10 %\n"), std::string::npos)
+        << Page();
+}
+
+TEST_F(BrightSkyFetchTest, FailuresSayWhatTheServiceSaid) {
+    const std::string html = "<html><head><title>502 Bad Gateway</title></head></html>";
+    const struct {
+        const char* name;
+        Answer answer;
+        const char* message;
+        const char* detail;
+        bool serviceFailed;  // another source may stand in
+    } cases[] = {
+        {"NoStationNear",
+         {404, R"({"detail":"Could not find weather records for your location criteria"})"},
+         "Bright Sky: Could not find weather records for your location criteria", "", true},
+        {"ZoneRefused",
+         {422, R"({"detail":[{"type":"value_error","loc":["query","tz"],)"
+               R"("msg":"Value error, Unknown timezone: Mars/Olympus","input":"Mars/Olympus"},)"
+               R"({"type":"less_than_equal","loc":["query","max_dist"],)"
+               R"("msg":"Input should be less than or equal to 500000"}]})"},
+         "Bright Sky: tz: Value error, Unknown timezone: Mars/Olympus",
+         "tz: Value error, Unknown timezone: Mars/Olympus; max_dist: Input should be less than or "
+         "equal to 500000",
+         false},
+        {"ParameterRefused", {400, R"({"detail":"Please supply lat & lon"})"},
+         "Bright Sky: Please supply lat & lon", "", false},
+        {"TooManyRequests", {429, "<html>Too Many Requests</html>", "text/html"},
+         "Bright Sky: HTTP 429", "", true},
+        {"GatewayDown", {502, html, "text/html"}, "Bright Sky: HTTP 502", "", true},
+        {"FrontRefuses", {403, "<html>Forbidden</html>", "text/html"}, "Bright Sky: HTTP 403", "",
+         true},
+        {"NotJson", {200, html, "text/html"}, "Bright Sky: the answer is not valid JSON", "", true},
+        {"CutShort", {200, SkyAnswer(SkyDaysFrom(BerlinDate(now_), 10)).substr(0, 5000)},
+         "Bright Sky: the answer is cut short (its JSON ends early)", "", true},
+        {"TooLarge",
+         {200, std::string(300 * 1024, ' ') + SkyAnswer(SkyDaysFrom(BerlinDate(now_), 2))},
+         "Bright Sky: the answer is larger than 256 KiB", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Respond(c.answer);
+        SourceFailure failure;
+        EXPECT_FALSE(FetchAlone("tz=Europe/Berlin&zip=12345", &failure));
+        EXPECT_STREQ(ErrorText, c.message);
+        EXPECT_STREQ(ErrorDetail, c.detail);
+        EXPECT_EQ(failure.standIn, c.serviceFailed);
+    }
+    EXPECT_EQ(Requests().size(), std::size(cases));
+
+    // A connection refused names the service too, with libcurl's words beside it.
+    std::string closed = "bright-sky+http://127.0.0.1:" +
+                         std::to_string(testing_support::ClosedPort()) + "/weather?zip=12345";
+    EXPECT_EQ(FetchForecastPage(closed.c_str(), Options(now_)), 0);
+    EXPECT_STREQ(ErrorText, "Bright Sky: InternetOpenUrl Error: 7");
+}
+
+// A redirection to another server is a failure of the service, and nothing is asked there.
+TEST_F(BrightSkyFetchTest, RedirectsAreFollowedOnTheServicesServerOnly) {
+    testing_support::PageServer other;
+    int asked = 0;
+    other.routes().Get("/weather", [&asked](const httplib::Request&, httplib::Response&) {
+        ++asked;
+    });
+    ASSERT_TRUE(other.Start());
+    const std::string otherHost = other.Address("/").substr(std::strlen("http://"));
+    Respond({302, "", "text/html", other.Address("/weather")});
+    SourceFailure failure;
+    EXPECT_FALSE(FetchAlone("zip=12345", &failure));
+    EXPECT_EQ(ErrorText, "Bright Sky: the service redirected to another host (" +
+                             otherHost.substr(0, otherHost.size() - 1) +
+                             "), which is not followed");
+    EXPECT_TRUE(failure.standIn);
+    EXPECT_EQ(asked, 0);
+}
+
+}  // namespace
