@@ -173,10 +173,14 @@ void CMainDialog::ShowStatusTip() {
     QString tip = QString::fromLocal8Bit(m_form.m_status);
     if (!m_form.m_statusDetail.empty()) tip += "\n" + QString::fromLocal8Bit(m_form.m_statusDetail);
     // A name or a page may hold what looks like markup: the tip is plain text, its lines kept
-    // within the window's width (less the tip's own margins), broken at spaces.
+    // within the window's width (less the tip's own margins), broken at spaces and nowhere else
+    // (the tip's own layout would break "Open-Meteo" and "api.open-meteo.com" at a hyphen).
     constexpr int kTipMargins = 16;
     QString wrapped = WrapAtSpaces(tip, QFontMetrics(QToolTip::font()), width() - kTipMargins);
-    status->setToolTip(tip.isEmpty() ? QString() : Qt::convertFromPlainText(wrapped));
+    status->setToolTip(tip.isEmpty() ? QString()
+                                     : "<p style=\"white-space:pre\">" +
+                                           wrapped.toHtmlEscaped().replace('\n', "<br>") +
+                                           "</p>");
     status->setAccessibleDescription(tip);
 }
 

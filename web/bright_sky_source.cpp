@@ -156,12 +156,11 @@ bool ReasonOf(const ServiceAnswer& answer, std::string* reason, std::string* det
     return true;
 }
 
-// Failed steps are named after the service; a page that is not the service's (a front's 403 in
+// A page that is not the service's (a front's 403 in
 // HTML) is its failure, as the request is always of the same form, and so is no station near
 // enough (its 404 with a reason): another source may well have the place. A parameter it refuses
 // with its reason (a zone it does not know, its 422; a 400) is the request's fault.
-const ServiceStyle kStyle = {kUserAgent, {"Accept: application/json"}, true, true, ReasonOf,
-                             true};
+const ServiceStyle kStyle = {kUserAgent, {"Accept: application/json"}, true, ReasonOf, true};
 
 // A timestamp of the answer, "2027-01-03T14:00:00+01:00" ("Z" is +00:00), with the local date
 // and hour that its own offset gives.

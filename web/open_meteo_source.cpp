@@ -124,9 +124,8 @@ bool ReasonOfAnswer(const ServiceAnswer& answer, std::string* reason, std::strin
     return ErrorReasonOf(json::parse(answer.body, nullptr, false), reason);
 }
 
-// The service's failed steps keep the messages they always had ("InternetOpenUrl Error: 7"); a
-// page that is not the service's JSON at all (a proxy's, a CDN's) is a failure of the service.
-const ServiceStyle kStyle = {kUserAgent, {}, false, true, ReasonOfAnswer};
+// A page that is not the service's JSON at all (a proxy's, a CDN's) is a failure of the service.
+const ServiceStyle kStyle = {kUserAgent, {}, true, ReasonOfAnswer};
 
 // Reads `answer`, the service's JSON for one place, as the forecast for the plan's place in the
 // unit it was asked for, fetched at `now` (shown in the place's own time): false when the answer

@@ -17,6 +17,7 @@ void ReportStep(const char* step, int code, const platform::HttpSession* session
     std::snprintf(message, sizeof message, "%s: %x", step, code);
     failure->message = message;
     failure->words = platform::HttpFailureText(session, code);
+    failure->code = code;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ struct FetchedBody {
 struct FetchStepError {
     std::string message;  // "InternetOpenUrl Error: 7"
     std::string words;    // "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect"
+    int code = 0;         // libcurl's: 7
 };
 
 // Fetches `address` (used as it stands) naming `agent` as the user agent, sending `requestHeaders`

@@ -2,9 +2,63 @@
 
 #include <memory>
 
+#include "platform/http/http_address.h"
 #include "platform/text/text.h"
 #include "web/page_fetcher.h"
 #include "web/service_json.h"
+
+namespace {
+
+// A failed step of the exchange in plain words: what happened, and why in few words; the step's
+// number and libcurl's account of it on the detail line.
+bool FailedStep(const std::string& url, const FetchStepError& step,
+                const platform::HttpLimits& limits, SourceFailure* failure) {
+    platform::HttpAddress address;
+    platform::HttpAddressError unread;
+    const std::string host = platform::ReadHttpAddress(url, limits.libcurl, &address, &unread)
+                                 ? ServiceReasonLine(address.host)
+                                 : std::string("the service");
+    const char* cause = "";
+    switch (step.code) {
+        case kCouldNotResolveProxy:
+            Fail(failure, true, "cannot reach the proxy");
+            cause = "could not resolve its name";
+            break;
+        case kCouldNotResolveHost:
+            Fail(failure, true, "cannot reach %s", host.c_str());
+            cause = "could not resolve the name: no network?";
+            break;
+        case kCouldNotConnect:
+            Fail(failure, true, "cannot reach %s", host.c_str());
+            cause = "no connection could be made";
+            break;
+        case kTimedOut:
+            Fail(failure, true, "%s did not answer in time", host.c_str());
+            cause = step.words.c_str();  // "the server sent nothing for 60 seconds"
+            break;
+        case kTooManyRedirects:
+            Fail(failure, true, "%s redirected too many times", host.c_str());
+            break;
+        case kSecureConnection:
+        case kPeerNotVerified:
+            Fail(failure, true, "cannot make a secure connection to %s", host.c_str());
+            break;
+        case kSendFailed:
+        case kReceiveFailed:
+        case kGotNothing:
+        case kPartialFile:
+            Fail(failure, true, "the connection to %s broke off", host.c_str());
+            break;
+        default:
+            Fail(failure, true, "the exchange with %s failed", host.c_str());
+            break;
+    }
+    failure->cause = cause;
+    if (step.words.empty()) return FailDetail(failure, "%s", step.message.c_str());
+    return FailDetail(failure, "%s (%s)", step.message.c_str(), step.words.c_str());
+}
+
+}  // namespace
 
 bool FetchServiceAnswer(const char* agent, const std::string& url,
                         const std::vector<std::string>& requestHeaders,
@@ -19,9 +73,7 @@ bool FetchServiceAnswer(const char* agent, const std::string& url,
     withinOrigin.redirectsWithinOrigin = true;
     if (!FetchBody(url.c_str(), agent, requestHeaders, withinOrigin, buffer.get(), kRead, &fetched,
                    &step)) {
-        Fail(failure, true, "%s", step.message.c_str());
-        failure->namedAlone = false;  // a step's message as the gateway's client gave it
-        return FailDetail(failure, "%s", step.words.c_str());
+        return FailedStep(url, step, limits, failure);
     }
     if (!fetched.redirect.empty()) {
         // Where the service sends us, we go only on its own server.
@@ -44,7 +96,6 @@ bool AskService(const ServiceStyle& style, const std::string& url,
                 const platform::HttpLimits& limits, std::string* body, SourceFailure* failure) {
     ServiceAnswer answer;
     if (!FetchServiceAnswer(style.agent, url, style.requestHeaders, limits, &answer, failure)) {
-        if (style.namesFailedSteps) failure->namedAlone = true;
         return false;
     }
     if (answer.status == kHttpOk) {

@@ -13,6 +13,19 @@
 inline constexpr int kServiceAnswerLimit = 256 * 1024;
 
 inline constexpr long kHttpOk = 200;
+
+// libcurl's codes of the failed steps that a source's message names in plain words.
+inline constexpr int kCouldNotResolveProxy = 5;
+inline constexpr int kCouldNotResolveHost = 6;
+inline constexpr int kCouldNotConnect = 7;
+inline constexpr int kPartialFile = 18;
+inline constexpr int kTimedOut = 28;
+inline constexpr int kSecureConnection = 35;
+inline constexpr int kTooManyRedirects = 47;
+inline constexpr int kGotNothing = 52;
+inline constexpr int kSendFailed = 55;
+inline constexpr int kReceiveFailed = 56;
+inline constexpr int kPeerNotVerified = 60;
 inline constexpr long kHttpNotFound = 404;
 inline constexpr long kHttpTooManyRequests = 429;
 
@@ -26,9 +39,6 @@ struct ServiceAnswer {
 struct ServiceStyle {
     const char* agent;                        // the User-Agent, as the service's terms ask for it
     std::vector<std::string> requestHeaders;  // "Name: value" lines besides
-    // A failed step of the exchange ("InternetOpenUrl Error: 7") is named after the service when
-    // the source alone fails.
-    bool namesFailedSteps;
     // An answer that is not 200 and has no reason of the service's (a proxy's page) is a failure
     // of the service, not of the request.
     bool unexplainedIsTheServices;
@@ -42,8 +52,9 @@ struct ServiceStyle {
 
 // GETs `url` with `agent` as the user agent and `requestHeaders` besides, keeping to `limits`
 // and following redirections only within the scheme, host and port of each address. Returns
-// true, or false with `*failure` (always one of the service's): the failed step
-// ("InternetOpenUrl Error: 7", its words as the detail, not named after the service), "the answer is larger than 256 KiB" or
+// true, or false with `*failure` (always one of the service's): a failed step in plain words
+// ("cannot reach api.open-meteo.com", because "could not resolve the name: no network?"; the
+// step, "InternetOpenUrl Error: 6", and libcurl's words as the detail), "the answer is larger than 256 KiB" or
 // "the service redirected to another host (HOST), which is not followed".
 bool FetchServiceAnswer(const char* agent, const std::string& url,
                         const std::vector<std::string>& requestHeaders,

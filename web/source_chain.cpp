@@ -42,10 +42,17 @@ struct Failed {
     SourceFailure failure;
 };
 
-// What a note says of a source that failed: the service's reason, or the plain words of a step.
+// A reason with its cause: "cannot reach api.open-meteo.com (could not resolve the name: no
+// network?)".
+std::string WithCause(const std::string& reason, const std::string& cause) {
+    return cause.empty() ? reason : reason + " (" + cause + ")";
+}
+
+// What a note says of a source that failed, within its parentheses: "cannot reach
+// api.open-meteo.com, could not resolve the name: no network?".
 std::string NoteReason(const SourceFailure& failure) {
-    const std::string& why =
-        failure.namedAlone || failure.detail.empty() ? failure.reason : failure.detail;
+    const std::string why =
+        failure.cause.empty() ? failure.reason : failure.reason + ", " + failure.cause;
     return platform::WholeCharactersWithin(why, kMostReasonBytes);
 }
 
@@ -57,28 +64,36 @@ void ReportFailures(const std::vector<Failed>& failures) {
         }
         return;
     }
+    // Sources that failed alike ("no network?") say why once, at the end; otherwise each its own.
+    bool alike = true;
+    for (const Failed& failed : failures) {
+        alike = alike && failed.failure.cause == failures.front().failure.cause;
+    }
+    const std::string& sharedCause = alike ? failures.front().failure.cause : std::string();
+    const std::string ending = sharedCause.empty() ? std::string() : " (" + sharedCause + ")";
     // Each source's share of the message, so that the last one always fits.
     const std::size_t count = failures.size();
-    const std::size_t share =
-        std::min(kMostReasonBytes,
-                 (kErrorTextSize - 1 - (count - 1) * (sizeof kPartSeparator - 1)) / count);
+    const std::size_t share = std::min(
+        kMostReasonBytes, (kErrorTextSize - 1 - ending.size() -
+                           (count - 1) * (sizeof kPartSeparator - 1)) / count);
     std::string text, detail;
     for (const Failed& failed : failures) {
         const std::string named = std::string(failed.source->service) + ": ";
-        std::string part = platform::WholeCharactersWithin(named + failed.failure.reason, share);
+        const std::string reason =
+            alike ? failed.failure.reason : WithCause(failed.failure.reason, failed.failure.cause);
+        std::string part = platform::WholeCharactersWithin(named + reason, share);
         std::string words = failed.failure.detail.empty() ? part : named + failed.failure.detail;
         text += (text.empty() ? "" : kPartSeparator) + part;
         detail += (detail.empty() ? "" : kPartSeparator) + words;
     }
-    FormatErrorText("%s", text.c_str());
+    FormatErrorText("%s", (text + ending).c_str());
     FormatErrorDetail("%s", detail.c_str());
 }
 
 }  // namespace
 
 std::string SourceFailureText(const BuiltInSource& source, const SourceFailure& failure) {
-    if (!failure.namedAlone) return failure.reason;
-    return std::string(source.service) + ": " + failure.reason;
+    return std::string(source.service) + ": " + WithCause(failure.reason, failure.cause);
 }
 
 ChainAddress PlanSourceChain(std::string_view address, const FetchOptions& options,

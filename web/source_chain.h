@@ -23,7 +23,8 @@ enum class ChainAddress {
 };
 
 // The message of `source`'s failure when it is the only source that failed, as ErrorText shows it
-// ("Open-Meteo: HTTP 502"; a failed step of Open-Meteo's as it stands).
+// ("Open-Meteo: HTTP 502", "Open-Meteo: cannot reach api.open-meteo.com (could not resolve the
+// name: no network?)").
 std::string SourceFailureText(const BuiltInSource& source, const SourceFailure& failure);
 
 // Reads `address` and plans its chain, every stand-in's address checked before anything is

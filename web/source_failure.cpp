@@ -24,9 +24,9 @@ bool Fail(SourceFailure* failure, bool standIn, const char* format, ...) {
     va_start(args, format);
     failure->reason = Formatted(format, args);
     va_end(args);
+    failure->cause.clear();
     failure->detail.clear();
     failure->standIn = standIn;
-    failure->namedAlone = true;
     return false;
 }
 

@@ -8,15 +8,16 @@ struct SourceFailure {
     // What failed, in the service's words or ours, without the service's name: "HTTP 502",
     // "the answer is not valid JSON", "InternetOpenUrl Error: 7".
     std::string reason;
+    // Why, in a few plain words, when the reason says what happened but not why ("cannot reach
+    // api.open-meteo.com" because "could not resolve the name: no network?"); may be empty. The
+    // message names it after the reason, once for sources that failed alike.
+    std::string cause;
     // Plain words beside it (libcurl's account of a failed step, a problem's detail); may be
     // empty.
     std::string detail;
     // The service is down or answers nonsense: another source may stand in. Not so for the
     // request's own fault, which the user must see (a 400 with its reason).
     bool standIn = false;
-    // Whether the message of this source alone names the service before the reason. Open-Meteo's
-    // failed steps keep the words they always had ("InternetOpenUrl Error: 7").
-    bool namedAlone = true;
 };
 
 // Fills `failure` with the reason `format` makes, no detail, and returns false.

@@ -90,9 +90,9 @@ bool ProblemOf(const ServiceAnswer& answer, std::string* title, std::string* det
     return true;
 }
 
-// Failed steps name the service; an answer that is not 200 and is no problem answer (a 403 of
+// An answer that is not 200 and is no problem answer (a 403 of
 // the service's front) is the request's fault, as the service's own 4xx are.
-const ServiceStyle kStyle = {kUserAgent, {"Accept: application/geo+json"}, true, false, ProblemOf};
+const ServiceStyle kStyle = {kUserAgent, {"Accept: application/geo+json"}, false, ProblemOf};
 
 // A time of the answer, "2025-05-12T06:00:00-05:00" (seconds may have a fraction; "Z" is
 // +00:00), with the local date and hour that it gives.

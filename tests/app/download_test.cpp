@@ -242,8 +242,9 @@ TEST_F(DialogDownloadTest, TheStatusLineShowsFileNamesWithoutCommands) {
     EXPECT_EQ(Status(), "Download failed: Enable to read file '" + shown + "icon.txt'");
     EXPECT_EQ(StatusLine()->accessibleDescription().toStdString(),
               "Download failed: Enable to read file '" + shown + "icon.txt'\nNot a regular file");
-    EXPECT_EQ(StatusLine()->toolTip(),
-              Qt::convertFromPlainText(StatusLine()->accessibleDescription()));
+    const QStringList described = StatusLine()->accessibleDescription().split('\n');
+    EXPECT_EQ(testing_support::TipLines(*StatusLine()),
+              std::vector<QString>(described.begin(), described.end()));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -3,6 +3,12 @@
 #include "app/main_dialog.h"
 
 #include <gtest/gtest.h>
+
+#include <QToolTip>
+
+#include <QTextLayout>
+
+#include <QTextBlock>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -397,9 +403,9 @@ TEST_F(MainDialogTest, ALongNameLeavesTheLastWordsOfTheStatusInView) {
     dialog.m_form.m_status = "Download failed: InternetOpenUrl Error: 7";
     dialog.m_form.m_statusDetail = "Failed to connect to 127.0.0.1 port 8080";
     dialog.UpdateData(false);
-    EXPECT_EQ(status->toolTip(),
-              Qt::convertFromPlainText("Download failed: InternetOpenUrl Error: 7\n"
-                                       "Failed to connect to 127.0.0.1 port 8080"));
+    EXPECT_EQ(testing_support::TipLines(*status),
+              (std::vector<QString>{"Download failed: InternetOpenUrl Error: 7",
+                                    "Failed to connect to 127.0.0.1 port 8080"}));
 }
 
 // The tooltip of a long status and reason is broken at spaces to the window's width, not shown as
@@ -423,6 +429,28 @@ TEST_F(MainDialogTest, TheStatusTipIsWrappedAtTheWindowsWidth) {
     EXPECT_EQ(WrapAtSpaces("a b " + word + " c d", metrics, metrics.horizontalAdvance("a b")),
               "a b\n" + word + "\nc d");
     EXPECT_EQ(WrapAtSpaces("one\ntwo", metrics, 1000), "one\ntwo");
+}
+
+// The tip's lines are broken at spaces only: a hyphen in a service's or a host's name is no place
+// for the tip's own layout to break a line, however narrow it is laid out.
+TEST_F(MainDialogTest, TheStatusTipBreaksAtSpacesOnly) {
+    CMainDialog& dialog = Open();
+    QWidget* status = dialog.GetDlgItem(IDC_STATUS);
+    dialog.m_form.m_status =
+        "Download failed: Open-Meteo: cannot reach api.open-meteo.com (could not resolve the "
+        "name: no network?)";
+    dialog.m_form.m_statusDetail = "";
+    dialog.UpdateData(false);
+    const std::size_t lines = testing_support::TipLines(*status).size();
+    QTextDocument layout;
+    layout.setHtml(status->toolTip());
+    layout.setTextWidth(QFontMetrics(QToolTip::font()).horizontalAdvance("api.open-"));
+    layout.size();  // lays it out
+    int shown = 0;
+    for (QTextBlock block = layout.begin(); block.isValid(); block = block.next()) {
+        shown += block.layout()->lineCount();
+    }
+    EXPECT_EQ(static_cast<std::size_t>(shown), lines) << status->toolTip().toStdString();
 }
 
 TEST_F(MainDialogTest, ANameLongerThanItsFieldShowsItsStart) {

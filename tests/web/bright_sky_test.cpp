@@ -477,7 +477,7 @@ TEST_F(BrightSkyFetchTest, FailuresSayWhatTheServiceSaid) {
     std::string closed = "bright-sky+http://127.0.0.1:" +
                          std::to_string(testing_support::ClosedPort()) + "/weather?zip=12345";
     EXPECT_EQ(FetchForecastPage(closed.c_str(), Options(now_)), 0);
-    EXPECT_STREQ(ErrorText, "Bright Sky: InternetOpenUrl Error: 7");
+    EXPECT_STREQ(ErrorText, "Bright Sky: cannot reach 127.0.0.1 (no connection could be made)");
 }
 
 // A redirection to another server is a failure of the service, and nothing is asked there.

@@ -78,10 +78,10 @@ TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
         std::string location = {};  // the answer redirects there
     } cases[] = {
         {"NoConnection", AddressAt("127.0.0.1:" + std::to_string(ClosedPort())), 200, "",
-         "Failed to connect to 127.0.0.1 port "},
-        {"NoNameResolution", AddressAt(unresolvable), 200, "", "Could not resolve host: "},
+         "cannot reach 127.0.0.1, no connection could be made"},
+        {"NoNameResolution", AddressAt(unresolvable), 200, "", "cannot reach xxxxxxxx"},
         {"Stalled", AddressAt("127.0.0.1:" + std::to_string(stalled.port())), 200, "",
-         "the server sent nothing for "},
+         "127.0.0.1 did not answer in time, the server sent nothing for "},
         {"BadGateway", own, 502, "<html><body>502 Bad Gateway</body></html>", "HTTP 502"},
         {"Unavailable", own, 503, "Service Unavailable", "HTTP 503"},
         {"CdnAccessDenied", own, 403, "<HTML><HEAD><TITLE>Access Denied</TITLE></HEAD></HTML>",
@@ -216,8 +216,12 @@ TEST_F(FallbackTest, BothFailingNamesBoth) {
     std::string closed = AddressAt("127.0.0.1:" + std::to_string(ClosedPort()));
     weatherGov_.AnswerPoints({500, std::string(400, 'x'), "text/html"});
     EXPECT_EQ(Fetch(closed), 0);
-    EXPECT_STREQ(ErrorText, "Open-Meteo: InternetOpenUrl Error: 7; weather.gov: HTTP 500");
-    EXPECT_TRUE(std::string(ErrorDetail).starts_with("Open-Meteo: Failed to connect to 127.0.0.1"))
+    EXPECT_STREQ(ErrorText,
+                 "Open-Meteo: cannot reach 127.0.0.1 (no connection could be made); weather.gov: "
+                 "HTTP 500");
+    EXPECT_TRUE(std::string(ErrorDetail)
+                    .starts_with("Open-Meteo: InternetOpenUrl Error: 7 (Failed to connect to "
+                                 "127.0.0.1"))
         << ErrorDetail;
     EXPECT_TRUE(std::string(ErrorDetail).ends_with("; weather.gov: HTTP 500")) << ErrorDetail;
 }
@@ -244,6 +248,21 @@ TEST_F(FallbackTest, AChainOfThreeGoesOnUntilOneGivesTheForecast) {
     EXPECT_NE(text.find("; weather.gov: HTTP 503; Open-Meteo: HTTP 500"), std::string::npos)
         << text;
     EXPECT_LT(text.size(), static_cast<std::size_t>(kErrorTextSize));
+}
+
+// With no server to reach, every source says what failed, and why once.
+TEST_F(FallbackTest, SourcesThatFailAlikeSayWhyOnce) {
+    const std::string closed = "127.0.0.1:" + std::to_string(ClosedPort());
+    const std::string address = "open-meteo+http://" + closed + "/v1/forecast?fallback=" +
+                                "weather-gov%2Bhttp%3A%2F%2F" + closed + "%2F," +
+                                "bright-sky%2Bhttp%3A%2F%2F" + closed + "%2Fweather&zip=12345";
+    EXPECT_EQ(Fetch(address), 0);
+    EXPECT_STREQ(ErrorText,
+                 "Open-Meteo: cannot reach 127.0.0.1; weather.gov: cannot reach 127.0.0.1; "
+                 "Bright Sky: cannot reach 127.0.0.1 (no connection could be made)");
+    const std::string detail = ErrorDetail;
+    EXPECT_TRUE(detail.starts_with("Open-Meteo: InternetOpenUrl Error: 7 (")) << detail;
+    EXPECT_NE(detail.find("; Bright Sky: InternetOpenUrl Error: 7 ("), std::string::npos) << detail;
 }
 
 TEST_F(FallbackTest, EverySourceAsAStandInAsksInTheUnitOfTheChain) {

@@ -147,14 +147,11 @@ TEST(ServiceFailures, AreTheServicesOrTheRequestsAndNameTheService) {
         EXPECT_EQ(IsFailureOfService(c.status, c.explained, c.unexplainedIsTheServices),
                   c.serviceFailed);
     }
-    // A source alone names itself before its reason, but for a failed step of a source whose
-    // steps keep the words they always had.
-    SourceFailure step{"InternetOpenUrl Error: 7", "Could not resolve host: x", true, false};
+    // A source alone names itself before its reason, and the cause after it.
+    SourceFailure step{"cannot reach x", "could not resolve the name: no network?",
+                       "InternetOpenUrl Error: 6 (Could not resolve host: x)", true};
     EXPECT_EQ(SourceFailureText(testing_support::SourceRow("open-meteo"), step),
-              "InternetOpenUrl Error: 7");
-    step.namedAlone = true;
-    EXPECT_EQ(SourceFailureText(testing_support::SourceRow("weather-gov"), step),
-              "weather.gov: InternetOpenUrl Error: 7");
+              "Open-Meteo: cannot reach x (could not resolve the name: no network?)");
     EXPECT_TRUE(IsContentType(" Application/Problem+JSON ; charset=utf-8",
                               "application/problem+json"));
     EXPECT_FALSE(IsContentType("application/json", "application/problem+json"));

@@ -359,7 +359,11 @@ TEST_F(OpenMeteoFetchTest, AStalledServerEndsAtTheStallLimit) {
         "open-meteo+http://127.0.0.1:" + std::to_string(stalled.port()) +
                           "/v1/forecast?fallback=none&zip=12345";
     EXPECT_EQ(FetchForecastPage(address.c_str(), Options(kAnswerTime)), 0);
-    EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 1c");  // libcurl's time-out
+    EXPECT_STREQ(ErrorText,
+                 "Open-Meteo: 127.0.0.1 did not answer in time (the server sent nothing for "
+                 "300 ms)");
+    EXPECT_TRUE(std::string(ErrorDetail).starts_with("InternetOpenUrl Error: 1c ("))  // the step
+        << ErrorDetail;
 }
 
 }  // namespace

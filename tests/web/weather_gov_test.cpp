@@ -450,7 +450,7 @@ TEST_F(WeatherGovFetchTest, FailuresSayWhatTheServiceSaid) {
     std::string closed = "weather-gov+http://127.0.0.1:" +
                          std::to_string(testing_support::ClosedPort()) + "/?zip=12345";
     EXPECT_EQ(FetchForecastPage(closed.c_str(), Options(kGovAnswerTime)), 0);
-    EXPECT_STREQ(ErrorText, "weather.gov: InternetOpenUrl Error: 7");
+    EXPECT_STREQ(ErrorText, "weather.gov: cannot reach 127.0.0.1 (no connection could be made)");
     EXPECT_NE(std::string(ErrorDetail).find("onnect"), std::string::npos) << ErrorDetail;
 }
 
@@ -512,8 +512,8 @@ TEST_F(WeatherGovFetchTest, RedirectsAreFollowedOnTheServicesServerOnly) {
     patient.limits.totalMs = 30000;
     patient.limits.stallMs = 10000;
     EXPECT_EQ(FetchForecastPage(service_.Address("zip=12345").c_str(), patient), 0);
-    EXPECT_STREQ(ErrorText, "weather.gov: InternetOpenUrl Error: 2f");
-    EXPECT_STREQ(ErrorDetail, "Maximum (20) redirects followed");
+    EXPECT_STREQ(ErrorText, "weather.gov: 127.0.0.1 redirected too many times");
+    EXPECT_STREQ(ErrorDetail, "InternetOpenUrl Error: 2f (Maximum (20) redirects followed)");
 }
 
 TEST_F(WeatherGovFetchTest, AStaleAnswerIsOutOfDate) {
