@@ -147,7 +147,8 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     return 0;
 }
 
-int SaveSettings(const std::string& programPath, std::string* warning) {
+int SaveSettings(const std::string& programPath, std::string* warning,
+                 const std::function<void()>& whileWaiting) {
     std::string path = SettingsFilePath(programPath);
     const char* file = path.c_str();
     std::string folder = platform::FolderOf(path);
@@ -177,7 +178,8 @@ int SaveSettings(const std::string& programPath, std::string* warning) {
                                               {"XmlTemplate", TemplateFileName},
                                               {"AreaCode", AreaCode},
                                               {"Days", days}},
-                                             file, &error)) {
+                                             file, {platform::kInPlaceLockWait, whileWaiting},
+                                             &error)) {
         return 1;
     }
     return failed();
