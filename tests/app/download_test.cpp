@@ -438,12 +438,8 @@ TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheTooltip) {
 TEST_F(DialogDownloadTest, ASaveWaitsForAnotherRunsWriteWithTheWindowAnswering) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Open()));
     ModalWatcher boxes;
-    int other = open(folder_.SettingsPath().c_str(), O_RDWR | O_CLOEXEC);
+    int other = testing_support::OpenLocked(folder_.SettingsPath());
     ASSERT_GE(other, 0);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
     const std::string theirs = settings_ + "Other=1\r\n";
     bool ended = false;
     QTimer::singleShot(300, [&] {

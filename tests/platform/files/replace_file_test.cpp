@@ -361,12 +361,8 @@ TEST(ReplaceFileContents, AWriteInPlaceThatCannotHaveTheFileFails) {
             return ok ? 0 : error.problem == platform::FileProblem::kLocked ? 1 : 2;
         });
     };
-    int holder = open(folder.file().c_str(), O_RDWR | O_CLOEXEC);
+    int holder = testing_support::OpenLocked(folder.file());
     ASSERT_GE(holder, 0);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(holder, F_OFD_SETLK, &lock), 0);
     EXPECT_EQ(write(), 1);
     EXPECT_EQ(ReadBytes(folder.file()), "kept");
     close(holder);
@@ -512,14 +508,10 @@ TEST(ReadLockedFile, AReadWaitsForAWriteInPlace) {
     const std::string before = "[Cirrovan]\r\nAreaCode=11111\r\n; " + std::string(80, 'o') + "\r\n";
     const std::string after = "[Cirrovan]\r\nAreaCode=22222\r\n";
     ASSERT_TRUE(WriteBytes(path, before));
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
 
     // A write in place, half done, while the reader starts.
-    int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int writer = testing_support::OpenLocked(path);
     ASSERT_GE(writer, 0);
-    ASSERT_EQ(fcntl(writer, F_OFD_SETLK, &lock), 0);
     const std::size_t half = after.find('2') + 1;  // "AreaCode=2", then the old "1111"
     ASSERT_EQ(pwrite(writer, after.data(), half, 0), static_cast<ssize_t>(half));
     int areaCode = 0;
@@ -535,9 +527,8 @@ TEST(ReadLockedFile, AReadWaitsForAWriteInPlace) {
     reader.join();
     EXPECT_EQ(areaCode, 22222);
 
-    writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    writer = testing_support::OpenLocked(path);
     ASSERT_GE(writer, 0);
-    ASSERT_EQ(fcntl(writer, F_OFD_SETLK, &lock), 0);
     int calls = 0;
     platform::LockWait wait{std::chrono::milliseconds(100), [&calls] { ++calls; }};
     std::string bytes = "stale";
@@ -556,10 +547,8 @@ TEST(ReadLockedFile, AReadWaitsForAWriteInPlace) {
     EXPECT_EQ(ReadBytes(path), after);
 
     // Readers do not hold each other up.
-    int other = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int other = testing_support::OpenLocked(path, true);
     ASSERT_GE(other, 0);
-    lock.l_type = F_RDLCK;
-    ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
     EXPECT_TRUE(platform::ReadLockedFile(path.c_str(), 1024, &bytes, wait, &error));
     EXPECT_EQ(bytes, after);
     close(other);
