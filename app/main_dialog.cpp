@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
@@ -23,17 +25,28 @@
 namespace {
 
 // While a download runs the dialog does not respond, as it always did: keys, clicks and requests
-// to close are dropped. The event loop still runs between the waits for the server, so the
-// window answers its window manager's pings and repaints itself, and does not look hung.
+// to close are dropped. The event loop still runs between the waits for the server (and for
+// another run's lock on a file), so the window answers its window manager's pings and repaints
+// itself, and does not look hung. The program's other windows (the help window) are not the
+// dialog: they can still be scrolled and closed. F1 in the dialog is kept for when the run ends.
 class DroppedInput : public QObject {
   public:
-    DroppedInput() { QCoreApplication::instance()->installEventFilter(this); }
+    DroppedInput(QWidget& dialog, bool& helpAsked) : m_dialog(dialog), m_helpAsked(helpAsked) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~DroppedInput() override { QCoreApplication::instance()->removeEventFilter(this); }
     DroppedInput(const DroppedInput&) = delete;
     DroppedInput& operator=(const DroppedInput&) = delete;
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (!ForTheDialog(receiver)) return false;
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F1 && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+                m_helpAsked = true;
+            }
+        }
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
@@ -59,6 +72,19 @@ class DroppedInput : public QObject {
                 return false;
         }
     }
+
+  private:
+    // Input reaches a widget through its window's QWindow first, then the widget itself.
+    bool ForTheDialog(QObject* receiver) const {
+        if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == &m_dialog;
+        if (auto* window = qobject_cast<QWindow*>(receiver)) {
+            return window == m_dialog.windowHandle();
+        }
+        return false;
+    }
+
+    QWidget& m_dialog;
+    bool& m_helpAsked;
 };
 
 // The Download command's view of the dialog.
@@ -74,9 +100,11 @@ class DialogDownloadHost : public DownloadHost {
     // here on take no input until the run has ended.
     void RunStarting() override {
         if (QWidget* status = m_dialog.GetDlgItem(IDC_STATUS)) status->repaint();
-        m_dropped = std::make_unique<DroppedInput>();
+        m_dropped = std::make_unique<DroppedInput>(m_dialog, m_helpAsked);
     }
     void RunEnded() override { m_dropped.reset(); }
+    // Whether F1 was pressed in the dialog while its input was held back.
+    bool HelpAsked() const { return m_helpAsked; }
     void Warn(const std::string& text) override { AfxMessageBox(text, MB_OK, &m_dialog); }
     platform::HttpLimits HttpLimits() const override {
         CWinApp* app = AfxGetApp();
@@ -89,6 +117,7 @@ class DialogDownloadHost : public DownloadHost {
   private:
     CDialog& m_dialog;
     std::unique_ptr<DroppedInput> m_dropped;  // while the run goes on
+    bool m_helpAsked = false;
 };
 
 }  // namespace
@@ -187,6 +216,11 @@ void CMainDialog::ShowStatusTip() {
 void CMainDialog::OnDownload() {
     DialogDownloadHost host(*this);
     RunDownloadCommand(m_form, host);
+    // The help asked for during the run, now that the dialog answers again.
+    if (host.HelpAsked()) {
+        QCoreApplication::postEvent(this,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+    }
 }
 
 void CMainDialog::OnAbout() {

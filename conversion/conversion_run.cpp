@@ -43,7 +43,8 @@ int RunConversion(const ConversionInputs& inputs, FetchFailure* failure) {
         }
         return 0;
     }
-    return WriteOutputFile(inputs.outputPath, inputs.iconFileName, inputs.templateFileName) == 1
+    return WriteOutputFile(inputs.outputPath, inputs.iconFileName, inputs.templateFileName,
+                           inputs.limits.whileWaiting) == 1
                ? 1
                : 0;
 }

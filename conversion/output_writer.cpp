@@ -149,7 +149,7 @@ int FillOutputText(const char* templ, const char* icon, const char* forecast, ch
 }
 
 int WriteOutputFile(const char* outputPath, const char* iconFileName,
-                    const char* templateFileName) {
+                    const char* templateFileName, const std::function<void()>& whileWaiting) {
     if (!ReadInputFile(iconFileName, IconText, kInputTextCapacity)) return 0;
     if (!ReadInputFile(templateFileName, TemplateText, kInputTextCapacity)) return 0;
     // The memo's texts go in the encoding that the template declares, which must be one they
@@ -165,7 +165,9 @@ int WriteOutputFile(const char* outputPath, const char* iconFileName,
     FillOutputText(TemplateText, IconText, ForecastText, PageText, kPageTextSize, &spelling);
 
     platform::FileError error;
-    if (!platform::WriteTextFile(outputPath, PageText, &error)) {
+    platform::LockWait wait;
+    wait.whileWaiting = whileWaiting;
+    if (!platform::WriteTextFile(outputPath, PageText, wait, &error)) {
         ReportFile(FileStep::kWrite, outputPath, error);
         return 0;
     }

@@ -1,6 +1,8 @@
 // Fills the user's template with the forecast and writes the output file.
 #pragma once
 
+#include <functional>
+
 // Reads at most `capacity` characters of the text file at `path` into `buffer` (which holds
 // capacity + 1). A bare file name (no folder in it) that names nothing in the current folder is
 // looked for in the program's folder of each data folder (platform::DataFolders), the first found
@@ -29,8 +31,10 @@ int FillOutputText(const char* templ, const char* icon, const char* forecast, ch
 // TemplateFileName) into IconText and TemplateText, fills the template with the icon text, the
 // forecast's title, an empty text and the body of ForecastText, in the encoding the template
 // declares (ReadTemplateEncoding), into PageText, and writes it to `outputPath` with CR LF line
-// ends. Returns 1, with what it had to do without ICU added to FetchNote; or 0 with the message
+// ends, calling `whileWaiting` (when set) while another run's write in place of it is waited
+// for. Returns 1, with what it had to do without ICU added to FetchNote; or 0 with the message
 // in ErrorText: "Enable to read file '%s'" with the template's name for an encoding it cannot
 // write, the reason in ErrorDetail.
 int WriteOutputFile(const char* outputPath, const char* iconFileName,
-                    const char* templateFileName);
+                    const char* templateFileName,
+                    const std::function<void()>& whileWaiting = {});

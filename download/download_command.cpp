@@ -140,7 +140,14 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
         if (form.m_displayXml) host.MessageBox(shown, "Weather Info Downloaded");
         if (forecast != nullptr) *forecast = shown;
         CopyInto(AreaCode, form.m_areaCode);
-        if (save) SaveSettings(host.ProgramPath(), &warning, host.SavesCountry());
+        if (save) {
+            // The save may wait for another run's lock on the file: as during the run, the
+            // window goes on answering and takes no input meanwhile.
+            host.RunStarting();
+            SaveSettings(host.ProgramPath(), &warning, host.SavesCountry(),
+                         host.HttpLimits().whileWaiting);
+            host.RunEnded();
+        }
         outcome = DownloadOutcome::kSucceeded;
     } else {
         form.m_status = std::string("Download failed: ") + ErrorText;

@@ -18,8 +18,8 @@ class DownloadHost {
     virtual bool UpdateData(bool saveAndValidate) = 0;
     // A message box owned by the dialog, with one OK button; returns once it is closed.
     virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
-    // The run starts, and the status line has just been written: show it now, before the run
-    // blocks, and hold back the user's input until RunEnded.
+    // The run (or the save after it) starts, and the status line has just been written: show it
+    // now, before the run blocks, and hold back the user's input until RunEnded.
     virtual void RunStarting() {}
     // The run has ended, whatever its result (the command goes on with the status line).
     virtual void RunEnded() {}

@@ -148,7 +148,8 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     return 0;
 }
 
-int SaveSettings(const std::string& programPath, std::string* warning, bool withCountry) {
+int SaveSettings(const std::string& programPath, std::string* warning, bool withCountry,
+                 const std::function<void()>& whileWaiting) {
     std::string path = SettingsFilePath(programPath);
     const char* file = path.c_str();
     std::string folder = platform::FolderOf(path);
@@ -174,22 +175,17 @@ int SaveSettings(const std::string& programPath, std::string* warning, bool with
     // One replacement of the file for all the keys: it holds the new values or the old ones,
     // never a mixture. The values in memory stay as they are whatever happens.
     std::string country = CountryOrDefault();
-    bool written =
-        withCountry
-            ? platform::WritePrivateProfileStrings(kSection,
-                                                   {{"Icon", IconFileName},
-                                                    {"XmlTemplate", TemplateFileName},
-                                                    {"AreaCode", AreaCode},
-                                                    {"Days", days},
-                                                    {"Country", country.c_str()}},
-                                                   file, &error)
-            : platform::WritePrivateProfileStrings(kSection,
-                                                   {{"Icon", IconFileName},
-                                                    {"XmlTemplate", TemplateFileName},
-                                                    {"AreaCode", AreaCode},
-                                                    {"Days", days}},
-                                                   file, &error);
-    if (written) {
+    const platform::ProfileEntry entries[] = {{"Icon", IconFileName},
+                                              {"XmlTemplate", TemplateFileName},
+                                              {"AreaCode", AreaCode},
+                                              {"Days", days},
+                                              {"Country", country.c_str()}};
+    // Country only when the run named one or the file has it.
+    const std::size_t count = withCountry ? std::size(entries) : std::size(entries) - 1;
+    if (platform::WritePrivateProfileStrings(kSection,
+                                             std::span<const platform::ProfileEntry>(entries, count),
+                                             file, {platform::kInPlaceLockWait, whileWaiting},
+                                             &error)) {
         return 1;
     }
     return failed();

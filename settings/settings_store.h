@@ -1,6 +1,7 @@
 // Loading and saving the settings values (settings_values.h) through Cirrovan.ini.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The forecast address without its area code, used when the file sets no "WeatherUrl": the
@@ -31,6 +32,8 @@ int LoadSettings(const std::string& programPath, std::string* warning = nullptr)
 // Writes Icon, XmlTemplate, AreaCode and Days to the file, and Country (as CountryOrDefault gives
 // it) when `withCountry`; WeatherUrl is left as the user set it. They are written together: a
 // failed save leaves the file whole as it was. Returns 1, or 0 with "The settings could not be
-// saved to '%s': <reason>" in `*warning`.
+// saved to '%s': <reason>" in `*warning`. The file is read and written under one lock, which
+// another run's save or read waits for (and this one for theirs, calling `whileWaiting`, when
+// set, meanwhile).
 int SaveSettings(const std::string& programPath, std::string* warning = nullptr,
-                 bool withCountry = false);
+                 bool withCountry = false, const std::function<void()>& whileWaiting = {});

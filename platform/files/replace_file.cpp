@@ -92,37 +92,21 @@ bool OverwriteWhole(int fd, const char* data, std::size_t size, const std::strin
     return false;
 }
 
-// Takes a write lock on the whole of the file open at `fd`, held by this opening of it (an
-// open-file-description lock) until it is closed: another run writing the same file in place
-// waits for it, this process's other openings included. The lock is asked for again and again
-// rather than waited for, so that the wait ends after `wait` without a signal. False with
-// `*error` set when the lock could not be asked for, or kLocked when another run kept it that
-// long; a file system that keeps no locks is written without one.
-bool LockWhole(int fd, std::chrono::milliseconds wait, FileError* error) {
-    constexpr std::chrono::milliseconds kPause{10};
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;  // from the start, for no length: the whole file, however long
-    for (std::chrono::milliseconds waited{0};; waited += kPause) {
-        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
-        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return true;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return SystemFailure(error);
-        if (waited >= wait) {
-            *error = {FileProblem::kLocked, 0, 0};
-            return false;
-        }
-        struct timespec pause = {0, std::chrono::nanoseconds(kPause).count()};
-        nanosleep(&pause, nullptr);
-    }
-}
-
 // A pipe without a reader fails at once (ENXIO) rather than waiting for one, and one whose
 // reader stops reading fails (EAGAIN) rather than blocking the run. A regular file is locked
-// (LockWhole) from before its old contents are read until it is cut to the new ones, and keeps
-// its old contents whole when the new ones cannot be written whole (OverwriteWhole). False when
-// not written, with `*error` saying why (errno too for kSystem).
+// (LockWholeFile) from before its old contents are read until it is cut to the new ones, and
+// keeps its old contents whole when the new ones cannot be written whole (OverwriteWhole);
+// `locked`, when not -1, is that file already open for writing and locked by the caller, who
+// closes it. False when not written, with `*error` saying why (errno too for kSystem).
 bool WriteInPlace(int folder, const std::string& name, const char* data, std::size_t size,
-                  bool regular, std::chrono::milliseconds lockWait, FileError* error) {
+                  bool regular, const LockWait& wait, int locked, FileError* error) {
+    if (locked >= 0) {
+        std::string old;
+        if (!ReadWhole(locked, &old) || !OverwriteWhole(locked, data, size, old)) {
+            return SystemFailure(error);
+        }
+        return true;
+    }
     // Opened without blocking in either case: a regular file that someone has since swapped for
     // a FIFO must not hang the open; it is then refused.
     int flags = (regular ? O_RDWR : O_WRONLY | O_TRUNC) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
@@ -139,7 +123,7 @@ bool WriteInPlace(int folder, const std::string& name, const char* data, std::si
         return closingAfter(false);
     }
     if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return closingAfter(false);
-    if (!LockWhole(fd, lockWait, error)) {
+    if (!LockWholeFile(fd, LockKind::kExclusive, wait, error)) {
         CloseAfter(fd, false);  // errno stays the lock's
         return false;
     }
@@ -221,15 +205,16 @@ void SyncFolder(int folder) {
     close(fd);
 }
 
-// ReplaceFileContents for the file `name` in the folder open at `folder`.
+// ReplaceFileContents for the file `name` in the folder open at `folder`; `locked`, when not -1,
+// is that file open for writing under the caller's lock (WriteInPlace).
 bool ReplaceIn(int folder, const std::string& name, const char* data, std::size_t size,
-               std::chrono::milliseconds lockWait, FileError* error) {
+               const LockWait& wait, int locked, FileError* error) {
     auto failed = [error](FileProblem problem) {
         *error = {problem, problem == FileProblem::kSystem ? errno : 0, 0};
         return false;
     };
     auto inPlace = [&](bool regular) {
-        return WriteInPlace(folder, name, data, size, regular, lockWait, error);
+        return WriteInPlace(folder, name, data, size, regular, wait, locked, error);
     };
     auto dropping = [&failed, error, folder](const std::string& temp) {
         failed(FileProblem::kSystem);
@@ -295,31 +280,112 @@ bool ReplaceIn(int folder, const std::string& name, const char* data, std::size_
     return true;
 }
 
+// The folder of the file that `path` means, once its links are followed, open as it was walked
+// to, and the file's name in it (and its whole path in `*target`): everything from here on is
+// done there, so that a folder on the way swapped for a link meanwhile changes nothing of where a
+// write goes. -1 with `*error` set (and errno for kSystem).
+int OpenTargetFolder(const char* path, std::string* target, std::string* name, FileError* error) {
+    if (!FollowLinks(path, target, true, error)) {
+        if (error->problem == FileProblem::kSystem) errno = error->error;
+        return -1;
+    }
+    std::string folderPath = FolderOf(*target);
+    *name = target->substr(folderPath.size());
+    int folder = OpenFolder(folderPath, error);
+    if (folder < 0 && error->problem == FileProblem::kSystem) errno = error->error;
+    return folder;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+enum class Update { kDone, kFailed, kAgain };
+
+// One try of UpdateFileContents of `path`, whose links lead to the file `name` in the folder open
+// at `folder`: kAgain when the file was replaced between its opening and its lock, and must be
+// read anew.
+Update UpdateIn(const char* path, int folder, const std::string& name,
+                std::int64_t sizeLimit, const FileChange& change, const LockWait& wait,
+                FileError* error) {
+    auto done = [](bool ok) { return ok ? Update::kDone : Update::kFailed; };
+    std::string bytes;
+    // Opened by the rules of any file that is read (a link to nothing is no file to update);
+    // what is written is that same file, in the folder walked to, or the try starts again.
+    int reading = OpenRegularFile(path, sizeLimit, error);
+    if (reading < 0) {
+        // Nothing yet to hold: the new file is made whole beside it and renamed, as any other.
+        if (error->problem != FileProblem::kMissing) return Update::kFailed;
+        *error = {};
+        return done(change(&bytes, error) &&
+                    ReplaceIn(folder, name, bytes.data(), bytes.size(), wait, -1, error));
+    }
+    // The lock of a write is taken on an opening for writing, of that same file.
+    int fd = openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat read, opened, named;
+    bool same = fd >= 0 && fstat(reading, &read) == 0 && fstat(fd, &opened) == 0 &&
+                SameFile(read, opened);
+    close(reading);
+    if (fd < 0) return done(SystemFailure(error));
+    if (!same) {
+        close(fd);
+        return Update::kAgain;
+    }
+    if (!LockWholeFile(fd, LockKind::kExclusive, wait, error)) {
+        close(fd);
+        return Update::kFailed;
+    }
+    // Another update may have renamed its new file over this one while this one waited.
+    if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(named, opened)) {
+        close(fd);
+        return Update::kAgain;
+    }
+    bool ok = ReadOpenedFile(fd, sizeLimit, &bytes, error) && change(&bytes, error) &&
+              ReplaceIn(folder, name, bytes.data(), bytes.size(), wait, fd, error);
+    // The lock ends with the close, once the new contents are in place.
+    return done(CloseAfter(fd, ok) || (ok && SystemFailure(error)));
+}
+
 }  // namespace
 
-bool ReplaceFileContents(const char* path, const char* data, std::size_t size, FileError* error,
-                         std::chrono::milliseconds lockWait) {
+bool ReplaceFileContents(const char* path, const char* data, std::size_t size,
+                         const LockWait& wait, FileError* error) {
     FileError unused;
     if (error == nullptr) error = &unused;
-    std::string target;
-    if (!FollowLinks(path, &target, true, error)) {
-        if (error->problem == FileProblem::kSystem) errno = error->error;
-        return false;
-    }
-    // Everything from here on is done in the target's folder, held open as it was walked to, so
-    // that a folder on the way swapped for a link meanwhile changes nothing of where it goes.
-    std::string folderPath = FolderOf(target);
-    std::string name = target.substr(folderPath.size());
-    int folder = OpenFolder(folderPath, error);
-    if (folder < 0) {
-        if (error->problem == FileProblem::kSystem) errno = error->error;
-        return false;
-    }
-    bool result = ReplaceIn(folder, name, data, size, lockWait, error);
+    std::string target, name;
+    int folder = OpenTargetFolder(path, &target, &name, error);
+    if (folder < 0) return false;
+    bool result = ReplaceIn(folder, name, data, size, wait, -1, error);
     int saved = errno;
     close(folder);
     errno = saved;
     return result;
+}
+
+bool ReplaceFileContents(const char* path, const char* data, std::size_t size,
+                         FileError* error) {
+    return ReplaceFileContents(path, data, size, LockWait(), error);
+}
+
+bool UpdateFileContents(const char* path, std::int64_t sizeLimit, const FileChange& change,
+                        const LockWait& wait, FileError* error) {
+    // Each try but the last was overtaken by another update's rename; a hundred of them in a row
+    // is no wait for a lock but a file replaced without end, and fails as a lock held too long.
+    constexpr int kTries = 100;
+    *error = {FileProblem::kLocked, 0, 0};
+    for (int tries = 0; tries < kTries; ++tries) {
+        std::string target, name;
+        int folder = OpenTargetFolder(path, &target, &name, error);
+        if (folder < 0) return false;
+        Update update = UpdateIn(path, folder, name, sizeLimit, change, wait, error);
+        int saved = errno;
+        close(folder);
+        errno = saved;
+        if (update != Update::kAgain) return update == Update::kDone;
+    }
+    *error = {FileProblem::kLocked, 0, 0};
+    return false;
 }
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/files/replace_file.h"
+#include "platform/files/file_lock.h"
 #include "platform/text/text.h"
 
 namespace platform {

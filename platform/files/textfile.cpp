@@ -46,6 +46,10 @@ bool ReadTextFile(const char* path, char* buffer, int capacity, int* length, Fil
 }
 
 bool WriteTextFile(const char* path, const char* text, FileError* error) {
+    return WriteTextFile(path, text, LockWait(), error);
+}
+
+bool WriteTextFile(const char* path, const char* text, const LockWait& wait, FileError* error) {
     std::string bytes;
     std::size_t length = std::strlen(text);
     bytes.reserve(length + length / 8 + 16);
@@ -53,7 +57,7 @@ bool WriteTextFile(const char* path, const char* text, FileError* error) {
         if (*p == '\n') bytes.push_back('\r');
         bytes.push_back(*p);
     }
-    return ReplaceFileContents(path, bytes.data(), bytes.size(), error);
+    return ReplaceFileContents(path, bytes.data(), bytes.size(), wait, error);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Text files as the C runtime's text mode sees them: CR LF is one newline, Ctrl-Z ends the text.
 #pragma once
 
+#include "platform/files/file_lock.h"
 #include "platform/files/safe_open.h"
 
 namespace platform {
@@ -18,5 +19,7 @@ bool ReadTextFile(const char* path, char* buffer, int capacity, int* length,
 // Returns false when the file could not be written whole; the old contents then stay as they
 // were (see ReplaceFileContents, which fills `*error`).
 bool WriteTextFile(const char* path, const char* text, FileError* error = nullptr);
+// The same, waiting for another run's write in place of the file as `wait` says.
+bool WriteTextFile(const char* path, const char* text, const LockWait& wait, FileError* error);
 
 }  // namespace platform

@@ -177,19 +177,11 @@ std::string_view WithoutTrailingSpaces(const char* text) {
     return last == std::string_view::npos ? std::string_view() : view.substr(0, last + 1);
 }
 
-// Reads the whole file at `path` into `*bytes`: true, or false with `*error`. A file that is
-// missing is empty, and `*error` says kMissing.
+// Reads the whole file at `path` into `*bytes`, waiting for a run that writes it in place:
+// true, or false with `*error`. A file that is missing is empty, and `*error` says kMissing.
 bool ReadWholeFile(const char* path, std::string* bytes, FileError* error) {
-    bytes->clear();
-    *error = {};
-    int fd = OpenRegularFile(path, kProfileSizeLimit, error);
-    if (fd < 0) return error->problem == FileProblem::kMissing;
-    // The size was checked at the open; a file that grows meanwhile is refused all the same.
-    ReadOpenedFile(fd, kProfileSizeLimit, bytes, error);
-    close(fd);  // closing a file that was only read loses nothing
-    if (error->problem == FileProblem::kNone) return true;
-    bytes->clear();
-    return false;
+    return ReadLockedFile(path, kProfileSizeLimit, bytes, LockWait(), error) ||
+           error->problem == FileProblem::kMissing;
 }
 
 }  // namespace
@@ -284,7 +276,13 @@ int GetPrivateProfileInt(const char* section, const char* key, int default_value
 }
 
 bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
-                                const char* path, FileError* error) {
+                                const char* path, const LockWait& wait, FileError* error) {
+    return WritePrivateProfileStrings(
+        section, std::span<const ProfileEntry>(entries.begin(), entries.size()), path, wait, error);
+}
+
+bool WritePrivateProfileStrings(const char* section, std::span<const ProfileEntry> entries,
+                                const char* path, const LockWait& wait, FileError* error) {
     FileError unused;
     if (error == nullptr) error = &unused;
     *error = {FileProblem::kSystem, EINVAL, 0};
@@ -292,23 +290,33 @@ bool WritePrivateProfileStrings(const char* section, std::initializer_list<Profi
         errno = EINVAL;
         return false;
     }
-    std::string file;
-    // A file that is there but cannot be read must not be replaced by one that lacks its lines.
-    if (!ReadWholeFile(path, &file, error)) {
-        if (error->problem == FileProblem::kSystem) errno = error->error;
+    auto refused = [error] {
+        *error = {FileProblem::kSystem, EINVAL, 0};
         return false;
-    }
-    std::string edited = file;
+    };
     for (const ProfileEntry& entry : entries) {
-        if (entry.key == nullptr || entry.value == nullptr ||
-            !SetProfileValue(&edited, section, entry.key, entry.value)) {
-            *error = {FileProblem::kSystem, EINVAL, 0};
-            errno = EINVAL;
-            return false;
-        }
+        if (entry.key == nullptr || entry.value == nullptr) return refused();
     }
-    *error = {};
-    return ReplaceFileContents(path, edited.data(), edited.size(), error);
+    // The file is read, edited and written under one lock, so that another run's save at the
+    // same moment is neither mixed in nor lost; a file that is there but cannot be read is not
+    // replaced by one that lacks its lines.
+    auto edit = [&](std::string* file, FileError* why) {
+        for (const ProfileEntry& entry : entries) {
+            if (!SetProfileValue(file, section, entry.key, entry.value)) {
+                *why = {FileProblem::kSystem, EINVAL, 0};
+                return false;
+            }
+        }
+        return true;
+    };
+    if (UpdateFileContents(path, kProfileSizeLimit, edit, wait, error)) return true;
+    if (error->problem == FileProblem::kSystem) errno = error->error;
+    return false;
+}
+
+bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
+                                const char* path, FileError* error) {
+    return WritePrivateProfileStrings(section, entries, path, LockWait(), error);
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,

@@ -21,9 +21,11 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_lock.h"
 #include "platform/files/safe_open.h"
 
 namespace platform {
@@ -93,6 +95,12 @@ struct ProfileEntry {
 // Sets several keys of `section` in that order with one replacement of the file, so that the
 // file holds either all of them or none. Fails as WritePrivateProfileString does, and refuses
 // all of them when one is refused; `*error` (when given) says why.
+// The file is read, changed and written under one lock (UpdateFileContents), waiting for another
+// run's as `wait` says.
+bool WritePrivateProfileStrings(const char* section, std::span<const ProfileEntry> entries,
+                                const char* path, const LockWait& wait, FileError* error);
+bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
+                                const char* path, const LockWait& wait, FileError* error);
 bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
                                 const char* path, FileError* error = nullptr);
 

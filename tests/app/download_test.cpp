@@ -1,6 +1,7 @@
 // Download in the main dialog, end to end: typed into the fields, run with Enter against a
 // forecast server on 127.0.0.1, seen in the status line, the output file and the settings file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QTest>
 #include <QTextDocument>
 #include <csignal>
@@ -20,6 +25,7 @@
 
 #include "app/forecast_app.h"
 #include "app/main_dialog.h"
+#include "platform/winapi/framework/help_window.h"
 #include "platform/winapi/profile.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
@@ -452,6 +458,73 @@ TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheTooltip) {
     EXPECT_NE(ReadBytes("weather.xml").find("Seven-Day Forecast by weather.gov"),
               std::string::npos);
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Another run writes the settings in place and holds them locked past the download's end: the
+// save waits for it with the window answering (the other run's end comes through the event loop
+// here), then reads what that run wrote and adds its own, losing neither.
+TEST_F(DialogDownloadTest, ASaveWaitsForAnotherRunsWriteWithTheWindowAnswering) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Open()));
+    ModalWatcher boxes;
+    int other = testing_support::OpenLocked(folder_.SettingsPath());
+    ASSERT_GE(other, 0);
+    const std::string theirs = settings_ + "Other=1\r\n";
+    bool ended = false;
+    QTimer::singleShot(300, [&] {
+        ended = pwrite(other, theirs.data(), theirs.size(), 0) ==
+                static_cast<ssize_t>(theirs.size());
+        close(other);
+    });
+    Type(IDC_AREA_CODE, "12345");
+    PressEnter();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Status(), kSucceeded);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(Setting("AreaCode"), "12345");
+    EXPECT_EQ(Setting("Other"), "1");
+}
+
+// While a download waits for its server, the help window is no part of the dialog: it scrolls
+// and closes. F1 in the dialog, like the dialog's other keys, does nothing during the run, but
+// is not lost: the help window opens once the run has ended.
+TEST_F(DialogDownloadTest, TheHelpWindowAnswersDuringADownloadAndF1WaitsForItsEnd) {
+    std::string page = "<html><body><h2 id=\"main-dialog\">The main dialog</h2>";
+    for (int i = 0; i < 300; ++i) page += "<p>Paragraph " + std::to_string(i) + ".</p>";
+    ASSERT_TRUE(WriteBytes(folder_.dir().File("cirrovan.html"), page + "</body></html>"));
+    testing_support::RawServer stalled(testing_support::RawServer::WaitForClose);
+    ASSERT_TRUE(stalled.ok());
+    WriteSettings("http://127.0.0.1:" + std::to_string(stalled.port()) + "/");
+    app_.m_httpLimits.stallMs = 1000;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Open()));
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
+    QPointer<CHelpWindow> help = app_.m_helpWindow;
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.data()));
+    QScrollBar* scroll = help->Browser()->verticalScrollBar();
+    scroll->setValue(0);
+
+    int scrolled = -1;
+    bool closed = false;
+    std::string typed;
+    QTimer::singleShot(100, [&] {
+        QTest::keyClick(help->Browser(), Qt::Key_PageDown);
+        scrolled = scroll->value();
+        closed = help->close();
+        QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_9);
+        QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
+        typed = Shown(IDC_AREA_CODE);
+    });
+    Type(IDC_AREA_CODE, "12345");
+    PressEnter();
+    EXPECT_EQ(Status(), "Download failed: InternetOpenUrl Error: 1c");
+    EXPECT_GT(scrolled, 0);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(typed, "12345");
+    EXPECT_TRUE(help == nullptr || !help->isVisible());
+    QApplication::processEvents();
+    ASSERT_NE(app_.m_helpWindow, nullptr);
+    EXPECT_TRUE(app_.m_helpWindow->isVisible());
+    EXPECT_EQ(app_.m_helpWindow->Topic(), "main-dialog");
 }
 
 }  // namespace

@@ -610,6 +610,20 @@ TEST_F(MainDialogTest, F1InTheAboutBoxShowsItsTopicBesideIt) {
 
 // An installed copy keeps its help page with its data: found there; a page beside the program
 // comes first.
+// A page that Qt's layout could not show in bounded time (a thousand nested tables, which
+// would crash it) is no help page: F1 says so, and the window stays as it was.
+TEST_F(MainDialogTest, F1RefusesAHelpPageTheLayoutCannotBear) {
+    Open();
+    ModalWatcher boxes;
+    std::string page;
+    for (int i = 0; i < 1000; ++i) page += "<table><tr><td>";
+    ASSERT_TRUE(WriteBytes(folder_.dir().File("cirrovan.html"), page + "x"));
+    QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_F1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Failed to launch help.");
+    EXPECT_EQ(app_.m_helpWindow, nullptr);
+}
+
 TEST_F(MainDialogTest, F1ShowsTheInstalledHelpPageUnlessOneStandsBesideTheProgram) {
     testing_support::ScopedTempDir data;
     ASSERT_TRUE(std::filesystem::create_directories(data.File("share/cirrovan")));

@@ -286,9 +286,7 @@ TEST_F(BatchTest, AFailedRunLeavesSettingsAndOutputAlone) {
 // The message keeps its old form; the line after it says in plain words what went wrong.
 TEST_F(BatchTest, AFailedRunSaysWhyOnASecondLine) {
     const std::string port = std::to_string(testing_support::ClosedPort());
-    // A label longer than 63 characters is refused by the resolver itself: no query leaves the
-    // machine, as one for any other name that does not resolve would.
-    const std::string unresolvable = std::string(64, 'x') + ".invalid";
+    const std::string unresolvable = testing_support::UnresolvableHost();
     Serve("/tendayprint/00000", "<html>Not here</html>", 200);
     Serve("/tendayprint/99999", "", 200);
     struct {

@@ -109,6 +109,8 @@ TEST_P(RunConversionFailureTest, StopsAtTheFirstStageThatFails) {
     std::string address = c.address;
     if (address == "refused") {
         address = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
+    } else if (address == "unresolvable") {
+        address = "http://" + testing_support::UnresolvableHost() + "/cgi-bin/html2txt?url=12345";
     } else if (address.starts_with("area ")) {
         address = ForArea(address.c_str() + 5);
     }
@@ -135,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"ConnectionRefused", "refused", false, "InternetOpenUrl Error: 7",
                     "previous forecast"},
-        FailureCase{"UnresolvableHost", "http://gateway.invalid/cgi-bin/html2txt?url=12345", false,
+        FailureCase{"UnresolvableHost", "unresolvable", false,
                     "InternetOpenUrl Error: 6", "previous forecast"},
         // An error page is named by its status beside the extractor's message.
         FailureCase{"ErrorPageWithoutForecast", "area 00000", false, kHeaderMessage, nullptr,

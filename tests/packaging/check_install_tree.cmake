@@ -41,6 +41,20 @@ if(NOT result EQUAL 0 OR NOT output MATCHES "^cirrovan-cli [0-9]")
     fail("the installed cirrovan-cli --version gave ${result}: ${output}")
 endif()
 
+# The installed programs look for libraries in the system's folders alone, wherever they are
+# copied to.
+include(${CMAKE_CURRENT_LIST_DIR}/../../tools/check_no_runpath.cmake)
+set(installed_programs)
+foreach(program cirrovan-cli cirrovan)
+    if(EXISTS ${PREFIX}/bin/${program})
+        list(APPEND installed_programs ${PREFIX}/bin/${program})
+    endif()
+endforeach()
+cirrovan_runpath_faults("${installed_programs}" runpath_faults)
+foreach(fault ${runpath_faults})
+    fail("${fault}")
+endforeach()
+
 # The service runs the program this tree installed, from the home folder; the timer starts it
 # each morning, catches up on a missed run and spreads the users over a few minutes.
 macro(expect_line file line)

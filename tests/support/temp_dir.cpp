@@ -1,6 +1,8 @@
 #include "tests/support/temp_dir.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +53,17 @@ std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "<missing>";
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int OpenLocked(const std::string& path, bool shared) {
+    int fd = open(path.c_str(), (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct flock lock = {};
+    lock.l_type = shared ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;  // the whole file
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return fd;
+    close(fd);
+    return -1;
 }
 
 }  // namespace testing_support

@@ -30,4 +30,9 @@ bool WriteBytes(const std::string& path, const std::string& bytes);
 // The bytes of the file at `path`, or "<missing>" when it cannot be read.
 std::string ReadBytes(const std::string& path);
 
+// The file at `path` opened and locked as another run holds it, until the descriptor returned is
+// closed: for writing under an exclusive lock, or (`shared`) for reading under a shared one. -1
+// when it could not be had at once.
+int OpenLocked(const std::string& path, bool shared = false);
+
 }  // namespace testing_support

@@ -135,6 +135,8 @@ int ClosedPort() {
     return port;
 }
 
+std::string UnresolvableHost() { return std::string(64, 'x') + ".invalid"; }
+
 void NetworkTest::SetUp() {
     ASSERT_TRUE(platform::HttpGlobalInit());
     for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",

@@ -92,6 +92,11 @@ struct CannedAnswer {
 // A port on 127.0.0.1 that nothing listens on.
 int ClosedPort();
 
+// A host name that never resolves and that the resolver refuses without asking any name server: a
+// label longer than 63 characters, under .invalid. A name of ordinary length under .invalid is
+// sent to the configured name server, off the machine, before it fails.
+std::string UnresolvableHost();
+
 // Limits short enough that a failing test fails fast instead of hanging.
 platform::HttpLimits TestLimits();
 

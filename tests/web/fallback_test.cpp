@@ -58,7 +58,7 @@ class FallbackTest : public NetworkTest {
 TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
     RawServer stalled(RawServer::WaitForClose);
     ASSERT_TRUE(stalled.ok());
-    const std::string unresolvable = std::string(64, 'x') + ".invalid";
+    const std::string unresolvable = testing_support::UnresolvableHost();
     const std::string own = openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(),
                                                             "zip=12345");
     // A stand-in elsewhere, whose forecast must not become the memo.

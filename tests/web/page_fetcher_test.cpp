@@ -24,6 +24,7 @@ using testing_support::ClosedPort;
 using testing_support::NetworkTest;
 using testing_support::PageServer;
 using testing_support::TestLimits;
+using testing_support::UnresolvableHost;
 using testing_support::RawServer;
 using testing_support::ScopedTempDir;
 using testing_support::WriteBytes;
@@ -127,9 +128,7 @@ TEST_F(FetchPageTest, UnreachableHostFailsOpeningTheAddress) {
     EXPECT_EQ(std::string(ErrorDetail).rfind("Failed to connect to 127.0.0.1 port ", 0), 0u)
         << ErrorDetail;
 
-    // A label longer than 63 characters never resolves, and the resolver refuses it without
-    // sending a query off the machine.
-    std::string unresolvable = std::string(64, 'x') + ".invalid";
+    const std::string unresolvable = UnresolvableHost();
     EXPECT_EQ(FetchPage(("http://" + unresolvable + "/page").c_str(), TestLimits()), 0);
     EXPECT_STREQ(ErrorText, "InternetOpenUrl Error: 6");
     EXPECT_EQ(ErrorDetail, "Could not resolve host: " + unresolvable);

@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QImage>
+#include <QTextDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -12,11 +14,24 @@
 namespace {
 
 // A browser that reads nothing by name: the page was read once, from a file checked as it was
-// opened; an image or a style sheet it names is not fetched.
+// opened; an image or a style sheet it names is not fetched. Every resource is answered, never
+// left empty: for an empty answer Qt reads the named file itself (a FIFO hangs the window,
+// /dev/zero fills the memory), and an image that is no image it loads again by its name. An image
+// is one transparent pixel, drawn at the size the page gives it; a style sheet is empty.
 class PageBrowser : public QTextBrowser {
   public:
     using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int, const QUrl&) override { return {}; }
+    QVariant loadResource(int type, const QUrl&) override {
+        if (type == QTextDocument::ImageResource) {
+            static const QImage blank = [] {
+                QImage image(1, 1, QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+                return image;
+            }();
+            return blank;
+        }
+        return QString("");
+    }
 };
 
 constexpr int kWidth = 560;

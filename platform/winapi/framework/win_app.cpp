@@ -7,6 +7,7 @@
 
 #include "platform/winapi/framework/core/executable_names.h"
 #include "platform/winapi/framework/core/help_page.h"
+#include "platform/winapi/framework/core/help_page_layout.h"
 #include "platform/winapi/framework/help_window.h"
 #include "platform/winapi/framework/message_box.h"
 #include "platform/http/http.h"
@@ -36,7 +37,9 @@ bool CWinApp::OnCmdMsg(int) { return false; }
 
 void CWinApp::OnHelp() {
     std::string page, path;
-    if (!ReadHelpPage(m_executablePath, &page, &path)) {
+    // A page that the window's layout could not show in bounded time and memory is none.
+    HelpPageRefusal refusal;
+    if (!ReadHelpPage(m_executablePath, &page, &path) || !HelpPageFitsLayout(page, &refusal)) {
         AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
         return;
     }

@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/winapi/profile.h"
@@ -354,17 +356,13 @@ TEST(ReplaceFileContents, AWriteInPlaceThatCannotHaveTheFileFails) {
     auto write = [&] {
         return testing_support::RunAsAnotherUser([&] {
             platform::FileError error;
-            bool ok = platform::ReplaceFileContents(folder.file().c_str(), "new", 3, &error,
-                                                    std::chrono::milliseconds(50));
+            bool ok = platform::ReplaceFileContents(folder.file().c_str(), "new", 3,
+                                                    {std::chrono::milliseconds(50), {}}, &error);
             return ok ? 0 : error.problem == platform::FileProblem::kLocked ? 1 : 2;
         });
     };
-    int holder = open(folder.file().c_str(), O_RDWR | O_CLOEXEC);
+    int holder = testing_support::OpenLocked(folder.file());
     ASSERT_GE(holder, 0);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(holder, F_OFD_SETLK, &lock), 0);
     EXPECT_EQ(write(), 1);
     EXPECT_EQ(ReadBytes(folder.file()), "kept");
     close(holder);
@@ -439,6 +437,121 @@ TEST(ReplaceFileContents, AKillBeforeTheRenameLeavesTheNewFileBeside) {
         EXPECT_EQ(name.rfind(".weather.xml.", 0), 0u) << name;
         EXPECT_EQ(ReadBytes(entry.path()), "the new output");
     }
+}
+
+// Saves at once, as the daily timer's and the window's, each read the file, change their own key
+// and write it back: whether the file is replaced beside or written in place, every save's change
+// is in the file afterwards, each key once, never a mix of two texts nor one lost.
+TEST(ReplaceFileContents, SavesAtOnceKeepEveryOnesChange) {
+    const std::string before = "[Cirrovan]\r\n; the user's own line\r\nDays=10\r\n";
+    constexpr int kWriters = 8;
+    constexpr int kRounds = 6;
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written in place" : "replaced beside");
+        ScopedTempDir dir;
+        std::unique_ptr<InPlaceFolder> folder;
+        std::string path = dir.File("Cirrovan.ini");
+        if (inPlace) {
+            folder = std::make_unique<InPlaceFolder>("Cirrovan.ini", before);
+            ASSERT_TRUE(folder->ok());
+            path = folder->file();
+        } else {
+            ASSERT_TRUE(WriteBytes(path, before));
+            if (geteuid() == 0) {  // the writers are nobody: the folder and the file are theirs
+                ASSERT_EQ(chown(dir.path().c_str(), testing_support::kNobody, 0), 0);
+                ASSERT_EQ(chown(path.c_str(), testing_support::kNobody, 0), 0);
+            }
+        }
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<int> writers;
+        for (int i = 0; i < kWriters; ++i) {
+            writers.push_back(testing_support::StartAsAnotherUser([&, i] {
+                close(go[1]);
+                char none;
+                (void)!read(go[0], &none, 1);  // until every writer is there
+                const std::string key = "Writer" + std::to_string(i);
+                for (int round = 1; round <= kRounds; ++round) {
+                    // Each value of its own length, so that a shorter text follows a longer one.
+                    const std::string value(static_cast<std::size_t>(round * 7 + i), 'v');
+                    if (!platform::WritePrivateProfileString("Cirrovan", key.c_str(),
+                                                             value.c_str(), path.c_str())) {
+                        return 1;
+                    }
+                }
+                return 0;
+            }));
+        }
+        close(go[0]);
+        close(go[1]);
+        for (int writer : writers) EXPECT_EQ(testing_support::WaitForExit(writer), 0);
+        std::string after = ReadBytes(path);
+        EXPECT_EQ(after.rfind(before, 0), 0u) << after;
+        for (int i = 0; i < kWriters; ++i) {
+            const std::string line = "\r\nWriter" + std::to_string(i) + "=" +
+                                     std::string(static_cast<std::size_t>(kRounds * 7 + i), 'v') +
+                                     "\r\n";
+            EXPECT_NE(after.find(line), std::string::npos) << "Writer" << i << " in " << after;
+            EXPECT_EQ(after.find("Writer" + std::to_string(i) + "="),
+                      after.rfind("Writer" + std::to_string(i) + "="))
+                << after;
+        }
+    }
+}
+
+// A read of a file that a run writes in place waits for that write to end, and reads the whole
+// new text; one that cannot have the file in time fails with the words of a write that cannot,
+// and goes on calling its wait's hook meanwhile.
+TEST(ReadLockedFile, AReadWaitsForAWriteInPlace) {
+    ScopedTempDir dir;
+    const std::string path = dir.File("Cirrovan.ini");
+    const std::string before = "[Cirrovan]\r\nAreaCode=11111\r\n; " + std::string(80, 'o') + "\r\n";
+    const std::string after = "[Cirrovan]\r\nAreaCode=22222\r\n";
+    ASSERT_TRUE(WriteBytes(path, before));
+
+    // A write in place, half done, while the reader starts.
+    int writer = testing_support::OpenLocked(path);
+    ASSERT_GE(writer, 0);
+    const std::size_t half = after.find('2') + 1;  // "AreaCode=2", then the old "1111"
+    ASSERT_EQ(pwrite(writer, after.data(), half, 0), static_cast<ssize_t>(half));
+    int areaCode = 0;
+    std::thread reader([&] {
+        areaCode = platform::GetPrivateProfileInt("Cirrovan", "AreaCode", 0, path.c_str());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::size_t rest = after.size() - half;
+    ASSERT_EQ(pwrite(writer, after.data() + half, rest, static_cast<off_t>(half)),
+              static_cast<ssize_t>(rest));
+    ASSERT_EQ(ftruncate(writer, static_cast<off_t>(after.size())), 0);
+    close(writer);
+    reader.join();
+    EXPECT_EQ(areaCode, 22222);
+
+    writer = testing_support::OpenLocked(path);
+    ASSERT_GE(writer, 0);
+    int calls = 0;
+    platform::LockWait wait{std::chrono::milliseconds(100), [&calls] { ++calls; }};
+    std::string bytes = "stale";
+    platform::FileError error;
+    EXPECT_FALSE(platform::ReadLockedFile(path.c_str(), 1024, &bytes, wait, &error));
+    EXPECT_EQ(platform::FileErrorText(error),
+              "Another program was writing it and kept it locked for more than 10 seconds");
+    EXPECT_EQ(bytes, "");
+    EXPECT_GT(calls, 3);
+    // The same words where a save cannot have the file.
+    error = {};
+    EXPECT_FALSE(platform::WritePrivateProfileStrings("Cirrovan", {{"Days", "3"}}, path.c_str(),
+                                                      wait, &error));
+    EXPECT_EQ(error.problem, platform::FileProblem::kLocked);
+    close(writer);
+    EXPECT_EQ(ReadBytes(path), after);
+
+    // Readers do not hold each other up.
+    int other = testing_support::OpenLocked(path, true);
+    ASSERT_GE(other, 0);
+    EXPECT_TRUE(platform::ReadLockedFile(path.c_str(), 1024, &bytes, wait, &error));
+    EXPECT_EQ(bytes, after);
+    close(other);
 }
 
 }  // namespace
