@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QStringList>
 #include <QToolTip>
@@ -61,6 +62,16 @@ class DroppedInput : public QObject {
     }
 };
 
+// The busy cursor over the program's windows while a download runs, as the framework's wait
+// cursor shows it for a long command; the cursor of before comes back when it ends.
+class BusyCursor {
+  public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 // The Download command's view of the dialog.
 class DialogDownloadHost : public DownloadHost {
   public:
@@ -75,8 +86,12 @@ class DialogDownloadHost : public DownloadHost {
     void RunStarting() override {
         if (QWidget* status = m_dialog.GetDlgItem(IDC_STATUS)) status->repaint();
         m_dropped = std::make_unique<DroppedInput>();
+        m_busy = std::make_unique<BusyCursor>();
     }
-    void RunEnded() override { m_dropped.reset(); }
+    void RunEnded() override {
+        m_busy.reset();
+        m_dropped.reset();
+    }
     void Warn(const std::string& text) override { AfxMessageBox(text, MB_OK, &m_dialog); }
     platform::HttpLimits HttpLimits() const override {
         CWinApp* app = AfxGetApp();
@@ -89,6 +104,7 @@ class DialogDownloadHost : public DownloadHost {
   private:
     CDialog& m_dialog;
     std::unique_ptr<DroppedInput> m_dropped;  // while the run goes on
+    std::unique_ptr<BusyCursor> m_busy;       // likewise
 };
 
 }  // namespace

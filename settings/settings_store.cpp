@@ -15,6 +15,17 @@ namespace {
 constexpr char kSection[] = "Cirrovan";
 constexpr char kFileName[] = "Cirrovan.ini";
 constexpr int kDefaultDays = 10;
+// A folder kept with a file name: any path the system takes, and one byte to see a longer one.
+constexpr int kFoundFolderSize = 4096 + 1;
+
+// The keys that keep where each file name was found, beside the name's own key. An older copy of
+// the program reads neither and leaves both as they are.
+struct FoundKeys {
+    const char* name;
+    const char* folder;
+};
+constexpr FoundKeys kIconFoundKeys = {"IconFoundAs", "IconFoundIn"};
+constexpr FoundKeys kTemplateFoundKeys = {"XmlTemplateFoundAs", "XmlTemplateFoundIn"};
 
 }  // namespace
 
@@ -109,6 +120,28 @@ void ReadValue(const platform::ProfileReader& file, const char* key, const char*
     }
 }
 
+// The folder that a name was found in, as the file keeps it: a folder cut to the buffer, or one
+// that is no absolute path (edited by hand), is none, and the name is looked for afresh.
+FoundFolder ReadFound(const platform::ProfileReader& file, const FoundKeys& keys) {
+    char name[kFileNameSize];
+    ReadValue(file, keys.name, "", name, kFileNameSize);
+    char folder[kFoundFolderSize];
+    int length = file.GetString(kSection, keys.folder, "", folder, kFoundFolderSize);
+    if (length == kFoundFolderSize - 1 || folder[0] != '/') return {};
+    return {name, folder};
+}
+
+// What the file keeps of `found`: nothing of a folder that would not read back whole (a line
+// end in it, a path too long for the buffer).
+std::string KeptFolder(const FoundFolder& found) {
+    const std::string& folder = found.folder;
+    if (folder.size() >= static_cast<std::size_t>(kFoundFolderSize - 1) ||
+        folder.find_first_of("\r\n") != std::string::npos) {
+        return {};
+    }
+    return folder;
+}
+
 }  // namespace
 
 int LoadSettings(const std::string& programPath, std::string* warning) {
@@ -126,6 +159,8 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     ForecastDays = days > kMaxForecastDays ? kMaxForecastDays : days;
     ReadValue(file, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl, kWeatherUrlSize);
     ReadValue(file, "Country", "", Country, kCountrySize);
+    IconFound = ReadFound(file, kIconFoundKeys);
+    TemplateFound = ReadFound(file, kTemplateFoundKeys);
 
     platform::FileError error = trusted ? file.error() : refusal;
     std::string said;
@@ -142,6 +177,13 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
         said += (said.empty() ? "" : "\n") + std::string("The settings could not be read from '") +
                 platform::ShownText(path) + "': " + platform::FileErrorText(error) +
                 ". The defaults are used, and the file is left as it is.";
+    }
+    // Keys above any section line, or under another section's name, are not read: the file
+    // must not look like settings that the program takes no notice of.
+    if (trusted && file.HasContent() && !file.HasSection(kSection)) {
+        said += (said.empty() ? "" : "\n") + std::string("The settings file '") +
+                platform::ShownText(path) + "' has no [" + kSection +
+                "] line, so nothing in it is read: the defaults are used.";
     }
     if (said.empty()) return 1;
     if (warning != nullptr) *warning = said;
@@ -174,21 +216,23 @@ int SaveSettings(const std::string& programPath, std::string* warning, bool with
     // One replacement of the file for all the keys: it holds the new values or the old ones,
     // never a mixture. The values in memory stay as they are whatever happens.
     std::string country = CountryOrDefault();
+    std::string iconFolder = KeptFolder(IconFound);
+    std::string templateFolder = KeptFolder(TemplateFound);
+    using platform::ProfileEntry;
+    ProfileEntry icon{"Icon", IconFileName}, templ{"XmlTemplate", TemplateFileName},
+        area{"AreaCode", AreaCode}, day{"Days", days},
+        iconAs{kIconFoundKeys.name, IconFound.name.c_str()},
+        iconIn{kIconFoundKeys.folder, iconFolder.c_str()},
+        templAs{kTemplateFoundKeys.name, TemplateFound.name.c_str()},
+        templIn{kTemplateFoundKeys.folder, templateFolder.c_str()},
+        countryEntry{"Country", country.c_str()};
     bool written =
         withCountry
-            ? platform::WritePrivateProfileStrings(kSection,
-                                                   {{"Icon", IconFileName},
-                                                    {"XmlTemplate", TemplateFileName},
-                                                    {"AreaCode", AreaCode},
-                                                    {"Days", days},
-                                                    {"Country", country.c_str()}},
-                                                   file, &error)
-            : platform::WritePrivateProfileStrings(kSection,
-                                                   {{"Icon", IconFileName},
-                                                    {"XmlTemplate", TemplateFileName},
-                                                    {"AreaCode", AreaCode},
-                                                    {"Days", days}},
-                                                   file, &error);
+            ? platform::WritePrivateProfileStrings(
+                  kSection, {icon, templ, area, day, countryEntry, iconAs, iconIn, templAs, templIn},
+                  file, &error)
+            : platform::WritePrivateProfileStrings(
+                  kSection, {icon, templ, area, day, iconAs, iconIn, templAs, templIn}, file, &error);
     if (written) {
         return 1;
     }

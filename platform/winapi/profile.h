@@ -76,6 +76,10 @@ class ProfileReader {
     int GetString(const char* section, const char* key, const char* default_value, char* buffer,
                   int capacity) const;
     int GetInt(const char* section, const char* key, int default_value) const;
+    // Whether the file was read and has a line of `section`.
+    bool HasSection(const char* section) const;
+    // Whether the file was read and holds something other than blank lines and comments.
+    bool HasContent() const;
 
   private:
     bool Find(const char* section, const char* key, std::string* value) const;
