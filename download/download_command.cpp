@@ -45,17 +45,12 @@ std::string PathFrom(const std::string& folder, const std::string& name) {
     return folder.empty() || name.starts_with("/") ? name : platform::PathIn(folder, name);
 }
 
-// The line that says a file came from the data folders, not the current folder: the packaged
-// sample (a system folder's, which the user did not make) or the user's own copy there.
+// The line that says a file came from the data folders (the packaged sample, or a copy of the
+// user's own there), not from the current folder where it was looked for first.
 std::string DataFolderNote(const char* what, const std::string& name, const FoundInput& found) {
-    const std::string& file = found.dataFile;
-    struct stat folder;
-    bool packaged = stat(platform::FolderOf(file).c_str(), &folder) == 0 && folder.st_uid == 0;
-    const std::string& here = found.lookedIn;
-    return std::string("There is no '") + platform::ShownText(name) + "' in '" +
-           platform::ShownText(here.empty() ? "." : here) + "': the " + what + " is " +
-           (packaged ? "the packaged sample '" : "'") + platform::ShownText(file) +
-           (packaged ? "'." : "', from the data folders.");
+    return "There is no '" + platform::ShownText(name) + "' in '" +
+           platform::ShownText(found.lookedIn.empty() ? "." : found.lookedIn) + "': the " + what +
+           " used is '" + platform::ShownText(found.dataFile) + "', from the data folders.";
 }
 
 // A refused form: the message and its caption in `*refusal` (when given), and false to return.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/winapi/profile.h"
 #include "platform/text/text.h"
@@ -218,21 +219,27 @@ int SaveSettings(const std::string& programPath, std::string* warning, bool with
     std::string country = CountryOrDefault();
     std::string iconFolder = KeptFolder(IconFound);
     std::string templateFolder = KeptFolder(TemplateFound);
-    using platform::ProfileEntry;
-    ProfileEntry icon{"Icon", IconFileName}, templ{"XmlTemplate", TemplateFileName},
-        area{"AreaCode", AreaCode}, day{"Days", days},
-        iconAs{kIconFoundKeys.name, IconFound.name.c_str()},
-        iconIn{kIconFoundKeys.folder, iconFolder.c_str()},
-        templAs{kTemplateFoundKeys.name, TemplateFound.name.c_str()},
-        templIn{kTemplateFoundKeys.folder, templateFolder.c_str()},
-        countryEntry{"Country", country.c_str()};
-    bool written =
-        withCountry
-            ? platform::WritePrivateProfileStrings(
-                  kSection, {icon, templ, area, day, countryEntry, iconAs, iconIn, templAs, templIn},
-                  file, &error)
-            : platform::WritePrivateProfileStrings(
-                  kSection, {icon, templ, area, day, iconAs, iconIn, templAs, templIn}, file, &error);
+    std::vector<platform::ProfileEntry> entries = {{"Icon", IconFileName},
+                                                   {"XmlTemplate", TemplateFileName},
+                                                   {"AreaCode", AreaCode},
+                                                   {"Days", days}};
+    if (withCountry) entries.push_back({"Country", country.c_str()});
+    // Where a name was found goes in only when there is a folder to keep, or to empty one that
+    // the file keeps, so that a file of names found nowhere in particular stays as it was.
+    platform::ProfileReader before(file);
+    auto addFound = [&](const FoundKeys& keys, const FoundFolder& found,
+                        const std::string& folder) {
+        char kept[2];
+        if (folder.empty() && before.GetString(kSection, keys.name, "", kept, sizeof kept) == 0 &&
+            before.GetString(kSection, keys.folder, "", kept, sizeof kept) == 0) {
+            return;
+        }
+        entries.push_back({keys.name, found.name.c_str()});
+        entries.push_back({keys.folder, folder.c_str()});
+    };
+    addFound(kIconFoundKeys, IconFound, iconFolder);
+    addFound(kTemplateFoundKeys, TemplateFound, templateFolder);
+    bool written = platform::WritePrivateProfileStrings(kSection, entries, file, &error);
     if (written) {
         return 1;
     }

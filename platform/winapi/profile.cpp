@@ -301,6 +301,12 @@ int GetPrivateProfileInt(const char* section, const char* key, int default_value
 
 bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
                                 const char* path, FileError* error) {
+    return WritePrivateProfileStrings(section, std::span(entries.begin(), entries.size()), path,
+                                      error);
+}
+
+bool WritePrivateProfileStrings(const char* section, std::span<const ProfileEntry> entries,
+                                const char* path, FileError* error) {
     FileError unused;
     if (error == nullptr) error = &unused;
     *error = {FileProblem::kSystem, EINVAL, 0};

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,9 @@ struct ProfileEntry {
 // file holds either all of them or none. Fails as WritePrivateProfileString does, and refuses
 // all of them when one is refused; `*error` (when given) says why.
 bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
+                                const char* path, FileError* error = nullptr);
+// The same for a list made as the program runs.
+bool WritePrivateProfileStrings(const char* section, std::span<const ProfileEntry> entries,
                                 const char* path, FileError* error = nullptr);
 
 }  // namespace platform
