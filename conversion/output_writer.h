@@ -54,9 +54,10 @@ struct FoundInputs {
 // the body of ForecastText, in the encoding the template declares (ReadTemplateEncoding), into
 // PageText, and writes it to `outputPath` (in `templateFolder` when one is given and the path is
 // relative) with CR LF line ends. Returns 1, with what it had to do without ICU added to
-// FetchNote and where the two files were found and the output went in `*found` (when given); or 0 with the message
-// in ErrorText: "Enable to read file '%s'" with the template's name for an encoding it cannot
-// write, the reason in ErrorDetail; "Enable to write file '%s'" with `outputPath` as given.
-int WriteOutputFile(const char* outputPath, const char* iconFileName,
-                    const char* templateFileName, const char* iconFolder = "",
-                    const char* templateFolder = "", FoundInputs* found = nullptr);
+// FetchNote and where the two files were found and the output went in `*found` (when given); or 0
+// with the message in ErrorText: "Enable to read file '%s'" with the template's name for an
+// encoding it cannot write, the reason in ErrorDetail; "Enable to write file '%s'" with
+// `outputPath` as given.
+int WriteOutputFile(const char* outputPath, const char* iconFileName, const char* templateFileName,
+                    const char* iconFolder = "", const char* templateFolder = "",
+                    FoundInputs* found = nullptr);

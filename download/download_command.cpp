@@ -159,7 +159,8 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
         // The name as shown; the file itself was written under the name as given. Where that
         // is, the line after says, since the name alone does not tell the folder.
         said.result = "XML file '" + platform::ShownText(outputPath) +
-                      "' successfully downloaded !\nWritten to " + platform::ShownText(found.output);
+                      "' successfully downloaded !\nWritten to " +
+                      platform::ShownText(found.output);
         auto note = [&said](const std::string& line) {
             if (!line.empty()) said.notes += (said.notes.empty() ? "" : "\n") + line;
         };

@@ -33,8 +33,8 @@ int LoadSettings(const std::string& programPath, std::string* warning = nullptr)
 
 // Writes Icon, XmlTemplate, AreaCode and Days to the file, and Country (as CountryOrDefault gives
 // it) when `withCountry`, then where each file name was found (IconFound, TemplateFound; a
-// folder that would not read back whole is kept as none); WeatherUrl is left as the user set it. They are written together: a
-// failed save leaves the file whole as it was. Returns 1, or 0 with "The settings could not be
-// saved to '%s': <reason>" in `*warning`.
+// folder that would not read back whole is kept as none); WeatherUrl is left as the user set it.
+// They are written together: a failed save leaves the file whole as it was. Returns 1, or 0 with
+// "The settings could not be saved to '%s': <reason>" in `*warning`.
 int SaveSettings(const std::string& programPath, std::string* warning = nullptr,
                  bool withCountry = false);

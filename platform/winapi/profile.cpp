@@ -279,7 +279,8 @@ bool ProfileReader::HasSection(const char* section) const {
 
 bool ProfileReader::HasContent() const {
     if (!readable_) return false;
-    std::size_t start = std::string_view(file_).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    std::size_t start =
+        std::string_view(file_).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     for (std::size_t pos = start; pos < file_.size();) {
         Line line = LineAt(file_, pos);
         pos = line.next;

@@ -43,7 +43,6 @@ using testing_support::WriteBytes;
 
 constexpr char kInProgress[] = "Download in progress, please wait ...";
 
-
 // The program runs from a fresh folder that is also the working folder, so the dialog's file
 // names are the plain names a user types; the server answers /tendayprint/<area code>.
 class DialogDownloadTest : public testing_support::NetworkTest {
@@ -237,7 +236,8 @@ TEST_F(DialogDownloadTest, TheStatusLineShowsFileNamesWithoutCommands) {
     Open();
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
-    EXPECT_EQ(Status(), "XML file '" + shown + "weather.xml' successfully downloaded !\nWritten to " +
+    EXPECT_EQ(Status(), "XML file '" + shown +
+                            "weather.xml' successfully downloaded !\nWritten to " +
                             folder_.dir().File(shown + "weather.xml"));
     EXPECT_EQ(ReadBytes(commands + "weather.xml"), kSampleOutput);
 

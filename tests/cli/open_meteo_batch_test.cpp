@@ -26,7 +26,6 @@ using testing_support::ScopedTempDir;
 using testing_support::WeatherGovServer;
 using testing_support::WriteBytes;
 
-
 // The text with the time after "Updated " (the time of the run, in the place's own zone) masked,
 // so that outputs compare whatever the minute of the run.
 std::string MaskUpdated(std::string text) {
@@ -76,10 +75,10 @@ class OpenMeteoBatchTest : public CliProgramTest {
 
 TEST_F(OpenMeteoBatchTest, DownloadsTheTenDayForecastOfAZipCode) {
     ExpectDownload({"--area-code", "12345", "--days", "3"}, 3);
-    EXPECT_EQ(
-        ReadBytes(SettingsFile()),
-        settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n" +
-            FoundHere());
+    EXPECT_EQ(ReadBytes(SettingsFile()),
+              settings_ +
+                  "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n" +
+                  FoundHere());
     ExpectDownload({"--days", "10"}, 10);
 
     auto requests = service_.requests();
@@ -199,9 +198,10 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, "");
         // A refused entry is the settings file's to mend, which the line after it names.
-        std::string mend = c.exitCode == 2 ? "WeatherUrl and Country are set in the settings file '" +
-                                                 SettingsFile() + "'.\n"
-                                           : "";
+        std::string mend =
+            c.exitCode == 2
+                ? "WeatherUrl and Country are set in the settings file '" + SettingsFile() + "'.\n"
+                : "";
         EXPECT_EQ(run.err, "Download failed: " + c.message + "\n" + mend);
         EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
         EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
@@ -216,7 +216,8 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
     EXPECT_EQ(run.err,
               "Download failed: InternetOpenUrl Error: 3\nthe address is malformed (Port number "
               "was not a decimal number between 0 and 65535)\nWeatherUrl and Country are set in "
-              "the settings file '" + SettingsFile() + "'.\n");
+              "the settings file '" +
+                  SettingsFile() + "'.\n");
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
     EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
 }
@@ -328,9 +329,11 @@ TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
         {"XX", {}, "Download failed: Country=XX" + setting},
         {"DEU", {}, "Download failed: Country=DEU" + setting},
         {"1", {}, "Download failed: Country=1" + setting},
-        {"DE", {"--area-code", "00000"},
+        {"DE",
+         {"--area-code", "00000"},
          "Download failed: Area code 00000 is not in the postal code table of DE; give "
-         "latitude= and longitude= in WeatherUrl\n" + mend},
+         "latitude= and longitude= in WeatherUrl\n" +
+             mend},
     };
     WriteBytes(dir_.File("weather.xml"), "previous");
     for (const auto& c : cases) {
