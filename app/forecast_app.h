@@ -9,5 +9,8 @@ class CForecastApp : public CWinApp {
     ~CForecastApp() override;
 
     bool InitInstance() override;
+    // --help (-h) and --version (-V), on stdout; any other argument is left to Qt's start-up
+    // (-platform and the like).
+    bool AnswerWithoutWindow(int argc, char* argv[], int* exitCode) override;
     bool OnCmdMsg(int id) override;
 };

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QStringList>
 #include <QToolTip>
@@ -87,6 +88,16 @@ class DroppedInput : public QObject {
     bool& m_helpAsked;
 };
 
+// The busy cursor over the program's windows while a download runs, as the framework's wait
+// cursor shows it for a long command; the cursor of before comes back when it ends.
+class BusyCursor {
+  public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 // The Download command's view of the dialog.
 class DialogDownloadHost : public DownloadHost {
   public:
@@ -101,8 +112,12 @@ class DialogDownloadHost : public DownloadHost {
     void RunStarting() override {
         if (QWidget* status = m_dialog.GetDlgItem(IDC_STATUS)) status->repaint();
         m_dropped = std::make_unique<DroppedInput>(m_dialog, m_helpAsked);
+        m_busy = std::make_unique<BusyCursor>();
     }
-    void RunEnded() override { m_dropped.reset(); }
+    void RunEnded() override {
+        m_busy.reset();
+        m_dropped.reset();
+    }
     // Whether F1 was pressed in the dialog while its input was held back.
     bool HelpAsked() const { return m_helpAsked; }
     void Warn(const std::string& text) override { AfxMessageBox(text, MB_OK, &m_dialog); }
@@ -118,6 +133,7 @@ class DialogDownloadHost : public DownloadHost {
     CDialog& m_dialog;
     std::unique_ptr<DroppedInput> m_dropped;  // while the run goes on
     bool m_helpAsked = false;
+    std::unique_ptr<BusyCursor> m_busy;       // likewise
 };
 
 }  // namespace

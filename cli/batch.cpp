@@ -80,6 +80,14 @@ class BatchHost : public DownloadHost {
         for (const auto& [id, message] : exchange.failures) {
             std::fprintf(err_, "%s\n", RefusedValueText(id, typed.count(id) != 0).c_str());
         }
+        // The window's field takes digits alone as they are typed; here that check comes with
+        // the others, in the order of the fields, and names where the value came from. Too few
+        // digits are the command's own check.
+        if (exchanged && saveAndValidate && !platform::IsAsciiDigits(form_.m_areaCode)) {
+            std::fprintf(err_, "%s: digits only\n",
+                         ValueSource(IDC_AREA_CODE, typed.count(IDC_AREA_CODE) != 0).c_str());
+            return false;
+        }
         return exchanged;
     }
     void MessageBox(const std::string& text, const std::string&) override {
@@ -108,6 +116,7 @@ const CliOption* FindOption(std::string_view arg) {
         if (TakesValue(option.kind) ? name == option.name : arg == option.name) {
             return &option;
         }
+        if (!option.shortName.empty() && arg == option.shortName) return &option;
     }
     return nullptr;
 }
@@ -149,10 +158,6 @@ int ParseOptions(int argc, char** argv, const std::string& programPath, CommandL
                 } else {
                     std::fprintf(err, "cirrovan-cli: %s needs a value\n%s", argv[i],
                                  UsageText().c_str());
-                    return kExitRefused;
-                }
-                if (option->control == IDC_AREA_CODE && !platform::IsAsciiDigits(value)) {
-                    std::fprintf(err, "cirrovan-cli: the area code takes digits only\n");
                     return kExitRefused;
                 }
                 if (option->kind == OptionKind::kSetting) {
@@ -204,20 +209,25 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
     for (const auto& [id, text] : line.fields) host.controls[id] = text;
     host.typed = line.fields;
 
-    std::string forecast;
-    DownloadOutcome outcome = RunDownloadCommand(form, host, !line.noSave, &forecast);
+    // A name typed on the command line is the user's anew: it is taken from the current folder
+    // (then the data folders), not from where the settings' name was found.
+    if (line.fields.count(IDC_ICON_FILE) != 0) IconFound = {};
+    if (line.fields.count(IDC_TEMPLATE_FILE) != 0) TemplateFound = {};
+
+    DownloadReport report;
+    DownloadOutcome outcome = RunDownloadCommand(form, host, !line.noSave, &report);
     switch (outcome) {
         case DownloadOutcome::kSucceeded:
-            std::fprintf(out, "%s\n", form.m_status.c_str());
-            // The fallback's word goes where the journal of a daily run sees it.
-            if (!form.m_statusDetail.empty()) {
-                std::fprintf(err, "%s\n", form.m_statusDetail.c_str());
-            }
+            // With --quiet, stdout is the forecast's alone; the result goes with the notes.
+            std::fprintf(line.quiet ? err : out, "%s\n", report.result.c_str());
+            // The stand-in's word and a sample used go where the journal of a daily run sees
+            // them.
+            if (!report.notes.empty()) std::fprintf(err, "%s\n", report.notes.c_str());
             // The forecast is the page's text, which a gateway or a saved page can fill with
             // what a terminal takes as commands (ESC and BEL: a window title, a cleared screen,
             // keys fed back); here it shows as blanks. The output file keeps the page's bytes.
             if (line.showForecast) {
-                std::fprintf(out, "%s\n", platform::ShownLines(forecast).c_str());
+                std::fprintf(out, "%s\n", platform::ShownLines(report.forecast).c_str());
             }
             return kExitSuccess;
         case DownloadOutcome::kFailed:

@@ -41,7 +41,8 @@ std::string UsageText() {
             valued = false;
             usage += "\n" + indent;
         }
-        usage += " [" + OptionSynopsis(option) + "]";
+        std::string either = option.shortName.empty() ? "" : std::string(option.shortName) + "|";
+        usage += " [" + either + OptionSynopsis(option) + "]";
     }
     return usage + "\n";
 }
@@ -49,10 +50,13 @@ std::string UsageText() {
 std::string OptionHelpLines() {
     std::vector<std::pair<std::string, std::string_view>> lines;  // the options, their text
     for (const CliOption& option : kCliOptions) {
+        std::string synopsis = option.shortName.empty() ? OptionSynopsis(option)
+                                                        : std::string(option.shortName) + ", " +
+                                                              OptionSynopsis(option);
         if (option.help.empty() && !lines.empty()) {
-            lines.back().first += ", " + OptionSynopsis(option);
+            lines.back().first += ", " + synopsis;
         } else {
-            lines.emplace_back(OptionSynopsis(option), option.help);
+            lines.emplace_back(synopsis, option.help);
         }
     }
     std::size_t width = 0;
@@ -65,12 +69,18 @@ std::string OptionHelpLines() {
     return text;
 }
 
+std::string ValueSource(int control, bool typed) {
+    for (const CliOption& option : kCliOptions) {
+        if (option.kind != OptionKind::kField || option.control != control) continue;
+        return typed ? std::string(option.name) : std::string(option.setting) + " in Cirrovan.ini";
+    }
+    return "a value";  // every field the exchange checks has its row
+}
+
 std::string RefusedValueText(int control, bool typed) {
     for (const CliOption& option : kCliOptions) {
         if (option.kind != OptionKind::kField || option.control != control) continue;
-        std::string who(typed ? option.name : option.setting);
-        if (!typed) who += " in Cirrovan.ini";
-        return who + ": " + std::string(option.takes);
+        return ValueSource(control, typed) + ": " + std::string(option.takes);
     }
-    return "a value is refused";  // every field the exchange checks has its row
+    return "a value is refused";
 }

@@ -14,6 +14,7 @@ struct CommandLine {
     std::map<int, std::string> fields;  // control id → text given on the command line
     bool showForecast = false;
     bool noSave = false;
+    bool quiet = false;
     bool countryGiven = false;  // --country was given (an empty value: the default)
     std::string country;
 };
@@ -30,6 +31,7 @@ enum class OptionKind : unsigned char {
 
 struct CliOption {
     std::string_view name;  // as typed: "--days"
+    std::string_view shortName = {};  // the same option in one letter, "-h"; empty when none
     OptionKind kind;
     std::string_view metavar = {};  // kField: what the value is, as the usage and --help name it
     int control = 0;                // kField: the control whose text the value replaces
@@ -93,10 +95,15 @@ inline constexpr CliOption kCliOptions[] = {
      .kind = OptionKind::kFlag,
      .flag = &CommandLine::noSave,
      .help = "do not write the settings file after a successful download"},
+    {.name = "--quiet",
+     .kind = OptionKind::kFlag,
+     .flag = &CommandLine::quiet,
+     .help = "leave stdout to --show-forecast: the result goes to stderr, with the notes"},
     {.name = "--help",
+     .shortName = "-h",
      .kind = OptionKind::kHelp,
      .help = "print this text, or the version, and exit"},
-    {.name = "--version", .kind = OptionKind::kVersion},
+    {.name = "--version", .shortName = "-V", .kind = OptionKind::kVersion},
 };
 
 // The option as a user types it, with its value's name: "--days N".
@@ -107,6 +114,10 @@ std::string UsageText();
 
 // The option lines of --help: each line's options, then its text in a column of their own.
 std::string OptionHelpLines();
+
+// Where the value of `control` came from, as a refusal names it: the option when it was `typed`
+// ("--area-code"), else the setting ("AreaCode in Cirrovan.ini").
+std::string ValueSource(int control, bool typed);
 
 // Why the value of `control` was refused, in the command line's words: the option and what it
 // takes when the value was `typed` ("--days: a number from 1 to 10"), else the setting it came

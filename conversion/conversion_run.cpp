@@ -17,10 +17,11 @@ constexpr long kHttpOk = 200;
 ConversionInputs ConversionInputsFromSettings(const char* outputPath,
                                               const platform::HttpLimits& limits, std::time_t now) {
     return {ForecastAddress, IconFileName, TemplateFileName,  ForecastDays,
-            outputPath,      limits,       now,               CountryOrDefault()};
+            outputPath,      limits,       now,               CountryOrDefault(),
+            {},              {}};
 }
 
-int RunConversion(const ConversionInputs& inputs, FetchFailure* failure) {
+int RunConversion(const ConversionInputs& inputs, FetchFailure* failure, FoundInputs* found) {
     if (failure != nullptr) *failure = {};
     bool known = false;
     PostalCodeTable(inputs.country, &known);
@@ -44,6 +45,7 @@ int RunConversion(const ConversionInputs& inputs, FetchFailure* failure) {
         return 0;
     }
     return WriteOutputFile(inputs.outputPath, inputs.iconFileName, inputs.templateFileName,
+                           inputs.iconFolder.c_str(), inputs.templateFolder.c_str(), found,
                            inputs.limits.whileWaiting) == 1
                ? 1
                : 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/http/http.h"
+#include "conversion/output_writer.h"
 #include "web/forecast_source.h"
 
 // Everything one run takes. The Download command assigns it at the run's edge from the values it
@@ -21,6 +22,10 @@ struct ConversionInputs {
     // The country whose postal code table the area code is looked up in: two letters, either
     // case (the Country setting); one without a table is refused before anything is asked.
     std::string country = "US";
+    // The folders that the icon's and the template's relative names are taken from, where the
+    // output is written too (the template's); empty: the current folder, then the data folders.
+    std::string iconFolder;
+    std::string templateFolder;
 };
 
 // The inputs as the settings values and ForecastAddress hold them, writing to `outputPath`, the
@@ -33,5 +38,7 @@ ConversionInputs ConversionInputsFromSettings(const char* outputPath,
 // outcome. Returns 1 when the output file was written, 0 with the failed stage's message in
 // ErrorText; then `*failure` (when given) tells whether the fetch refused the address before
 // asking anything (see FetchForecastPage), as it does a country without a postal code table:
-// "Country=XX is not a country whose postal codes Cirrovan knows (CR, CZ, ...)".
-int RunConversion(const ConversionInputs& inputs, FetchFailure* failure = nullptr);
+// "Country=XX is not a country whose postal codes Cirrovan knows (CR, CZ, ...)". After a success
+// `*found` (when given) says where the icon and the template were found.
+int RunConversion(const ConversionInputs& inputs, FetchFailure* failure = nullptr,
+                  FoundInputs* found = nullptr);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "buffers/shared_buffers.h"
@@ -31,6 +32,14 @@ void ReportFile(FileStep step, const char* path, const platform::FileError& erro
         FormatErrorText("Enable to write file '%s'", shown.c_str());
     }
     FormatErrorDetail("%s", platform::FileErrorText(error).c_str());
+}
+
+// The same for the file at `path`, which the name stands for: the detail names the file.
+void ReportFileAt(FileStep step, const char* name, const std::string& path,
+                  const platform::FileError& error) {
+    ReportFile(step, name, error);
+    FormatErrorDetail("%s: %s", platform::ShownText(path).c_str(),
+                      platform::FileErrorText(error).c_str());
 }
 
 // How much of `title`, a text of the page (entities and all) as the memo's bytes, the output
@@ -62,47 +71,63 @@ bool IsBareFileName(std::string_view path) {
 
 }  // namespace
 
-bool ReadInputFile(const char* path, char* buffer, int capacity) {
+bool ReadInputFile(const char* name, char* buffer, int capacity, const char* folder,
+                   FoundInput* found) {
     std::unique_ptr<char[]> text(new char[static_cast<std::size_t>(capacity) + 1]);
     int length = 0;
     platform::FileError error;
-    if (platform::ReadTextFile(path, text.get(), capacity, &length, &error)) {
+    auto take = [&](FoundInput where) {
         std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
+        if (found != nullptr) *found = std::move(where);
         return true;
+    };
+    bool absolute = name[0] == '/';
+    // A name found in its folder before is that folder's file: one that is gone there is not
+    // looked for anywhere else, lest the sample stand in for the user's own without a word.
+    if (folder != nullptr && folder[0] != '\0' && !absolute) {
+        std::string path = platform::PathIn(folder, name);
+        if (platform::ReadTextFile(path.c_str(), text.get(), capacity, &length, &error)) {
+            return take({folder, {}, {}});
+        }
+        ReportFileAt(FileStep::kRead, name, path, error);
+        if (error.problem == platform::FileProblem::kMissing) {
+            FormatErrorDetail("No such file or directory in %s",
+                              platform::ShownText(folder).c_str());
+        }
+        return false;
+    }
+    if (platform::ReadTextFile(name, text.get(), capacity, &length, &error)) {
+        return take({absolute ? std::string() : platform::CurrentFolder(), {}, {}});
     }
     // A bare file name that nothing in the current folder answers to may be one of the samples
     // or of the user's own files in the program's data folders; a name with a folder in it is
     // that file and no other, lest "../" lead out of them. Whatever stands in the current
     // folder, even a file that is refused, is the one meant.
-    if (error.problem != platform::FileProblem::kMissing || !IsBareFileName(path)) {
-        ReportFile(FileStep::kRead, path, error);
+    if (error.problem != platform::FileProblem::kMissing || !IsBareFileName(name)) {
+        ReportFile(FileStep::kRead, name, error);
         return false;
     }
     std::string looked = "the current folder";
     std::vector<std::string> folders = platform::DataFolders(kProgramFolderName);
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        const std::string& folder = folders[i];
-        std::string candidate = folder + "/" + path;
-        platform::FileError found;
+        const std::string& dataFolder = folders[i];
+        std::string candidate = dataFolder + "/" + name;
+        platform::FileError problem;
         bool read = false;
         if (platform::IsForeignLink(candidate)) {
-            found = {platform::FileProblem::kForeignLink, 0, 0};
+            problem = {platform::FileProblem::kForeignLink, 0, 0};
         } else {
-            read = platform::ReadTextFile(candidate.c_str(), text.get(), capacity, &length, &found);
+            read = platform::ReadTextFile(candidate.c_str(), text.get(), capacity, &length,
+                                          &problem);
         }
-        if (read) {
-            std::memcpy(buffer, text.get(), static_cast<std::size_t>(length) + 1);
-            return true;
-        }
-        if (found.problem != platform::FileProblem::kMissing) {
-            ReportFile(FileStep::kRead, path, found);
-            std::string reason = ErrorDetail;
-            FormatErrorDetail("%s: %s", platform::ShownText(candidate).c_str(), reason.c_str());
+        if (read) return take({{}, candidate, platform::CurrentFolder()});
+        if (problem.problem != platform::FileProblem::kMissing) {
+            ReportFileAt(FileStep::kRead, name, candidate, problem);
             return false;
         }
-        looked += (i + 1 == folders.size() ? " or " : ", ") + platform::ShownText(folder);
+        looked += (i + 1 == folders.size() ? " or " : ", ") + platform::ShownText(dataFolder);
     }
-    FormatErrorText("Enable to read file '%s'", platform::ShownText(path).c_str());
+    FormatErrorText("Enable to read file '%s'", platform::ShownText(name).c_str());
     FormatErrorDetail("No such file or directory in %s", looked.c_str());
     return false;
 }
@@ -149,9 +174,17 @@ int FillOutputText(const char* templ, const char* icon, const char* forecast, ch
 }
 
 int WriteOutputFile(const char* outputPath, const char* iconFileName,
-                    const char* templateFileName, const std::function<void()>& whileWaiting) {
-    if (!ReadInputFile(iconFileName, IconText, kInputTextCapacity)) return 0;
-    if (!ReadInputFile(templateFileName, TemplateText, kInputTextCapacity)) return 0;
+                    const char* templateFileName, const char* iconFolder,
+                    const char* templateFolder, FoundInputs* found,
+                    const std::function<void()>& whileWaiting) {
+    FoundInputs where;
+    if (!ReadInputFile(iconFileName, IconText, kInputTextCapacity, iconFolder, &where.icon)) {
+        return 0;
+    }
+    if (!ReadInputFile(templateFileName, TemplateText, kInputTextCapacity, templateFolder,
+                       &where.templ)) {
+        return 0;
+    }
     // The memo's texts go in the encoding that the template declares, which must be one they
     // can be written in; the template's own bytes and the icon's are copied as they stand.
     MemoSpelling spelling;
@@ -164,13 +197,24 @@ int WriteOutputFile(const char* outputPath, const char* iconFileName,
 
     FillOutputText(TemplateText, IconText, ForecastText, PageText, kPageTextSize, &spelling);
 
+    // The output goes beside the template's name, in the folder the name was taken from.
+    bool inFolder = templateFolder != nullptr && templateFolder[0] != '\0' && outputPath[0] != '/';
+    std::string path = inFolder ? platform::PathIn(templateFolder, outputPath) : outputPath;
     platform::FileError error;
     platform::LockWait wait;
     wait.whileWaiting = whileWaiting;
-    if (!platform::WriteTextFile(outputPath, PageText, wait, &error)) {
-        ReportFile(FileStep::kWrite, outputPath, error);
+    if (!platform::WriteTextFile(path.c_str(), PageText, wait, &error)) {
+        if (inFolder) {
+            ReportFileAt(FileStep::kWrite, outputPath, path, error);
+        } else {
+            ReportFile(FileStep::kWrite, outputPath, error);
+        }
         return 0;
     }
     if (!spelling.fallback.empty()) AddNote(spelling.fallback);
+    if (found != nullptr) {
+        where.output = platform::AbsolutePath(path);
+        *found = std::move(where);
+    }
     return 1;
 }

@@ -65,16 +65,41 @@ struct FormRefusal {
     std::string caption;
 };
 
+// The folders that a form's relative file names are taken from (FolderFor: where each was found
+// when it was last used); empty: the current folder, then the data folders.
+struct FormFolders {
+    std::string icon;
+    std::string templ;
+};
+
+// The folders of the form's names as the settings values keep them (IconFound, TemplateFound).
+FormFolders FoldersOf(const MainForm& form);
+
 // The command's own checks of a form that passed the data exchange, in their order, with
-// `weatherUrl` the address that the area code will be appended to (the WeatherUrl setting).
-// Returns true when the form may be downloaded, else false with the first check's message and
-// caption in `*refusal` (when given).
+// `weatherUrl` the address that the area code will be appended to (the WeatherUrl setting) and
+// `folders` those that its names are taken from. Returns true when the form may be downloaded,
+// else false with the first check's message and caption in `*refusal` (when given).
 bool CheckDownloadForm(const MainForm& form, const char* weatherUrl,
-                       FormRefusal* refusal = nullptr);
+                       FormRefusal* refusal = nullptr, const FormFolders& folders = {});
+
+// What a successful command has to say besides its form, for a caller that puts it in more
+// than one place (the batch program's stdout and stderr).
+struct DownloadReport {
+    // "XML file '%s' successfully downloaded !" with the output path, then on its own line
+    // "Written to " and the output file's absolute path.
+    std::string result;
+    // What else the run has to say, a line each: an input file taken from the data folders (the
+    // packaged sample), the source that stood in (FetchNote); empty when there is nothing.
+    std::string notes;
+    // The forecast text that went into the output file, in well-formed UTF-8 (a stray byte of
+    // the page read as its windows-1252 character).
+    std::string forecast;
+};
 
 // One Download command. With `save` false the settings file is left alone even after a success
-// (the batch program's --no-save). After a success, `forecast` (when given) gets the forecast
-// text that went into the output file, in well-formed UTF-8 (a stray byte of the page read as
-// its windows-1252 character).
+// (the batch program's --no-save). The status line gets the report's result and its notes after
+// a success; `*report` (when given) gets the report. The icon and the template are taken from the
+// folders they were found in when last used (FoldersOf), and where they were found is kept
+// after a success (IconFound, TemplateFound).
 DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save = true,
-                                   std::string* forecast = nullptr);
+                                   DownloadReport* report = nullptr);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/winapi/profile.h"
 #include "platform/text/text.h"
@@ -15,6 +16,17 @@ namespace {
 constexpr char kSection[] = "Cirrovan";
 constexpr char kFileName[] = "Cirrovan.ini";
 constexpr int kDefaultDays = 10;
+// A folder kept with a file name: any path the system takes, and one byte to see a longer one.
+constexpr int kFoundFolderSize = 4096 + 1;
+
+// The keys that keep where each file name was found, beside the name's own key. An older copy of
+// the program reads neither and leaves both as they are.
+struct FoundKeys {
+    const char* name;
+    const char* folder;
+};
+constexpr FoundKeys kIconFoundKeys = {"IconFoundAs", "IconFoundIn"};
+constexpr FoundKeys kTemplateFoundKeys = {"XmlTemplateFoundAs", "XmlTemplateFoundIn"};
 
 }  // namespace
 
@@ -109,6 +121,28 @@ void ReadValue(const platform::ProfileReader& file, const char* key, const char*
     }
 }
 
+// The folder that a name was found in, as the file keeps it: a folder cut to the buffer, or one
+// that is no absolute path (edited by hand), is none, and the name is looked for afresh.
+FoundFolder ReadFound(const platform::ProfileReader& file, const FoundKeys& keys) {
+    char name[kFileNameSize];
+    ReadValue(file, keys.name, "", name, kFileNameSize);
+    char folder[kFoundFolderSize];
+    int length = file.GetString(kSection, keys.folder, "", folder, kFoundFolderSize);
+    if (length == kFoundFolderSize - 1 || folder[0] != '/') return {};
+    return {name, folder};
+}
+
+// What the file keeps of `found`: nothing of a folder that would not read back whole (a line
+// end in it, a path too long for the buffer).
+std::string KeptFolder(const FoundFolder& found) {
+    const std::string& folder = found.folder;
+    if (folder.size() >= static_cast<std::size_t>(kFoundFolderSize - 1) ||
+        folder.find_first_of("\r\n") != std::string::npos) {
+        return {};
+    }
+    return folder;
+}
+
 }  // namespace
 
 int LoadSettings(const std::string& programPath, std::string* warning) {
@@ -126,6 +160,8 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     ForecastDays = days > kMaxForecastDays ? kMaxForecastDays : days;
     ReadValue(file, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl, kWeatherUrlSize);
     ReadValue(file, "Country", "", Country, kCountrySize);
+    IconFound = ReadFound(file, kIconFoundKeys);
+    TemplateFound = ReadFound(file, kTemplateFoundKeys);
 
     platform::FileError error = trusted ? file.error() : refusal;
     std::string said;
@@ -142,6 +178,13 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
         said += (said.empty() ? "" : "\n") + std::string("The settings could not be read from '") +
                 platform::ShownText(path) + "': " + platform::FileErrorText(error) +
                 ". The defaults are used, and the file is left as it is.";
+    }
+    // Keys above any section line, or under another section's name, are not read: the file
+    // must not look like settings that the program takes no notice of.
+    if (trusted && file.HasContent() && !file.HasSection(kSection)) {
+        said += (said.empty() ? "" : "\n") + std::string("The settings file '") +
+                platform::ShownText(path) + "' has no [" + kSection +
+                "] line, so nothing in it is read: the defaults are used.";
     }
     if (said.empty()) return 1;
     if (warning != nullptr) *warning = said;
@@ -175,17 +218,31 @@ int SaveSettings(const std::string& programPath, std::string* warning, bool with
     // One replacement of the file for all the keys: it holds the new values or the old ones,
     // never a mixture. The values in memory stay as they are whatever happens.
     std::string country = CountryOrDefault();
-    const platform::ProfileEntry entries[] = {{"Icon", IconFileName},
-                                              {"XmlTemplate", TemplateFileName},
-                                              {"AreaCode", AreaCode},
-                                              {"Days", days},
-                                              {"Country", country.c_str()}};
-    // Country only when the run named one or the file has it.
-    const std::size_t count = withCountry ? std::size(entries) : std::size(entries) - 1;
-    if (platform::WritePrivateProfileStrings(kSection,
-                                             std::span<const platform::ProfileEntry>(entries, count),
-                                             file, {platform::kInPlaceLockWait, whileWaiting},
-                                             &error)) {
+    std::string iconFolder = KeptFolder(IconFound);
+    std::string templateFolder = KeptFolder(TemplateFound);
+    std::vector<platform::ProfileEntry> entries = {{"Icon", IconFileName},
+                                                   {"XmlTemplate", TemplateFileName},
+                                                   {"AreaCode", AreaCode},
+                                                   {"Days", days}};
+    if (withCountry) entries.push_back({"Country", country.c_str()});
+    // Where a name was found goes in only when there is a folder to keep, or to empty one that
+    // the file keeps, so that a file of names found nowhere in particular stays as it was.
+    platform::ProfileReader before(file);
+    auto addFound = [&](const FoundKeys& keys, const FoundFolder& found,
+                        const std::string& folder) {
+        char kept[2];
+        if (folder.empty() && before.GetString(kSection, keys.name, "", kept, sizeof kept) == 0 &&
+            before.GetString(kSection, keys.folder, "", kept, sizeof kept) == 0) {
+            return;
+        }
+        entries.push_back({keys.name, found.name.c_str()});
+        entries.push_back({keys.folder, folder.c_str()});
+    };
+    addFound(kIconFoundKeys, IconFound, iconFolder);
+    addFound(kTemplateFoundKeys, TemplateFound, templateFolder);
+    bool written = platform::WritePrivateProfileStrings(
+        kSection, entries, file, {platform::kInPlaceLockWait, whileWaiting}, &error);
+    if (written) {
         return 1;
     }
     return failed();

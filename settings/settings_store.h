@@ -26,14 +26,18 @@ std::string SettingsFilePath(const std::string& programPath, std::string* passed
 // refused link, a read error): every value is then its default and `*warning` says so, with the
 // file's path as platform::ShownText shows it, as for a failed save. Also 0 when another user's
 // configuration folder was passed over, with a line in `*warning` that says so and names the
-// file read in its stead.
+// file read in its stead; and 0 for a file that holds lines but no [Cirrovan] one, which is read
+// as no settings, with a line that says so. IconFound and TemplateFound come from the keys kept
+// beside Icon and XmlTemplate (IconFoundAs, IconFoundIn, XmlTemplateFoundAs, XmlTemplateFoundIn);
+// a file without them keeps no folder.
 int LoadSettings(const std::string& programPath, std::string* warning = nullptr);
 
 // Writes Icon, XmlTemplate, AreaCode and Days to the file, and Country (as CountryOrDefault gives
-// it) when `withCountry`; WeatherUrl is left as the user set it. They are written together: a
-// failed save leaves the file whole as it was. Returns 1, or 0 with "The settings could not be
-// saved to '%s': <reason>" in `*warning`. The file is read and written under one lock, which
-// another run's save or read waits for (and this one for theirs, calling `whileWaiting`, when
-// set, meanwhile).
+// it) when `withCountry`, then where each file name was found (IconFound, TemplateFound; a
+// folder that would not read back whole is kept as none); WeatherUrl is left as the user set it.
+// They are written together: a failed save leaves the file whole as it was. Returns 1, or 0 with
+// "The settings could not be saved to '%s': <reason>" in `*warning`. The file is read and written
+// under one lock, which another run's save or read waits for (and this one for theirs, calling
+// `whileWaiting`, when set, meanwhile).
 int SaveSettings(const std::string& programPath, std::string* warning = nullptr,
                  bool withCountry = false, const std::function<void()>& whileWaiting = {});

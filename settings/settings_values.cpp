@@ -6,6 +6,8 @@ char AreaCode[kAreaCodeSize];
 unsigned char ForecastDays = 0;
 char WeatherUrl[kWeatherUrlSize];
 char Country[kCountrySize];
+FoundFolder IconFound;
+FoundFolder TemplateFound;
 
 std::string CountryOrDefault() {
     std::string country = Country;
@@ -14,4 +16,8 @@ std::string CountryOrDefault() {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return country;
+}
+
+std::string FolderFor(const FoundFolder& found, const std::string& name) {
+    return !name.empty() && name == found.name ? found.folder : std::string();
 }

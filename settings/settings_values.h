@@ -18,12 +18,28 @@ inline constexpr int kWeatherUrlSize = 1024;  // at most 1023 characters
 inline constexpr int kCountrySize = 16;
 inline constexpr char kDefaultCountry[] = "US";
 
+// Where a relative file name was found when it was last used: the absolute folder it was taken
+// from, kept with the very name it was found as. A later run takes that name from that folder
+// wherever it runs; a name saved by an older copy of the program, which keeps no folder, is
+// another name and is looked for as a new one. An empty folder keeps nothing: the name was
+// absolute, or was found in the data folders, or has not been used yet.
+struct FoundFolder {
+    std::string name;
+    std::string folder;
+};
+
 extern char IconFileName[kFileNameSize];
 extern char TemplateFileName[kFileNameSize];
 extern char AreaCode[kAreaCodeSize];
 extern unsigned char ForecastDays;
 extern char WeatherUrl[kWeatherUrlSize];
 extern char Country[kCountrySize];
+extern FoundFolder IconFound;
+extern FoundFolder TemplateFound;
 
 // The country that Country names: its letters in capitals, or kDefaultCountry when it is empty.
 std::string CountryOrDefault();
+
+// The folder that `name` is taken from: `found`'s when `name` is the name it was found as, else
+// empty (the current folder, then the data folders).
+std::string FolderFor(const FoundFolder& found, const std::string& name);

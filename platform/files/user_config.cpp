@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/text/text.h"
@@ -145,6 +146,17 @@ bool CreateFolders(const std::string& folder, FileError* error) {
 
 bool FolderIsWritable(const std::string& folder) {
     return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string CurrentFolder() {
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof folder) != nullptr ? folder : std::string();
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    std::string folder = CurrentFolder();
+    return folder.empty() ? path : PathIn(folder, path);
 }
 
 }  // namespace platform

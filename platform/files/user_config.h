@@ -43,6 +43,13 @@ bool IsForeignLink(const std::string& path);
 // saying why: the system's error, or kNotRegular when a file stands where a folder must.
 bool CreateFolders(const std::string& folder, FileError* error = nullptr);
 
+// The current folder, absolute; empty when the system cannot say (it was removed, or its path is
+// longer than the system's limit).
+std::string CurrentFolder();
+
+// `path` as an absolute path: itself when it is one, else the current folder and it.
+std::string AbsolutePath(const std::string& path);
+
 // Whether this process may create files in `folder`.
 bool FolderIsWritable(const std::string& folder);
 

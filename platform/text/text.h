@@ -56,4 +56,7 @@ std::string ShownLines(std::string_view text);
 // empty text when the path names no folder.
 std::string FolderOf(const std::string& path);
 
+// `name` in `folder`: the two with one '/' between them ("/" and "a" give "/a").
+std::string PathIn(const std::string& folder, const std::string& name);
+
 }  // namespace platform

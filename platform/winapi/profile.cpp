@@ -265,6 +265,23 @@ int ProfileReader::GetInt(const char* section, const char* key, int default_valu
     return ParseProfileInt(value, default_value);
 }
 
+bool ProfileReader::HasSection(const char* section) const {
+    return readable_ && section != nullptr && Locate(file_, section, "").section_found;
+}
+
+bool ProfileReader::HasContent() const {
+    if (!readable_) return false;
+    std::size_t start =
+        std::string_view(file_).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    for (std::size_t pos = start; pos < file_.size();) {
+        Line line = LineAt(file_, pos);
+        pos = line.next;
+        LineKind kind = Understand(file_, line).kind;
+        if (kind != LineKind::kBlank && kind != LineKind::kComment) return true;
+    }
+    return false;
+}
+
 int GetPrivateProfileString(const char* section, const char* key, const char* default_value,
                             char* buffer, int capacity, const char* path) {
     return ProfileReader(path).GetString(section, key, default_value, buffer, capacity);
@@ -315,6 +332,11 @@ bool WritePrivateProfileStrings(const char* section, std::span<const ProfileEntr
 }
 
 bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
+                                const char* path, FileError* error) {
+    return WritePrivateProfileStrings(section, entries, path, LockWait(), error);
+}
+
+bool WritePrivateProfileStrings(const char* section, std::span<const ProfileEntry> entries,
                                 const char* path, FileError* error) {
     return WritePrivateProfileStrings(section, entries, path, LockWait(), error);
 }

@@ -78,6 +78,10 @@ class ProfileReader {
     int GetString(const char* section, const char* key, const char* default_value, char* buffer,
                   int capacity) const;
     int GetInt(const char* section, const char* key, int default_value) const;
+    // Whether the file was read and has a line of `section`.
+    bool HasSection(const char* section) const;
+    // Whether the file was read and holds something other than blank lines and comments.
+    bool HasContent() const;
 
   private:
     bool Find(const char* section, const char* key, std::string* value) const;
@@ -102,6 +106,9 @@ bool WritePrivateProfileStrings(const char* section, std::span<const ProfileEntr
 bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
                                 const char* path, const LockWait& wait, FileError* error);
 bool WritePrivateProfileStrings(const char* section, std::initializer_list<ProfileEntry> entries,
+                                const char* path, FileError* error = nullptr);
+// The same for a list made as the program runs.
+bool WritePrivateProfileStrings(const char* section, std::span<const ProfileEntry> entries,
                                 const char* path, FileError* error = nullptr);
 
 }  // namespace platform

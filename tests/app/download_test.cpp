@@ -48,8 +48,6 @@ using testing_support::ShownBox;
 using testing_support::WriteBytes;
 
 constexpr char kInProgress[] = "Download in progress, please wait ...";
-constexpr char kSucceeded[] = "XML file 'weather.xml' successfully downloaded !";
-
 
 // The program runs from a fresh folder that is also the working folder, so the dialog's file
 // names are the plain names a user types; the server answers /tendayprint/<area code>.
@@ -115,6 +113,11 @@ class DialogDownloadTest : public testing_support::NetworkTest {
     std::string Shown(int id) const { return Edit(id)->text().toStdString(); }
     QLabel* StatusLine() const { return qobject_cast<QLabel*>(dialog_->GetDlgItem(IDC_STATUS)); }
     std::string Status() const { return StatusLine()->text().toStdString(); }
+    // The status line after a success: the result, then where the output went.
+    std::string Succeeded(const std::string& output = "weather.xml") const {
+        return "XML file '" + output + "' successfully downloaded !\nWritten to " +
+               folder_.dir().File(output);
+    }
     void PressEnter() { QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_Return); }
 
     ScopedProgramFolder folder_;
@@ -137,7 +140,7 @@ TEST_F(DialogDownloadTest, ATypedAreaCodeAndEnterWriteTheFileAndSaveTheFourValue
 
     EXPECT_EQ(Requested(), std::vector<std::string>{"12345"});
     EXPECT_EQ(ReadBytes("weather.xml"), kSampleOutput);
-    EXPECT_EQ(Status(), kSucceeded);
+    EXPECT_EQ(Status(), Succeeded());
     // The run blocks the event loop: the status line was painted before it, not only after.
     EXPECT_NE(std::find(paints.painted.begin(), paints.painted.end(), kInProgress),
               paints.painted.end());
@@ -159,7 +162,7 @@ TEST_F(DialogDownloadTest, TheStatusLineIsReadAloudAsItShows) {
     ModalWatcher boxes;
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
-    EXPECT_EQ(status->text(QAccessible::Name).toStdString(), kSucceeded);
+    EXPECT_EQ(status->text(QAccessible::Name).toStdString(), Succeeded());
 
     Type(IDC_AREA_CODE, "40404");  // no such page: 404
     PressEnter();
@@ -239,7 +242,9 @@ TEST_F(DialogDownloadTest, TheStatusLineShowsFileNamesWithoutCommands) {
     Open();
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
-    EXPECT_EQ(Status(), "XML file '" + shown + "weather.xml' successfully downloaded !");
+    EXPECT_EQ(Status(), "XML file '" + shown +
+                            "weather.xml' successfully downloaded !\nWritten to " +
+                            folder_.dir().File(shown + "weather.xml"));
     EXPECT_EQ(ReadBytes(commands + "weather.xml"), kSampleOutput);
 
     ASSERT_EQ(mkfifo((commands + "icon.txt").c_str(), 0600), 0);
@@ -309,7 +314,7 @@ TEST_F(DialogDownloadTest, DisplayXmlShowsTheForecastBeforeTheSaveAndTheSuccessT
     EXPECT_EQ(box.owner, dialog_.get());
     // Shown while the run's status still stands, the days already rewritten, nothing saved.
     EXPECT_EQ(box.note, std::string(kInProgress) + "|3|unsaved");
-    EXPECT_EQ(Status(), kSucceeded);
+    EXPECT_EQ(Status(), Succeeded());
     EXPECT_EQ(Setting("AreaCode"), "12345");
 }
 
@@ -338,8 +343,8 @@ TEST_F(DialogDownloadTest, ASaveThatFailsIsSaidAfterTheStatusLineShowsTheSuccess
     EXPECT_EQ(box.caption, "cirrovan");
     EXPECT_EQ(box.icon, QMessageBox::Warning);
     EXPECT_EQ(box.owner, dialog_.get());
-    EXPECT_EQ(box.note, kSucceeded);
-    EXPECT_EQ(Status(), kSucceeded);
+    EXPECT_EQ(box.note, Succeeded());
+    EXPECT_EQ(Status(), Succeeded());
 }
 
 TEST_F(DialogDownloadTest, TwoDownloadsInARowTheSecondPageShorter) {
@@ -358,7 +363,7 @@ TEST_F(DialogDownloadTest, TwoDownloadsInARowTheSecondPageShorter) {
     Type(IDC_AREA_CODE, "54321");
     PressEnter();
     EXPECT_EQ(ReadBytes("weather.xml"), expected);
-    EXPECT_EQ(Status(), kSucceeded);
+    EXPECT_EQ(Status(), Succeeded());
     EXPECT_EQ(Requested(), (std::vector<std::string>{"12345", "54321"}));
     EXPECT_EQ(Setting("AreaCode"), "54321");
     EXPECT_TRUE(boxes.boxes.empty());
@@ -371,7 +376,7 @@ TEST_F(DialogDownloadTest, TheOutputFollowsTheTemplateNameInTheForm) {
     Type(IDC_TEMPLATE_FILE, "other.tpl");
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
-    EXPECT_EQ(Status(), "XML file 'other.xml' successfully downloaded !");
+    EXPECT_EQ(Status(), Succeeded("other.xml"));
     std::string output = ReadBytes("other.xml");
     EXPECT_EQ(output.rfind("[sun|Anytown, NY|]\r\n<br/>\r\nTen-Day Forecast", 0), 0u) << output;
     EXPECT_FALSE(std::filesystem::exists("weather.xml"));
@@ -390,7 +395,7 @@ TEST_F(DialogDownloadTest, TheOpenMeteoSourceWritesTheMemoOfATypedZipCode) {
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
 
-    EXPECT_EQ(Status(), kSucceeded);
+    EXPECT_EQ(Status(), Succeeded());
     auto requests = service.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].userAgent, "Cirrovan/1.01");
@@ -424,7 +429,7 @@ TEST_F(DialogDownloadTest, AGermanCodeWithCountryDeInTheSettings) {
     Type(IDC_AREA_CODE, "10115");
     PressEnter();
 
-    EXPECT_EQ(Status(), kSucceeded);
+    EXPECT_EQ(Status(), Succeeded());
     auto requests = service.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].params.find("latitude")->second, "52.5323");
@@ -437,8 +442,8 @@ TEST_F(DialogDownloadTest, AGermanCodeWithCountryDeInTheSettings) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-// Open-Meteo down: the usual success, and the tooltip says where the forecast came from.
-TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheTooltip) {
+// Open-Meteo down: the usual success, and the status line says where the forecast came from.
+TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheStatusLine) {
     testing_support::OpenMeteoServer service;
     testing_support::WeatherGovServer weatherGov;
     ASSERT_TRUE(service.Start());
@@ -451,10 +456,11 @@ TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheTooltip) {
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
 
-    EXPECT_EQ(Status(), kSucceeded);
-    EXPECT_TRUE(testing_support::TipIsWrapped(
-        *StatusLine(), *StatusLine()->window(),
-        QString(kSucceeded) + "\nOpen-Meteo failed (HTTP 503); the forecast is from weather.gov"));
+    const std::string said =
+        Succeeded() + "\nOpen-Meteo failed (HTTP 503); the forecast is from weather.gov";
+    EXPECT_EQ(Status(), said);
+    EXPECT_TRUE(testing_support::TipIsWrapped(*StatusLine(), *StatusLine()->window(),
+                                              QString::fromStdString(said)));
     EXPECT_NE(ReadBytes("weather.xml").find("Seven-Day Forecast by weather.gov"),
               std::string::npos);
     EXPECT_TRUE(boxes.boxes.empty());
@@ -478,7 +484,7 @@ TEST_F(DialogDownloadTest, ASaveWaitsForAnotherRunsWriteWithTheWindowAnswering) 
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
     EXPECT_TRUE(ended);
-    EXPECT_EQ(Status(), kSucceeded);
+    EXPECT_EQ(Status(), Succeeded());
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(Setting("AreaCode"), "12345");
     EXPECT_EQ(Setting("Other"), "1");

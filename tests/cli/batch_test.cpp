@@ -76,12 +76,13 @@ class BatchTest : public CliProgramTest {
 TEST_F(BatchTest, DownloadsTheDocumentedExample) {
     ProcessResult run = Run({"--area-code", "12345", "--days", "3"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n");
+    EXPECT_EQ(run.out, Succeeded());
     EXPECT_EQ(run.err, "");  // the progress line is for terminals only
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), kSampleOutput);
     EXPECT_EQ(
         ReadBytes(SettingsFile()),
-        settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
+        settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n" +
+            FoundHere());
 
     std::vector<SeenRequest> requests = Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -92,12 +93,13 @@ TEST_F(BatchTest, DownloadsTheDocumentedExample) {
     // The saved settings are the next run's form; --show-forecast prints the forecast.
     run = Run({"--show-forecast", "--no-save", "--days", "07"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n" +
+    EXPECT_EQ(run.out, Succeeded() +
                            std::string(kSampleForecast3) +
                            "\nThursday  Jan 3  - Rain : 41/35   80 %<br/>\n\n");
     EXPECT_EQ(
         ReadBytes(SettingsFile()),
-        settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
+        settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n" +
+            FoundHere());
 }
 
 // The forecast is the page's text, and a gateway or a saved page can hold what a terminal takes
@@ -119,7 +121,7 @@ TEST_F(BatchTest, TheForecastPrintsNoTerminalCommands) {
     std::string shown = kSampleForecast3;
     const std::string showers = "Snow Showers";
     shown.replace(shown.find(showers), showers.size(), "Snow ]0;owned  Showers  ");
-    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n" + shown + "\n");
+    EXPECT_EQ(run.out, Succeeded() + shown + "\n");
     std::string written = kSampleOutput;
     written.replace(written.find(showers), showers.size(),
                     "Snow" + command + " Showers\x7f\xc2\x9b");
@@ -200,8 +202,8 @@ TEST_F(BatchTest, ARefusedValueFromTheSettingsFileNamesItsSetting) {
 }
 
 TEST_F(BatchTest, UsageErrors) {
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--area-code", "12a45"}, {"--frobnicate"}, {"--days"}}) {
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{"--frobnicate"}, {"--days"}}) {
         ProcessResult run = Run(args);
         EXPECT_EQ(run.exitCode, 2) << args[0];
         EXPECT_NE(run.err.find("cirrovan-cli"), std::string::npos) << run.err;
@@ -226,7 +228,7 @@ TEST_F(BatchTest, HowTheCommandLineIsRead) {
     const std::string usage =
         "Usage: cirrovan-cli [--area-code CODE] [--days N] [--icon FILE] [--template FILE] "
         "[--country CC]\n"
-        "                    [--show-forecast] [--no-save] [--help] [--version]\n";
+        "                    [--show-forecast] [--no-save] [--quiet] [-h|--help] [-V|--version]\n";
     struct {
         std::vector<std::string> args;
         std::string err;
@@ -235,7 +237,10 @@ TEST_F(BatchTest, HowTheCommandLineIsRead) {
         {{"--help=1"}, "cirrovan-cli: unknown option '--help=1'\n" + usage},
         {{"--area-code", "12345", "12345"}, "cirrovan-cli: unexpected argument '12345'\n" + usage},
         {{"--area-code=12345", "--icon"}, "cirrovan-cli: --icon needs a value\n" + usage},
-        {{"--area-code=1234x"}, "cirrovan-cli: the area code takes digits only\n"},
+        // The area code: one message for each cause, the seed's for too few digits.
+        {{"--area-code=1234x"}, "--area-code: digits only\n"},
+        {{"--area-code", "123456"}, "--area-code: five digits\n"},
+        {{"--area-code", "1234"}, "Area Code must contain 5 digits\n"},
     };
     for (const auto& c : refused) {
         ProcessResult run = Run(c.args);
@@ -243,8 +248,9 @@ TEST_F(BatchTest, HowTheCommandLineIsRead) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
     }
-    // --help and --version end the command line: what follows is not read.
-    for (const char* first : {"--help", "--version"}) {
+    // --help and --version, and their short forms, end the command line: what follows is not
+    // read.
+    for (const char* first : {"--help", "--version", "-h", "-V"}) {
         ProcessResult run = Run({first, "--frobnicate"});
         EXPECT_EQ(run.exitCode, 0) << first;
         EXPECT_EQ(run.err, "") << first;
@@ -365,7 +371,7 @@ TEST_F(BatchTest, AFullDiskLosesNeitherTheOutputNorTheSettings) {
     WriteBytes(SettingsFile(), settings_);
     run = Run({"--area-code", "12345"}, static_cast<long>(settings_.size()) + 10);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n");
+    EXPECT_EQ(run.out, Succeeded());
     EXPECT_EQ(run.err,
               "The settings could not be saved to '" + SettingsFile() + "': File too large\n");
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), "sun");
@@ -536,11 +542,20 @@ TEST_F(BatchTest, SpecialFilesEndTheRunAtOnce) {
 }
 
 TEST_F(BatchTest, AnAreaCodeFromTheSettingsMustBeFiveDigits) {
-    for (const char* areaCode : {"../..", "12a45", "1234\xC3"}) {
-        WriteBytes(SettingsFile(), settings_ + "AreaCode=" + areaCode + "\r\n");
+    // The settings key is named as for the other values; the file's longer value is cut to five
+    // characters when it is read (123456 is 12345), so that only the digits and the count remain.
+    struct {
+        const char* areaCode;
+        const char* err;
+    } cases[] = {{"../..", "AreaCode in Cirrovan.ini: digits only\n"},
+                 {"12a45", "AreaCode in Cirrovan.ini: digits only\n"},
+                 {"1234\xC3", "Area Code must contain 5 digits\n"},  // cut to whole characters
+                 {"1234", "Area Code must contain 5 digits\n"}};
+    for (const auto& c : cases) {
+        WriteBytes(SettingsFile(), settings_ + "AreaCode=" + c.areaCode + "\r\n");
         ProcessResult run = Run({});
-        EXPECT_EQ(run.exitCode, 2) << areaCode;
-        EXPECT_EQ(run.err, "Area Code must contain 5 digits\n");
+        EXPECT_EQ(run.exitCode, 2) << c.areaCode;
+        EXPECT_EQ(run.err, c.err);
     }
     EXPECT_TRUE(Requests().empty());
 }
@@ -560,8 +575,67 @@ TEST_F(BatchTest, TheOutputFollowsTheTemplateName) {
     WriteBytes(dir_.File("forecast"), "%s|%s");
     ProcessResult run = Run({"--area-code", "12345", "--template", "forecast"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "XML file 'fore.xml' successfully downloaded !\n");
+    EXPECT_EQ(run.out, Succeeded("fore.xml"));
     EXPECT_EQ(ReadBytes(dir_.File("fore.xml")), "sun|Anytown, NY");
+}
+
+// A name keeps the folder it was found in: a later run started elsewhere (the daily timer in the
+// home folder) reads the files there and writes the memo there; a file gone from there fails, and
+// nothing of the same name elsewhere stands in. A name typed anew, or one that an older copy of
+// the program saved without a folder, is looked for from the current folder.
+TEST_F(BatchTest, ANameIsTakenFromTheFolderItWasFoundIn) {
+    const std::string rex = dir_.File("rex");
+    ASSERT_TRUE(std::filesystem::create_directory(rex));
+    WriteBytes(rex + "/icon.txt", "rex");
+    WriteBytes(rex + "/weather.txt", kSampleTemplate);
+    ProcessResult run = RunProcess(program_, {"--area-code", "12345", "--days", "3"}, rex);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(SettingsFile()),
+              settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\n"
+                          "Days=3\r\nIconFoundAs=icon.txt\r\nIconFoundIn=" + rex +
+                  "\r\nXmlTemplateFoundAs=weather.txt\r\nXmlTemplateFoundIn=" + rex + "\r\n");
+    std::filesystem::remove(rex + "/weather.xml");
+
+    // From the test's folder, which holds an icon.txt and a weather.txt of its own.
+    run = Run({"--no-save"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\nWritten to " + rex +
+                           "/weather.xml\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(ReadBytes(rex + "/weather.xml").find("<icon>rex</icon>"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("weather.xml")));
+
+    run = Run({"--no-save", "--icon", "icon.txt"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(ReadBytes(rex + "/weather.xml").find("<icon>sun</icon>"), std::string::npos);
+
+    std::filesystem::remove(rex + "/weather.txt");
+    run = Run({"--no-save"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Download failed: Enable to read file 'weather.txt'\nNo such file or "
+                       "directory in " + rex + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("weather.xml")));
+
+    // As an older copy saves another name: the folder kept is the old name's, not this one's.
+    std::string saved = ReadBytes(SettingsFile());
+    saved.replace(saved.find("XmlTemplate=weather.txt"), 23, "XmlTemplate=mine.txt");
+    WriteBytes(SettingsFile(), saved);
+    WriteBytes(dir_.File("mine.txt"), kSampleTemplate);
+    run = Run({"--no-save"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, Succeeded("mine.xml"));
+}
+
+// --quiet leaves stdout to the forecast; the result goes to stderr with the notes.
+TEST_F(BatchTest, QuietLeavesStdoutToTheForecast) {
+    ProcessResult run = Run({"--area-code", "12345", "--days", "3", "--quiet", "--no-save"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, Succeeded());
+    run = Run({"--area-code", "12345", "--days", "3", "--quiet", "--show-forecast", "--no-save"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kSampleForecast3) + "\n");
+    EXPECT_EQ(run.err, Succeeded());
 }
 
 // A path is read as the kernel reads it: a file with "/" after it is not a folder, and names no
@@ -623,7 +697,8 @@ TEST_F(BatchTest, FileNamesPrintNoTerminalCommands) {
          {"--area-code", "12345", "--template", commands + "weather.txt", "--no-save"},
          "",
          0,
-         "XML file '" + shown + "weather.xml' successfully downloaded !\n",
+         "XML file '" + shown + "weather.xml' successfully downloaded !\nWritten to " +
+             dir_.File(shown + "weather.xml") + "\n",
          ""},
         {"an output that is a folder",
          {"--area-code", "12345", "--template", commands + "folder.txt"},

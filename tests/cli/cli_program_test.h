@@ -30,6 +30,19 @@ class CliProgramTest : public ::testing::Test {
         testing_support::WriteBytes(SettingsFile(), settings_);
     }
     std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
+    // What a successful run prints on stdout: the success and where the output went.
+    std::string Succeeded(const std::string& output = "weather.xml") const {
+        return "XML file '" + output + "' successfully downloaded !\nWritten to " +
+               dir_.File(output) + "\n";
+    }
+    // What a save adds after the four values: where the two files of the test's folder were
+    // found, kept with their names.
+    std::string FoundHere(const std::string& icon = "icon.txt",
+                          const std::string& templ = "weather.txt") const {
+        return "IconFoundAs=" + icon + "\r\nIconFoundIn=" + dir_.path() +
+               "\r\nXmlTemplateFoundAs=" + templ + "\r\nXmlTemplateFoundIn=" + dir_.path() +
+               "\r\n";
+    }
     testing_support::ProcessResult Run(const std::vector<std::string>& args,
                                        long fileSizeLimit = -1, unsigned timeLimitSeconds = 0) {
         return testing_support::RunProcess(program_, args, dir_.path(), fileSizeLimit,

@@ -26,8 +26,6 @@ using testing_support::ScopedTempDir;
 using testing_support::WeatherGovServer;
 using testing_support::WriteBytes;
 
-constexpr char kSucceeded[] = "XML file 'weather.xml' successfully downloaded !\n";
-
 // The text with the time after "Updated " (the time of the run, in the place's own zone) masked,
 // so that outputs compare whatever the minute of the run.
 std::string MaskUpdated(std::string text) {
@@ -67,7 +65,7 @@ class OpenMeteoBatchTest : public CliProgramTest {
     void ExpectDownload(const std::vector<std::string>& args, int days) {
         ProcessResult run = Run(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.out, kSucceeded);
+        EXPECT_EQ(run.out, Succeeded());
         EXPECT_EQ(MaskUpdated(ReadBytes(dir_.File("weather.xml"))),
                   ExpectedOutput(service_.FirstDay(), days));
     }
@@ -77,9 +75,10 @@ class OpenMeteoBatchTest : public CliProgramTest {
 
 TEST_F(OpenMeteoBatchTest, DownloadsTheTenDayForecastOfAZipCode) {
     ExpectDownload({"--area-code", "12345", "--days", "3"}, 3);
-    EXPECT_EQ(
-        ReadBytes(SettingsFile()),
-        settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n");
+    EXPECT_EQ(ReadBytes(SettingsFile()),
+              settings_ +
+                  "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n" +
+                  FoundHere());
     ExpectDownload({"--days", "10"}, 10);
 
     auto requests = service_.requests();
@@ -198,7 +197,12 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
         ProcessResult run = Run({"--area-code", c.areaCode});
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "Download failed: " + c.message + "\n");
+        // A refused entry is the settings file's to mend, which the line after it names.
+        std::string mend =
+            c.exitCode == 2
+                ? "WeatherUrl and Country are set in the settings file '" + SettingsFile() + "'.\n"
+                : "";
+        EXPECT_EQ(run.err, "Download failed: " + c.message + "\n" + mend);
         EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
         EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
         EXPECT_EQ(service_.requests().size(), before + (c.exitCode == 2 ? 0 : 1));
@@ -211,7 +215,9 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
               "Download failed: InternetOpenUrl Error: 3\nthe address is malformed (Port number "
-              "was not a decimal number between 0 and 65535)\n");
+              "was not a decimal number between 0 and 65535)\nWeatherUrl and Country are set in "
+              "the settings file '" +
+                  SettingsFile() + "'.\n");
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
     EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
 }
@@ -229,7 +235,7 @@ TEST_F(OpenMeteoBatchTest, AFailedServiceGivesWayToWeatherGov) {
 
     ProcessResult run = Run({"--area-code", "12345", "--days", "10"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, kSucceeded);
+    EXPECT_EQ(run.out, Succeeded());
     EXPECT_EQ(run.err, "Open-Meteo failed (HTTP 502); the forecast is from weather.gov\n");
     std::string output = ReadBytes(dir_.File("weather.xml"));
     EXPECT_TRUE(output.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Schenectady, NY"
@@ -307,7 +313,11 @@ TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
         "TH, TR, UA, US, UY, VA)\n";
     const std::string option =
         "' is not the two letters of a country whose postal codes Cirrovan knows" + known;
-    const std::string setting = " is not a country whose postal codes Cirrovan knows" + known;
+    // What the run refuses is the settings file's to mend, which the line after it names.
+    const std::string mend =
+        "WeatherUrl and Country are set in the settings file '" + SettingsFile() + "'.\n";
+    const std::string setting =
+        " is not a country whose postal codes Cirrovan knows" + known + mend;
     const struct {
         const char* country;  // in the settings file
         std::vector<std::string> args;
@@ -319,9 +329,11 @@ TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
         {"XX", {}, "Download failed: Country=XX" + setting},
         {"DEU", {}, "Download failed: Country=DEU" + setting},
         {"1", {}, "Download failed: Country=1" + setting},
-        {"DE", {"--area-code", "00000"},
+        {"DE",
+         {"--area-code", "00000"},
          "Download failed: Area code 00000 is not in the postal code table of DE; give "
-         "latitude= and longitude= in WeatherUrl\n"},
+         "latitude= and longitude= in WeatherUrl\n" +
+             mend},
     };
     WriteBytes(dir_.File("weather.xml"), "previous");
     for (const auto& c : cases) {
@@ -375,7 +387,7 @@ TEST_F(OpenMeteoBatchTest, TheMemoIsInTheTemplatesEncoding) {
         ProcessResult run = Run({"--area-code", "00000", "--no-save", "--show-forecast"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_TRUE(run.out.starts_with(kSucceeded + c.shown + "<br/>\n")) << run.out;
+        EXPECT_TRUE(run.out.starts_with(Succeeded() + c.shown + "<br/>\n")) << run.out;
         EXPECT_EQ(ReadBytes(dir_.File("weather.xml")),
                   declaration + "<i>sun</i><title>" + c.title + "</title><a>\xE9</a>");
     }

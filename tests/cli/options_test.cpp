@@ -13,10 +13,16 @@ namespace {
 
 using testing_support::ReadBytes;
 
-// The option's entry under OPTIONS, as roff writes it: .BI \-\-days " N" or .B \-\-no\-save
+// The option's entry under OPTIONS, as roff writes it: .BI \-\-days " N", .B \-\-no\-save, or
+// with its short form .BR \-h ", " \-\-help
 std::string ManualEntry(const CliOption& option) {
-    std::string name;
-    for (char c : option.name) name += c == '-' ? std::string("\\-") : std::string(1, c);
+    auto roff = [](std::string_view text) {
+        std::string escaped;
+        for (char c : text) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        return escaped;
+    };
+    std::string name = roff(option.name);
+    if (!option.shortName.empty()) return ".BR " + roff(option.shortName) + " \", \" " + name;
     if (option.metavar.empty()) return ".B " + name;
     return ".BI " + name + " \" " + std::string(option.metavar) + "\"";
 }

@@ -57,7 +57,15 @@ TEST_F(InstalledTreeTest, TheFirstDownloadUsesTheInstalledSamplesAndTheUsersOwnW
     }
     auto run = RunProcess(program_, {"--area-code", "12345", "--days", "3"}, home_.File("work"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\n");
+    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\nWritten to " +
+                           home_.File("work/weather.xml") + "\n");
+    // The samples are said, with their paths, so that they are not taken for the user's own.
+    const std::string samples = std::string(kPrefix) + "/share/cirrovan/";
+    EXPECT_EQ(run.err, "There is no 'icon.txt' in '" + home_.File("work") +
+                           "': the icon file used is '" + samples +
+                           "icon.txt', from the data folders.\nThere is no 'weather.txt' in '" +
+                           home_.File("work") + "': the XML template used is '" + samples +
+                           "weather.txt', from the data folders.\n");
     std::string memo = ReadBytes(home_.File("work/weather.xml"));
     // The sample template, its icon and the saved page's place.
     EXPECT_TRUE(memo.starts_with("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<memo>\r\n"

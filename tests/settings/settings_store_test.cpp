@@ -57,12 +57,26 @@ TEST_F(SettingsStoreTest, NoFileGivesTheDefaultsAndALoadCreatesNone) {
 }
 
 // Asserted as text: no test fetches the real service. A file without the key, or without the
-// section, leaves the built-in source, to which the area code is appended.
+// section, leaves the built-in source, to which the area code is appended. A file that holds
+// lines but no [Cirrovan] one is read as no settings, and the warning says so; one of blank
+// lines and comments alone is no settings without a word.
 TEST_F(SettingsStoreTest, DefaultAddressIsTheOpenMeteoSourceEndingWhereTheAreaCodeGoes) {
-    for (const char* file : {"[Cirrovan]\r\nAreaCode=12345\r\n", "[Other]\r\nWeatherUrl=x\r\n"}) {
-        WriteIni(file);
-        ASSERT_EQ(LoadSettings(program_), 1);
-        EXPECT_STREQ(WeatherUrl, "open-meteo://api.open-meteo.com/v1/forecast?zip=") << file;
+    const std::string unread = "The settings file '" + IniPath() +
+                               "' has no [Cirrovan] line, so nothing in it is read: the defaults "
+                               "are used.";
+    struct {
+        const char* file;
+        std::string warning;
+    } cases[] = {{"[Cirrovan]\r\nAreaCode=12345\r\n", ""},
+                 {"[Other]\r\nWeatherUrl=x\r\n", unread},
+                 {"AreaCode=12345\r\nWeatherUrl=x\r\n", unread},
+                 {"\xEF\xBB\xBF; mine\r\n\r\n", ""}};
+    for (const auto& c : cases) {
+        WriteIni(c.file);
+        std::string warning;
+        EXPECT_EQ(LoadSettings(program_, &warning), c.warning.empty() ? 1 : 0) << c.file;
+        EXPECT_EQ(warning, c.warning) << c.file;
+        EXPECT_STREQ(WeatherUrl, "open-meteo://api.open-meteo.com/v1/forecast?zip=") << c.file;
     }
 }
 

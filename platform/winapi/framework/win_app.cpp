@@ -33,6 +33,8 @@ CWinApp::~CWinApp() {
 
 bool CWinApp::InitInstance() { return true; }
 
+bool CWinApp::AnswerWithoutWindow(int, char*[], int*) { return false; }
+
 bool CWinApp::OnCmdMsg(int) { return false; }
 
 void CWinApp::OnHelp() {
@@ -78,12 +80,14 @@ void AfxWinInit(CWinApp* app, const std::string& executablePath) {
 }
 
 int AfxWinMain(int argc, char* argv[]) {
-    QApplication qtApp(argc, argv);
     CWinApp* app = AfxGetApp();
     if (app == nullptr) {
         std::fputs("The program has no application object.\n", stderr);
         return 1;
     }
+    int answered = 0;
+    if (app->AnswerWithoutWindow(argc, argv, &answered)) return answered;
+    QApplication qtApp(argc, argv);
     AfxWinInit(app, platform::ModuleFileName());
     if (!app->InitInstance()) return 0;
     return QApplication::exec();

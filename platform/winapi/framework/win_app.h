@@ -23,6 +23,10 @@ class CWinApp {
     // Runs once after the framework's own start-up. Returning false ends the program at once;
     // true would run the application's message loop.
     virtual bool InitInstance();
+    // Answers a command line that needs no window (a request for the version or the help), before
+    // the window system is started, so that it works without a display: true, with the program's
+    // exit code in `*exitCode`, when it did; false lets the start-up go on.
+    virtual bool AnswerWithoutWindow(int argc, char* argv[], int* exitCode);
     // The application's message map: handles command `id` and returns true, or returns false.
     virtual bool OnCmdMsg(int id);
     // The standard Help command: shows the help page (ReadHelpPage) in the program's help
