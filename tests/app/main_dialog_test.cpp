@@ -558,7 +558,12 @@ TEST_F(MainDialogTest, F1ShowsTheHelpPageBesideTheDialogOrSaysItCannot) {
     emit help->Browser()->anchorClicked(QUrl("https://open-meteo.com/"));
     EXPECT_EQ(help->LinkNote(), "No web browser could be started to open this link. Its address, "
                                 "to copy into one: https://open-meteo.com/");
-    emit help->Browser()->anchorClicked(QUrl("file:///etc/passwd"));  // nothing the page links to
+    // Nothing else is followed, and the note says so.
+    for (const char* other : {"file:///etc/passwd", "mailto:someone@example.net", "other.html"}) {
+        emit help->Browser()->anchorClicked(QUrl(other));
+        EXPECT_EQ(help->LinkNote().toStdString(),
+                  std::string("This link is not followed from the help window: ") + other);
+    }
     EXPECT_EQ(browser.opened.size(), 1u);
 
     // Escape closes it.

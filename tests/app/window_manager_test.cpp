@@ -3,6 +3,8 @@
 // back with xprop. Skipped when Xvfb or xprop is missing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <QScrollBar>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -115,7 +117,7 @@ class WindowManagerTest : public ::testing::Test {
         int ready[2];
         ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
         ASSERT_TRUE(server_.Start({xvfb_, "-displayfd", std::to_string(ready[1]), "-nolisten",
-                                   "tcp", "-screen", "0", "1024x768x24"},
+                                   "tcp", "-screen", "0", "1280x800x24"},
                                   ready[1]));
         close(ready[1]);
         pollfd wait = {ready[0], POLLIN, 0};
@@ -258,7 +260,9 @@ TEST_F(WindowManagerTest, F1ShowsTheHelpPageWithoutAWebBrowser) {
     setenv("PATH", nothing.path().c_str(), 1);
     CMainDialog dialog;
     QString text;
-    bool exposed = false, closed = false;
+    bool exposed = false, closed = false, apart = false;
+    int scrolls = -1;
+    std::string contents;
     testing_support::RunModal(dialog, [&] {
         QTest::keyClick(dialog.GetDlgItem(IDC_AREA_CODE), Qt::Key_F1);
         QPointer<CHelpWindow> help = app_.m_helpWindow;
@@ -266,11 +270,24 @@ TEST_F(WindowManagerTest, F1ShowsTheHelpPageWithoutAWebBrowser) {
         // A loaded machine may take its time to map the window.
         exposed = QTest::qWaitForWindowExposed(help.data(), 15000);
         text = help->Browser()->toPlainText();
+        // Beside the dialog, overlapping it nowhere, and every line of the page within its width.
+        WaitFor([&] { return !help->frameGeometry().intersects(dialog.frameGeometry()); });
+        apart = !help->frameGeometry().intersects(dialog.frameGeometry());
+        QApplication::processEvents();
+        scrolls = help->Browser()->horizontalScrollBar()->maximum();
+        // Its contents list's links go to its sections inside the window.
+        for (const char* section : {"sources", "daily", "messages"}) {
+            emit help->Browser()->anchorClicked(QUrl(QString("#") + section));
+            contents += help->Topic().toStdString() + " ";
+        }
         QTest::keyClick(help->Browser(), Qt::Key_Escape);
         closed = WaitFor([&] { return help == nullptr || !help->isVisible(); });
     });
     setenv("PATH", path.c_str(), 1);
     EXPECT_TRUE(exposed);
+    if (withManager_) EXPECT_TRUE(apart) << "the help window covers the dialog";
+    EXPECT_EQ(scrolls, 0) << "the page is wider than its window";
+    EXPECT_EQ(contents, "sources daily messages ");
     for (const char* field : {"Area code", "Forecast days", "Icon", "XML Template", "Download"}) {
         EXPECT_TRUE(text.contains(field)) << field;
     }

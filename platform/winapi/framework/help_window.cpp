@@ -8,8 +8,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +40,27 @@ class PageBrowser : public QTextBrowser {
 
 constexpr int kWidth = 560;
 constexpr int kHeight = 480;
+constexpr int kNarrowest = 320;  // a window narrower than this is no help beside its owner
+constexpr int kGap = 8;          // between the window and its owner
+
+// Where the window goes beside `owner` on its screen's free area: to its right when there is
+// room, else to its left, as wide as the room allows (up to kWidth); over it only when neither
+// side has room for kNarrowest.
+QRect PlaceBeside(const QRect& owner, const QRect& screen, QSize size) {
+    const int right = screen.right() - (owner.right() + kGap);
+    const int left = (owner.left() - kGap) - screen.left();
+    size.setHeight(std::min(size.height(), screen.height()));
+    const int top = std::clamp(owner.top(), screen.top(), screen.bottom() - size.height() + 1);
+    if (right >= kNarrowest || left >= kNarrowest) {
+        const bool toTheRight = right >= std::min(size.width(), kNarrowest * 2) || right >= left;
+        const int width = std::min(size.width(), toTheRight ? right : left);
+        const int x = toTheRight ? owner.right() + kGap + 1 : owner.left() - kGap - width;
+        return QRect(x, top, width, size.height());
+    }
+    return QRect(QPoint(std::clamp(owner.left(), screen.left(), screen.right() - size.width()),
+                        top),
+                 size);
+}
 
 }  // namespace
 
@@ -76,8 +101,31 @@ CHelpWindow::CHelpWindow(QWidget* owner, const QString& title)
 void CHelpWindow::ShowPage(const QString& html, const QString& topic) {
     m_topic = topic;
     m_browser->setHtml(html);
+    // Every line wraps at the window's width, preformatted ones too (a long address in a <pre>
+    // would need a horizontal scroll bar), a word without blanks wherever it must.
+    m_browser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextCursor cursor(m_browser->document());
+    for (QTextBlock block = m_browser->document()->begin(); block.isValid();
+         block = block.next()) {
+        if (!block.blockFormat().nonBreakableLines()) continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setNonBreakableLines(false);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+    m_browser->document()->setModified(false);
     m_linkNote->clear();
     m_linkNote->hide();
+    // Beside the dialog that asked, the first time it is shown; where the user moves it after.
+    if (!isVisible() && !m_placed && parentWidget() != nullptr) {
+        const QWidget* owner = parentWidget()->window();
+        const QScreen* screen = owner->screen();
+        if (screen != nullptr) {
+            setGeometry(PlaceBeside(owner->frameGeometry(), screen->availableGeometry(),
+                                    QSize(kWidth, kHeight)));
+        }
+        m_placed = true;
+    }
     show();
     raise();
     activateWindow();
@@ -110,8 +158,13 @@ void CHelpWindow::FollowLink(const QUrl& link) {
         return;
     }
     const QString scheme = link.scheme().toLower();
-    if (scheme != "http" && scheme != "https") return;  // the page links to nothing else
     const QString address = link.toString(QUrl::FullyEncoded);
+    if (scheme != "http" && scheme != "https") {
+        // Nothing but the page and the web is opened from here: not a mail, a file or another page.
+        m_linkNote->setText("This link is not followed from the help window: " + address);
+        m_linkNote->show();
+        return;
+    }
     if (QDesktopServices::openUrl(link)) {
         m_linkNote->setText("Opened in your web browser: " + address);
     } else {

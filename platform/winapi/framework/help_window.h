@@ -30,10 +30,12 @@ class CHelpWindow : public QDialog {
 
   private:
     // A link of the page: one into the page is followed here; a web address goes to the desktop's
-    // browser, and where none can open it the window shows the address to copy.
+    // browser, and where none can open it the window shows the address to copy; any other link
+    // (mail, a file, another page) is not followed, and the note says so.
     void FollowLink(const QUrl& link);
 
     QTextBrowser* m_browser;
     QLabel* m_linkNote;
     QString m_topic;
+    bool m_placed = false;  // placed beside its owner once
 };
