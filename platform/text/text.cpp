@@ -111,4 +111,13 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+long RoundHalfAway(double value) {
+    // Both exact: the cast cuts toward zero, and the rest lies within one of the value.
+    long whole = static_cast<long>(value);
+    double rest = value - static_cast<double>(whole);
+    if (rest >= 0.5) return whole + 1;
+    if (rest <= -0.5) return whole - 1;
+    return whole;
+}
+
 }  // namespace platform

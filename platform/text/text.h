@@ -56,4 +56,10 @@ std::string ShownLines(std::string_view text);
 // empty text when the path names no folder.
 std::string FolderOf(const std::string& path);
 
+// The whole number nearest to `value`, halves away from zero, as std::lround gives it, for a
+// finite value of less than 2^63 in size (the numbers read from a service's answer are bounded
+// before they are rounded). Here so that cirrovan-cli needs no libm: that one function was all it
+// took from it, and the library cost every run a load and a third of a megabyte of memory.
+long RoundHalfAway(double value);
+
 }  // namespace platform
