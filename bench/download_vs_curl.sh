@@ -82,9 +82,13 @@ INI
         rm -f weather.xml curl.out
         # shellcheck disable=SC2086  # the commands are split into words on purpose
         ${commands[$i]} >/dev/null || { echo "${names[$i]} failed against $url." >&2; exit 1; }
-        [ -s weather.xml ] || [ -s curl.out ] || { echo "${names[$i]} wrote nothing." >&2; exit 1; }
+        if [ "${names[$i]}" = "curl -s -o" ]; then
+            [ "$(stat -c %s curl.out 2>/dev/null)" = "$size" ] ||
+                { echo "curl did not get the whole answer." >&2; exit 1; }
+        else
+            [ -s weather.xml ] || { echo "${names[$i]} wrote no weather.xml." >&2; exit 1; }
+        fi
     done
-    [ "$(stat -c %s curl.out)" -eq "$size" ] || { echo "curl did not get the whole answer." >&2; exit 1; }
 
     # Rounds in alternating order, so that a drift of the machine's speed does not favour one
     # side; each ratio is the median over the rounds of the ratio of the medians.
