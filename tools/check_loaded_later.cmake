@@ -4,11 +4,32 @@
 # the loader would map and relocate it, and the libraries it brings along, at every start. ICU
 # the same, with one exception it cannot help: Qt's core library needs ICU itself, so the window
 # has it mapped from the start; there the program alone must not name it.
-# Run as cmake -DPROGRAMS=file[|file...] -P check_loaded_later.cmake.
+# Run as cmake -DPROGRAMS=file[|file...] -P check_loaded_later.cmake; with -DLIBRARY=libm it holds
+# them to not loading that library at all instead (cirrovan-cli, which uses none of libm).
 find_program(LDD ldd REQUIRED)
 find_program(READELF readelf REQUIRED)
 string(REPLACE "|" ";" programs "${PROGRAMS}")
 set(faults)
+if(LIBRARY)
+    foreach(program ${programs})
+        execute_process(COMMAND ${LDD} ${program} OUTPUT_VARIABLE listing RESULT_VARIABLE result
+                        ERROR_VARIABLE errors)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "ldd failed on ${program}: ${errors}")
+        endif()
+        string(REGEX MATCH "${LIBRARY}[.][^ \t\n]*" needed "${listing}")
+        if(needed)
+            list(APPEND faults "${program} has the loader map ${needed} at its start")
+        endif()
+    endforeach()
+    if(faults)
+        list(JOIN faults "\n  " text)
+        message(FATAL_ERROR "${LIBRARY} is loaded at the start:\n  ${text}")
+    endif()
+    list(LENGTH programs count)
+    message(STATUS "${LIBRARY}: none of ${count} programs loads it at its start")
+    return()
+endif()
 foreach(program ${programs})
     # ldd lists every shared object that the loader maps at the start, those of the libraries
     # included.

@@ -317,10 +317,10 @@ void ReadStation(const json& root, Station* reading) {
     }
     std::optional<double> distance;
     if (ReadNumber(*chosen, "distance", 0, 1e8, &distance) && distance.has_value()) {
-        reading->distanceMetres = std::lround(*distance);
+        reading->distanceMetres = platform::RoundHalfAway(*distance);
     }
     if (reading->distanceMetres > kBrightSkyNamedDistance) {
-        const long km = std::lround(static_cast<double>(reading->distanceMetres) / 1000);
+        const long km = platform::RoundHalfAway(static_cast<double>(reading->distanceMetres) / 1000);
         reading->remark = reading->station.empty()
                               ? "Bright Sky's forecast is of a station " + std::to_string(km) +
                                     " km away"
@@ -416,7 +416,7 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
         long whole = 0;
         if (WholeDegrees(day.high, true, celsius, &whole)) entry.high = whole;
         if (WholeDegrees(day.low, true, celsius, &whole)) entry.low = whole;
-        if (day.chance.has_value()) entry.chance = std::lround(*day.chance);
+        if (day.chance.has_value()) entry.chance = platform::RoundHalfAway(*day.chance);
         read.days.push_back(std::move(entry));
     }
     if (read.days.empty()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/text/text.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ bool WholeDegrees(double degrees, bool givenInCelsius, bool askedInCelsius, long
     if (!std::isfinite(degrees) || std::fabs(degrees) > kMostDegrees) return false;
     if (!givenInCelsius && askedInCelsius) degrees = (degrees - 32) * 5 / 9;
     if (givenInCelsius && !askedInCelsius) degrees = degrees * 9 / 5 + 32;
-    *whole = std::lround(degrees);
+    *whole = platform::RoundHalfAway(degrees);
     return true;
 }
 

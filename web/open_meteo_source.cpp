@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "buffers/shared_buffers.h"
+#include "platform/text/text.h"
 #include "resources/version_info.h"
 #include "web/service_json.h"
 #include "web/weather_codes.h"
@@ -66,7 +67,7 @@ bool ReadPercent(const json& value, std::optional<long>* number) {
     if (!value.is_number()) return false;
     double given = value.get<double>();
     if (!(given >= 0 && given <= 100)) return false;
-    *number = std::lround(given);
+    *number = platform::RoundHalfAway(given);
     return true;
 }
 

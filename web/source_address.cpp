@@ -236,8 +236,8 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
         found.longitude = *longitude;
         found.title = found.latitude + ", " + found.longitude;
         const PostalCode* nearest = NearestPostalCode(
-            static_cast<std::int32_t>(std::lround(std::strtod(latitude->c_str(), nullptr) * 1e4)),
-            static_cast<std::int32_t>(std::lround(std::strtod(longitude->c_str(), nullptr) * 1e4)));
+            static_cast<std::int32_t>(platform::RoundHalfAway(std::strtod(latitude->c_str(), nullptr) * 1e4)),
+            static_cast<std::int32_t>(platform::RoundHalfAway(std::strtod(longitude->c_str(), nullptr) * 1e4)));
         if (nearest != nullptr) found.zone = nearest->zone();
     } else {
         // The Download command appends the area code to the address: anywhere but after a zip=

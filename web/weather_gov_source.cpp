@@ -184,7 +184,7 @@ bool ReadChance(const json& period, long* chance) {
     if (!value->is_number()) return false;
     double percent = value->get<double>();
     if (!(percent >= 0 && percent <= 100)) return false;
-    *chance = std::lround(percent);
+    *chance = platform::RoundHalfAway(percent);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "zipcodes/zip_codes.h"
 
-#include <cmath>
 
 #include <algorithm>
 #include <iterator>
@@ -177,22 +176,34 @@ std::string PostalTitle(std::string_view country, const PostalCode& entry) {
     return place;
 }
 
+namespace {
+
+// The cosine of `degrees` from -90 to 90, to within 1e-7: a series, so that the program needs no
+// libm for it.
+double CosineOfLatitude(double degrees) {
+    const double x = degrees * 3.14159265358979323846 / 180;
+    const double x2 = x * x;
+    return 1 - x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90 * (1 - x2 / 132)))));
+}
+
+}  // namespace
+
 const PostalCode* NearestPostalCode(std::int32_t latitudeE4, std::int32_t longitudeE4) {
-    constexpr double kRadiansPerE4 = 3.14159265358979323846 / 180 / 10000;
-    const double latitude = latitudeE4 * kRadiansPerE4, longitude = longitudeE4 * kRadiansPerE4;
+    // Near places are all that counts: the distance on a plane that the latitude scales east to
+    // west (longitudes wrapped across the date line) orders them as the sphere does.
     const PostalCode* nearest = nullptr;
     double best = 0;
     for (const Country& country : kCountries) {
         for (const PostalCode& entry : TableOf(Key(country.letters[0], country.letters[1]))) {
-            // The haversine's square of half the chord: the same order as the distance.
-            const double dLat = entry.latitudeE4 * kRadiansPerE4 - latitude;
-            const double dLon = entry.longitudeE4 * kRadiansPerE4 - longitude;
-            const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                             std::cos(latitude) * std::cos(entry.latitudeE4 * kRadiansPerE4) *
-                                 std::sin(dLon / 2) * std::sin(dLon / 2);
-            if (nearest == nullptr || a < best) {
+            const double north = (entry.latitudeE4 - latitudeE4) / 1e4;
+            double east = (entry.longitudeE4 - longitudeE4) / 1e4;
+            if (east > 180) east -= 360;
+            if (east < -180) east += 360;
+            east *= CosineOfLatitude((entry.latitudeE4 + latitudeE4) / 2e4);
+            const double square = north * north + east * east;
+            if (nearest == nullptr || square < best) {
                 nearest = &entry;
-                best = a;
+                best = square;
             }
         }
     }

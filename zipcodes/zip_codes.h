@@ -42,7 +42,7 @@ std::string PostalTableCountry(std::string_view country);
 const PostalCode* FindPostalCode(std::string_view country, std::int32_t code);
 
 // The entry of any table whose coordinates lie nearest `latitudeE4`, `longitudeE4` (1/10000
-// degree), by the distance on the sphere; null only when there are no tables. A search of every
+// degree), by the distance on the ground; null only when there are no tables. A search of every
 // entry, for a place given by its coordinates.
 const PostalCode* NearestPostalCode(std::int32_t latitudeE4, std::int32_t longitudeE4);
 

@@ -115,4 +115,13 @@ std::string PathIn(const std::string& folder, const std::string& name) {
     return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+long RoundHalfAway(double value) {
+    // Both exact: the cast cuts toward zero, and the rest lies within one of the value.
+    long whole = static_cast<long>(value);
+    double rest = value - static_cast<double>(whole);
+    if (rest >= 0.5) return whole + 1;
+    if (rest <= -0.5) return whole - 1;
+    return whole;
+}
+
 }  // namespace platform

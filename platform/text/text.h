@@ -59,4 +59,10 @@ std::string FolderOf(const std::string& path);
 // `name` in `folder`: the two with one '/' between them ("/" and "a" give "/a").
 std::string PathIn(const std::string& folder, const std::string& name);
 
+// The whole number nearest to `value`, halves away from zero, as std::lround gives it, for a
+// finite value of less than 2^63 in size (the numbers read from a service's answer are bounded
+// before they are rounded). Here so that cirrovan-cli needs no libm: that one function was all it
+// took from it, and the library cost every run a load and a third of a megabyte of memory.
+long RoundHalfAway(double value);
+
 }  // namespace platform
