@@ -341,8 +341,12 @@ Update UpdateIn(const char* path, int folder, const std::string& name,
         close(fd);
         return Update::kAgain;
     }
-    bool ok = ReadOpenedFile(fd, sizeLimit, &bytes, error) && change(&bytes, error) &&
-              ReplaceIn(folder, name, bytes.data(), bytes.size(), wait, fd, error);
+    std::string before;
+    bool ok = ReadOpenedFile(fd, sizeLimit, &bytes, error) && (before = bytes, true) &&
+              change(&bytes, error) &&
+              // A change that leaves the text as it was writes nothing: the file is already new.
+              (bytes == before ||
+               ReplaceIn(folder, name, bytes.data(), bytes.size(), wait, fd, error));
     // The lock ends with the close, once the new contents are in place.
     return done(CloseAfter(fd, ok) || (ok && SystemFailure(error)));
 }

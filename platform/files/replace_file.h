@@ -38,7 +38,8 @@ using FileChange = std::function<bool(std::string* bytes, FileError* error)>;
 // `change` make its new contents of them and stores those as ReplaceFileContents does, holding
 // the file locked (LockWholeFile) from before the read until the new contents are in place:
 // another update, or a reader that locks (ReadLockedFile), sees the file as it was before or
-// after, never between, and two updates at once each keep the other's change. False, leaving the
+// after, never between, and two updates at once each keep the other's change. New contents the
+// same as the old are not written at all. False, leaving the
 // file as it was, when it could not be read, locked or written, or `change` refused; `*error`
 // says why.
 bool UpdateFileContents(const char* path, std::int64_t sizeLimit, const FileChange& change,

@@ -47,6 +47,32 @@ TEST(ReplaceFileContents, CreatesAndReplacesLeavingNoTemporaryFile) {
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }
 
+// An update that changes nothing writes nothing: the file is the same file, and no run's sync
+// is spent on it; one that changes it replaces it.
+TEST(UpdateFileContents, AChangeThatLeavesTheTextAsItWasWritesNothing) {
+    ScopedTempDir dir;
+    std::string path = dir.File("Cirrovan.ini");
+    ASSERT_TRUE(WriteBytes(path, "[Cirrovan]\r\nDays=3\r\n"));
+    auto inode = [&] {
+        struct stat status {};
+        stat(path.c_str(), &status);
+        return status.st_ino;
+    };
+    const auto before = inode();
+    platform::FileError error;
+    auto same = [](std::string*, platform::FileError*) { return true; };
+    ASSERT_TRUE(platform::UpdateFileContents(path.c_str(), 1 << 20, same, {}, &error));
+    EXPECT_EQ(inode(), before);
+    auto longer = [](std::string* bytes, platform::FileError*) {
+        *bytes += "AreaCode=12345\r\n";
+        return true;
+    };
+    ASSERT_TRUE(platform::UpdateFileContents(path.c_str(), 1 << 20, longer, {}, &error));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(ReadBytes(path), "[Cirrovan]\r\nDays=3\r\nAreaCode=12345\r\n");
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
 TEST(ReplaceFileContents, NewFilesFollowTheUmaskAndOldOnesKeepTheirMode) {
     ScopedTempDir dir;
     std::string path = dir.File("out.xml");
