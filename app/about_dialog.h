@@ -1,7 +1,7 @@
 // The About box: the program's name and version, who made it and what it does.
 #pragma once
 
-#include "platform/winapi/framework/dialog.h"
+#include "platform/framework/dialog.h"
 
 class CAboutDialog : public CDialog {
   public:

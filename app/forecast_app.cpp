@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "app/main_dialog.h"
-#include "download/download_command.h"
+#include "command/download_command.h"
 #include "platform/text/text.h"
 #include "platform/winapi/module.h"
-#include "platform/winapi/framework/message_box.h"
-#include "platform/winapi/framework/core/resources.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/core/resources.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/version_info.h"

@@ -1,7 +1,7 @@
 // The application object: starts the network layer, then runs the main dialog until it closes.
 #pragma once
 
-#include "platform/winapi/framework/win_app.h"
+#include "platform/framework/win_app.h"
 
 class CForecastApp : public CWinApp {
   public:

@@ -4,8 +4,8 @@
 
 #include <QIcon>
 
-#include "download/main_form.h"
-#include "platform/winapi/framework/dialog.h"
+#include "command/main_form.h"
+#include "platform/framework/dialog.h"
 
 class QFontMetrics;
 

@@ -11,8 +11,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "platform/winapi/framework/core/dialog_units.h"
-#include "platform/winapi/framework/core/resources.h"
+#include "platform/framework/core/dialog_units.h"
+#include "platform/framework/core/resources.h"
 
 namespace bench {
 

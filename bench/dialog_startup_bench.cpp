@@ -14,8 +14,8 @@
 
 #include "app/main_dialog.h"
 #include "bench/bare_dialog.h"
-#include "platform/winapi/framework/core/dialog_units.h"
-#include "platform/winapi/framework/core/resources.h"
+#include "platform/framework/core/dialog_units.h"
+#include "platform/framework/core/resources.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/winapi/framework/core/help_page_layout.h"
-#include "platform/winapi/framework/help_window.h"
+#include "platform/framework/core/help_page_layout.h"
+#include "platform/framework/help_window.h"
 
 namespace {
 

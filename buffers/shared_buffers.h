@@ -28,7 +28,7 @@ extern int PageLength;
 extern long PageStatus;
 
 // The forecast: written by the extractor; read by the writer and the Download command
-// (download/), which shows it and hands it to its callers.
+// (command/), which shows it and hands it to its callers.
 extern char ForecastText[kForecastTextSize];
 // The failed stage's message: written only through FormatErrorText, by whichever stage fails
 // (fetcher, extractor, writer); read by the Download command for its status line.

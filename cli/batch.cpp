@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "cli/options.h"
-#include "download/download_command.h"
-#include "download/main_form.h"
-#include "download/text_controls.h"
+#include "command/download_command.h"
+#include "command/main_form.h"
+#include "command/text_controls.h"
 #include "platform/http/http.h"
 #include "platform/winapi/module.h"
-#include "platform/winapi/framework/core/resources.h"
+#include "platform/framework/core/resources.h"
 #include "platform/text/text.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"

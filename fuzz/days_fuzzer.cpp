@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/winapi/framework/core/data_exchange.h"
+#include "platform/framework/core/data_exchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/winapi/framework/core/help_page_layout.h"
+#include "platform/framework/core/help_page_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     HelpPageRefusal refusal;

@@ -1,4 +1,4 @@
-#include "platform/winapi/framework/core/resources.h"
+#include "platform/framework/core/resources.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 

@@ -2,7 +2,7 @@
 // at start-up (AfxSetResourceTables(&ProgramResources())).
 #pragma once
 
-#include "platform/winapi/framework/core/resources.h"
+#include "platform/framework/core/resources.h"
 
 // Template `id` of the program's dialogs, or null.
 const DialogTemplate* ProgramDialogTemplate(int id);

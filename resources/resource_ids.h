@@ -1,5 +1,5 @@
 // Identifiers of the program's own resources and of its dialogs' controls. The framework's ids
-// (IDOK, ID_HELP, its strings) are in platform/resources.h.
+// (IDOK, ID_HELP, its strings) are in platform/framework/core/resources.h.
 #pragma once
 
 // Dialog templates and the icon.

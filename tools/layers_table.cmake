@@ -10,7 +10,7 @@ foreach(row ${rows})
     list(APPEND layers ${layer})
     set(allowed_${layer} ${layer} ${allowed})
 endforeach()
-# Longer names first, so that platform/winapi/framework/x.h belongs to platform/winapi/framework.
+# Longer names first, so that platform/framework/x.h belongs to platform/framework.
 list(SORT layers ORDER DESCENDING)
 
 # The layer of a path inside the tree, or "" when it lies in none.

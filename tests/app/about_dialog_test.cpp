@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/winapi/framework/core/dialog_units.h"
-#include "platform/winapi/framework/core/resources.h"
+#include "platform/framework/core/dialog_units.h"
+#include "platform/framework/core/resources.h"
 #include "tests/support/gui_test_support.h"
 
 namespace {

@@ -25,7 +25,7 @@
 
 #include "app/forecast_app.h"
 #include "app/main_dialog.h"
-#include "platform/winapi/framework/help_window.h"
+#include "platform/framework/help_window.h"
 #include "platform/winapi/profile.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/winapi/framework/help_window.h"
+#include "platform/framework/help_window.h"
 #include "tests/support/gui_test_support.h"
 #include "tests/support/temp_dir.h"
 

@@ -32,8 +32,8 @@
 #include <memory>
 
 #include "app/forecast_app.h"
-#include "platform/winapi/framework/help_window.h"
-#include "platform/winapi/framework/core/resources.h"
+#include "platform/framework/help_window.h"
+#include "platform/framework/core/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
 #include "tests/support/process.h"

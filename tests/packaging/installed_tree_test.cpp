@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/winapi/framework/core/executable_names.h"
+#include "platform/framework/core/executable_names.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 

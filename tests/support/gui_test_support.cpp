@@ -10,7 +10,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
-#include "platform/winapi/framework/dialog.h"
+#include "platform/framework/dialog.h"
 
 // Under LeakSanitizer: fontconfig, which Qt asks for the fonts, loses track of part of its
 // configuration as it loads it; on an X server, libdbus (which Qt's desktop integration starts)
