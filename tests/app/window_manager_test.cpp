@@ -285,7 +285,9 @@ TEST_F(WindowManagerTest, F1ShowsTheHelpPageWithoutAWebBrowser) {
     });
     setenv("PATH", path.c_str(), 1);
     EXPECT_TRUE(exposed);
-    if (withManager_) EXPECT_TRUE(apart) << "the help window covers the dialog";
+    if (withManager_) {
+        EXPECT_TRUE(apart) << "the help window covers the dialog";
+    }
     EXPECT_EQ(scrolls, 0) << "the page is wider than its window";
     EXPECT_EQ(contents, "sources daily messages ");
     for (const char* field : {"Area code", "Forecast days", "Icon", "XML Template", "Download"}) {
