@@ -5,29 +5,20 @@
 #include <map>
 #include <mutex>
 
+#include "platform/loader/library.h"
+
 namespace platform {
 
 namespace {
-
-// dlerror's words for the last failure of dlopen or dlsym, or `otherwise` when it has none.
-std::string LoaderWords(const char* otherwise) {
-    const char* words = dlerror();
-    return words != nullptr ? words : otherwise;
-}
 
 // Looks up `symbol` in `handle` into `*function`; false with a sentence in `*failure`.
 template <typename Function>
 bool Resolve(void* handle, const char* name, const char* symbol, Function* function,
              std::string* failure) {
-    dlerror();  // forgets an earlier failure, so that the words below are this lookup's
-    void* address = dlsym(handle, symbol);
-    if (address == nullptr) {
-        *failure = std::string(name) + " lacks the function " + symbol +
-                   ", which downloads need: " + LoaderWords("no such symbol");
-        return false;
-    }
-    *function = reinterpret_cast<Function>(address);
-    return true;
+    if (ResolveFunction(handle, symbol, function)) return true;
+    *failure = std::string(name) + " lacks the function " + symbol +
+               ", which downloads need: " + LoaderWords("no such symbol");
+    return false;
 }
 
 bool ResolveAll(void* handle, const char* name, CurlLibrary* curl, std::string* failure) {
@@ -63,14 +54,8 @@ bool Load(const char* name, CurlLibrary* curl, std::string* failure) {
     // not fit fails here, not in the middle of a request; the libraries it brings along bind
     // theirs when first called, as when libcurl was linked (RTLD_NOW, binding all of them at
     // once, made a whole download of cirrovan-cli 2 to 3 % slower).
-    void* handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
-    if (handle == nullptr) {
-        *failure = std::string(name) +
-                   ", the library that downloads go through, could not be "
-                   "loaded: " +
-                   LoaderWords("no reason given");
-        return false;
-    }
+    void* handle = OpenLibrary(name, "the library that downloads go through", failure);
+    if (handle == nullptr) return false;
     if (!ResolveAll(handle, name, curl, failure)) {
         dlclose(handle);
         return false;

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/loader/library.h"
+
 namespace platform {
 namespace {
 
@@ -38,11 +40,6 @@ constexpr char kAnyVersionName[] = "libicui18n.so";
 // The longest text passed to ICU at once, in UTF-16 units.
 constexpr std::size_t kMostUnits = 1 << 20;
 
-std::string LoaderWords(const char* otherwise) {
-    const char* words = dlerror();
-    return words != nullptr ? words : otherwise;
-}
-
 // The suffix that ICU's functions carry in the library behind `handle`: "_72" for the file
 // libicui18n.so.72.1, whatever name it was loaded by; empty when its file name has no version.
 std::string VersionSuffix(void* handle) {
@@ -64,10 +61,7 @@ std::string VersionSuffix(void* handle) {
 
 template <typename Function>
 bool Resolve(void* handle, const std::string& symbol, Function* function) {
-    void* address = dlsym(handle, symbol.c_str());
-    if (address == nullptr) return false;
-    *function = reinterpret_cast<Function>(address);
-    return true;
+    return ResolveFunction(handle, symbol.c_str(), function);
 }
 
 // Resolves the functions in `handle`, with the version's suffix or, for an ICU built without
@@ -90,14 +84,9 @@ bool ResolveAll(void* handle, const char* name, IcuFunctions* icu, std::string* 
 bool Load(const char* name, IcuFunctions* icu, std::string* failure) {
     // Bound lazily, as a linked library would be: ICU's own libraries bind their symbols when
     // first called, and those called here are looked up below.
-    void* handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
-    if (handle == nullptr) {
-        *failure = std::string(name) +
-                   ", the library that spells other scripts in Latin letters, could not be "
-                   "loaded: " +
-                   LoaderWords("no reason given");
-        return false;
-    }
+    void* handle =
+        OpenLibrary(name, "the library that spells other scripts in Latin letters", failure);
+    if (handle == nullptr) return false;
     if (!ResolveAll(handle, name, icu, failure)) {
         dlclose(handle);
         return false;
