@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times the whole process of each program, from its start to its exit, against its floor:
-# `cirrovan-cli --version` against `curl --version` (a program on the same libcurl and OpenSSL),
+# `cirrovan-cli --version` against `curl --version` (a program on libcurl too),
 # and the window to its first paint (bench/first_paint_window, the program's whole start-up)
 # against a bare Qt program showing the same controls (bench/first_paint_bare), on Qt's
 # offscreen platform. Wall time with hyperfine, peak memory with GNU time, and the dynamic

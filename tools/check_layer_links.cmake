@@ -110,9 +110,10 @@ endforeach()
 # libcurl is loaded when the first request starts (platform/http/curl_library.cpp), not linked, so
 # neither a link line nor an undefined curl_ symbol shows who uses it. What does is the name it is
 # loaded by, which the library that loads it holds among its bytes. platform/http/ alone may use
-# it: another layer's library holds no "libcurl.so", needs no curl_ symbol (it would be linking
-# libcurl after all), and no other layer's CMakeLists.txt names CURL::libcurl; and its library
-# does hold the name, so that the check keeps seeing where libcurl is used.
+# it: another layer's library holds no "libcurl.so" nor "libcurl-gnutls.so", needs no curl_
+# symbol (it would be linking libcurl after all), and no other layer's CMakeLists.txt names
+# CURL::libcurl; and its library does hold the name, so that the check keeps seeing where
+# libcurl is used.
 set(libcurl_layer platform/http)
 foreach(layer ${folders})
     if(NOT layer STREQUAL libcurl_layer AND lists_${layer} MATCHES "CURL::")
@@ -124,7 +125,7 @@ foreach(target ${libraries})
     set(layer ${layer_of_${target}})
     set(holds FALSE)
     foreach(file ${files_${target}})
-        file(STRINGS ${file} names REGEX "libcurl\\.so" LIMIT_COUNT 1)
+        file(STRINGS ${file} names REGEX "libcurl(-[a-z]+)?\\.so" LIMIT_COUNT 1)
         if(names)
             set(holds TRUE)
         endif()
@@ -141,7 +142,7 @@ foreach(target ${libraries})
 endforeach()
 if(NOT libcurl_seen)
     list(APPEND faults "no library of ${libcurl_layer}/ holds the name libcurl is loaded by "
-                       "(libcurl.so...): this check no longer sees where libcurl is used")
+                       "(libcurl-gnutls.so...): this check no longer sees where libcurl is used")
 endif()
 
 if(faults)

@@ -2,8 +2,8 @@
 // session, open the address (the request is sent and its response headers received), look at
 // the raw headers, read the body once, close the request and the session.
 //
-// libcurl is not linked: the first session loads it (libcurl.so.4), so that a start that makes
-// no request never maps it and the libraries it brings along.
+// libcurl is not linked: the first session loads it (libcurl-gnutls.so.4), so that a start that
+// makes no request never maps it and the libraries it brings along.
 //
 // Every step returns a libcurl result code: CURLE_OK (0) on success. Failures of libcurl's multi
 // interface, which drives the transfer, are reported as the nearest easy-interface code.
@@ -36,9 +36,9 @@ struct HttpLimits {
     // A PEM file of the authorities to trust for https, for a server whose certificate is its
     // own (the tests' servers); empty: the system's. The peer and its name are checked either way.
     std::string authorities;
-    // The library that libcurl is loaded from, as dlopen looks it up; empty: libcurl.so.4, the
-    // one whose headers the build uses. Another name only for tests that see a library that
-    // cannot be loaded reported.
+    // The library that libcurl is loaded from, as dlopen looks it up; empty: kLibcurlName,
+    // libcurl-gnutls.so.4. Another name only for tests that see a library that cannot be loaded
+    // reported.
     std::string libcurl;
 };
 
@@ -63,9 +63,9 @@ struct HttpRequest;  // one GET, from its response headers to the end of its bod
 // first one loads and starts libcurl (HttpLimits::libcurl), for the process's life. When that
 // fails (no such library, one that lacks a function, or does not start): CURLE_FAILED_INIT, and
 // HttpFailureText(nullptr, CURLE_FAILED_INIT) gives a sentence that names the library and says
-// why in the loader's words ("libcurl.so.4, the library that downloads go through, could not be
-// loaded: libcurl.so.4: cannot open shared object file: No such file or directory"). A later
-// session tries again.
+// why in the loader's words ("libcurl-gnutls.so.4, the library that downloads go through, could
+// not be loaded: libcurl-gnutls.so.4: cannot open shared object file: No such file or
+// directory"). A later session tries again.
 int HttpOpenSession(const char* agent, const HttpLimits& limits, HttpSession** session);
 
 // Sends a GET for `address` (used as it stands; http, https and file addresses) and waits until
