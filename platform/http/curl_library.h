@@ -12,8 +12,8 @@ namespace platform {
 
 // The soname of the libcurl that requests go through: Debian's GnuTLS build (libcurl3-gnutls),
 // with the same interface as the headers the build uses. Its TLS library starts in its own
-// constructors; the OpenSSL build (libcurl.so.4) also maps libcrypto and starts OpenSSL, reading
-// openssl.cnf, in curl_global_init: a seventh of a download's instructions, 3 MiB of memory.
+// constructors; the OpenSSL build (libcurl.so.4) starts OpenSSL as well, reading openssl.cnf, in
+// curl_global_init: over 2 M instructions, an eighth of a download's.
 inline constexpr char kLibcurlName[] = "libcurl-gnutls.so.4";
 
 // The functions of libcurl that the requests call, resolved in one loaded copy of it.
