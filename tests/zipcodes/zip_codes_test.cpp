@@ -81,9 +81,6 @@ TEST(PostalCodes, ACodeIsLookedUpInItsOwnCountryOnly) {
     }
     EXPECT_EQ(PostalTableCountry("gu"), "US");
     EXPECT_EQ(PostalTableCountry("se"), "SE");
-    EXPECT_EQ(PostalCountryList(),
-              "CR, CZ, DE, DO, DZ, EE, ES, FI, GT, HR, IT, KR, LK, LT, MA, MC, MY, PK, SE, SK, "
-              "SM, TH, TR, UA, US, UY, VA");
 }
 
 // The binary search needs the order; the generator promises each code once, with a place, a

@@ -1,0 +1,145 @@
+// The list of countries that have a table (zipcodes/countries.txt) is the program's: its lookup
+// holds every country of the list and no other, and every text that counts or lists them says
+// what the list says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "resources/version_info.h"
+#include "tests/support/temp_dir.h"
+#include "zipcodes/zip_codes.h"
+
+namespace {
+
+using testing_support::ReadBytes;
+
+// A file of the source tree.
+std::string Source(const std::string& path) {
+    return ReadBytes(std::string(CIRROVAN_TEST_DATA) + "/../../" + path);
+}
+
+struct ListedCountry {
+    std::string letters;
+    std::vector<std::string> joined;  // the letters of the files that join its table
+};
+
+// The rows of the list as its head describes them: letters first, the joined files sixth.
+std::vector<ListedCountry> ListedCountries() {
+    std::vector<ListedCountry> countries;
+    std::istringstream lines(Source("zipcodes/countries.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream cells(line);
+        std::vector<std::string> cell{std::istream_iterator<std::string>(cells), {}};
+        if (cell.empty()) continue;
+        EXPECT_EQ(cell.size(), 7u) << line;
+        ListedCountry country{cell[0], {}};
+        std::istringstream joined(cell.size() > 5 && cell[5] != "-" ? cell[5] : "");
+        for (std::string letters; std::getline(joined, letters, ',');) {
+            country.joined.push_back(letters);
+        }
+        countries.push_back(country);
+    }
+    return countries;
+}
+
+std::set<std::string> Letters(const std::vector<ListedCountry>& countries) {
+    std::set<std::string> letters;
+    for (const ListedCountry& country : countries) letters.insert(country.letters);
+    return letters;
+}
+
+TEST(CountryList, TheLookupHoldsTheListsCountriesAndNoOther) {
+    const std::vector<ListedCountry> countries = ListedCountries();
+    ASSERT_GT(countries.size(), 1u);
+    std::string list;
+    for (const std::string& letters : Letters(countries)) {
+        list += (list.empty() ? "" : ", ") + letters;
+    }
+    EXPECT_EQ(PostalCountryList(), list);
+    for (const ListedCountry& country : countries) {
+        EXPECT_EQ(PostalTableCountry(country.letters), country.letters);
+        const auto table = PostalCodeTable(country.letters);
+        EXPECT_FALSE(table.empty()) << country.letters;
+        for (const std::string& joined : country.joined) {
+            EXPECT_EQ(PostalTableCountry(joined), country.letters) << joined;
+            EXPECT_EQ(PostalCodeTable(joined).data(), table.data()) << joined;
+        }
+        // No two countries share a table.
+        for (const ListedCountry& other : countries) {
+            if (&other != &country) {
+                EXPECT_NE(PostalCodeTable(other.letters).data(), table.data())
+                    << country.letters << " " << other.letters;
+            }
+        }
+    }
+}
+
+// The words of a document, its line breaks and runs of blanks as one blank.
+std::string Words(const std::string& path) {
+    return std::regex_replace(Source(path), std::regex(R"([ \t\r\n]+)"), " ");
+}
+
+// Every count of the other countries and every list of country letters in the texts is the
+// list's: all of its countries, those besides the US, or the files joining one's table.
+TEST(CountryList, EveryTextCountsAndListsTheListsCountries) {
+    const std::vector<ListedCountry> countries = ListedCountries();
+    const std::set<std::string> all = Letters(countries);
+    std::set<std::string> others = all;
+    others.erase("US");
+    std::vector<std::set<std::string>> lists = {all, others};
+    for (const ListedCountry& country : countries) {
+        if (!country.joined.empty()) lists.emplace_back(country.joined.begin(), country.joined.end());
+    }
+    const std::string count = std::to_string(others.size());
+    EXPECT_NE(std::string(kTableCredits).find("of " + count + " other countries"),
+              std::string::npos)
+        << kTableCredits;
+
+    const std::regex counted(R"(\b(\d+) other countries)");
+    const std::regex listed(R"(\b[A-Z]{2}(, [A-Z]{2}){3,}(,? and [A-Z]{2})?\b)");
+    const struct {
+        const char* path;
+        bool counts, lists;  // whether the text counts the countries, and lists them
+    } texts[] = {
+        {"README.md", true, true},
+        {"packaging/cirrovan.1", true, false},
+        {"packaging/cirrovan-cli.1", true, true},
+        {"packaging/copyright", false, true},
+        {"packaging/net.example.Cirrovan.metainfo.xml", true, false},
+        {"docs/cirrovan.html", true, true},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.path);
+        const std::string words = Words(text.path);
+        ASSERT_FALSE(words.empty());
+        int counts = 0;
+        for (auto match = std::sregex_iterator(words.begin(), words.end(), counted);
+             match != std::sregex_iterator(); ++match, ++counts) {
+            EXPECT_EQ((*match)[1].str(), count) << match->str();
+        }
+        EXPECT_EQ(counts > 0, text.counts);
+        int wholeLists = 0;
+        for (auto match = std::sregex_iterator(words.begin(), words.end(), listed);
+             match != std::sregex_iterator(); ++match) {
+            std::set<std::string> letters;
+            const std::string found = match->str();
+            const std::regex pair(R"([A-Z]{2})");
+            for (auto at = std::sregex_iterator(found.begin(), found.end(), pair);
+                 at != std::sregex_iterator(); ++at) {
+                letters.insert(at->str());
+            }
+            EXPECT_NE(std::find(lists.begin(), lists.end(), letters), lists.end()) << found;
+            wholeLists += letters == all || letters == others;
+        }
+        EXPECT_EQ(wholeLists > 0, text.lists);
+    }
+}
+
+}  // namespace
