@@ -122,7 +122,7 @@ TEST(CountryList, EveryTextCountsAndListsTheListsCountries) {
         int counts = 0;
         for (auto match = std::sregex_iterator(words.begin(), words.end(), counted);
              match != std::sregex_iterator(); ++match, ++counts) {
-            EXPECT_EQ((*match)[1].str(), count) << match->str();
+            EXPECT_EQ((*match)[1].str(), count) << match->str() << ": not the list's count";
         }
         EXPECT_EQ(counts > 0, text.counts);
         int wholeLists = 0;
@@ -135,7 +135,8 @@ TEST(CountryList, EveryTextCountsAndListsTheListsCountries) {
                  at != std::sregex_iterator(); ++at) {
                 letters.insert(at->str());
             }
-            EXPECT_NE(std::find(lists.begin(), lists.end(), letters), lists.end()) << found;
+            EXPECT_NE(std::find(lists.begin(), lists.end(), letters), lists.end())
+                << found << " is not the list's " << PostalCountryList();
             wholeLists += letters == all || letters == others;
         }
         EXPECT_EQ(wholeLists > 0, text.lists);

@@ -72,7 +72,7 @@ TEST(PostalCodes, ACodeIsLookedUpInItsOwnCountryOnly) {
         EXPECT_EQ(FindPostalCode("US", missing), nullptr) << missing;
     }
     // Letters of no table: two of no country, three, a digit, none.
-    for (const char* country : {"XX", "DEU", "D1", "", "FR", "U"}) {
+    for (const char* country : {"XX", "DEU", "D1", "", "GB", "U"}) {
         bool known = true;
         EXPECT_TRUE(PostalCodeTable(country, &known).empty()) << country;
         EXPECT_FALSE(known) << country;
