@@ -87,15 +87,16 @@ std::string Words(const std::string& path) {
 }
 
 // Every count of the other countries and every list of country letters in the texts is the
-// list's: all of its countries, those besides the US, or the files joining one's table.
+// list's: all of its countries (the copyright file's, those besides the US, which it names
+// apart), or the files that join one's table.
 TEST(CountryList, EveryTextCountsAndListsTheListsCountries) {
     const std::vector<ListedCountry> countries = ListedCountries();
     const std::set<std::string> all = Letters(countries);
     std::set<std::string> others = all;
     others.erase("US");
-    std::vector<std::set<std::string>> lists = {all, others};
+    std::vector<std::set<std::string>> joined;
     for (const ListedCountry& country : countries) {
-        if (!country.joined.empty()) lists.emplace_back(country.joined.begin(), country.joined.end());
+        if (!country.joined.empty()) joined.emplace_back(country.joined.begin(), country.joined.end());
     }
     const std::string count = std::to_string(others.size());
     EXPECT_NE(std::string(kTableCredits).find("of " + count + " other countries"),
@@ -104,16 +105,18 @@ TEST(CountryList, EveryTextCountsAndListsTheListsCountries) {
 
     const std::regex counted(R"(\b(\d+) other countries)");
     const std::regex listed(R"(\b[A-Z]{2}(, [A-Z]{2}){3,}(,? and [A-Z]{2})?\b)");
+    const std::set<std::string> none;
     const struct {
         const char* path;
-        bool counts, lists;  // whether the text counts the countries, and lists them
+        bool counts;                           // whether the text counts the other countries
+        const std::set<std::string>& listing;  // the countries it lists; none when it lists none
     } texts[] = {
-        {"README.md", true, true},
-        {"packaging/cirrovan.1", true, false},
-        {"packaging/cirrovan-cli.1", true, true},
-        {"packaging/copyright", false, true},
-        {"packaging/net.example.Cirrovan.metainfo.xml", true, false},
-        {"docs/cirrovan.html", true, true},
+        {"README.md", true, all},
+        {"packaging/cirrovan.1", true, none},
+        {"packaging/cirrovan-cli.1", true, all},
+        {"packaging/copyright", false, others},
+        {"packaging/net.example.Cirrovan.metainfo.xml", true, none},
+        {"docs/cirrovan.html", true, all},
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text.path);
@@ -125,7 +128,7 @@ TEST(CountryList, EveryTextCountsAndListsTheListsCountries) {
             EXPECT_EQ((*match)[1].str(), count) << match->str() << ": not the list's count";
         }
         EXPECT_EQ(counts > 0, text.counts);
-        int wholeLists = 0;
+        int listings = 0;
         for (auto match = std::sregex_iterator(words.begin(), words.end(), listed);
              match != std::sregex_iterator(); ++match) {
             std::set<std::string> letters;
@@ -135,11 +138,14 @@ TEST(CountryList, EveryTextCountsAndListsTheListsCountries) {
                  at != std::sregex_iterator(); ++at) {
                 letters.insert(at->str());
             }
-            EXPECT_NE(std::find(lists.begin(), lists.end(), letters), lists.end())
-                << found << " is not the list's " << PostalCountryList();
-            wholeLists += letters == all || letters == others;
+            if (!text.listing.empty() && letters == text.listing) {
+                ++listings;
+            } else {
+                EXPECT_NE(std::find(joined.begin(), joined.end(), letters), joined.end())
+                    << found << " is not the list's " << PostalCountryList();
+            }
         }
-        EXPECT_EQ(wholeLists > 0, text.lists);
+        EXPECT_EQ(listings > 0, !text.listing.empty());
     }
 }
 
