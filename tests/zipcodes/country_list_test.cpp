@@ -27,9 +27,11 @@ std::string Source(const std::string& path) {
 struct ListedCountry {
     std::string letters;
     std::vector<std::string> joined;  // the letters of the files that join its table
+    std::size_t columns;
 };
 
-// The rows of the list as its head describes them: letters first, the joined files sixth.
+// The rows of the list as its head describes them: letters first, the joined files sixth. Read
+// before the tests run, to name them: what is wrong with a row is the row's test's to say.
 std::vector<ListedCountry> ListedCountries() {
     std::vector<ListedCountry> countries;
     std::istringstream lines(Source("zipcodes/countries.txt"));
@@ -38,8 +40,7 @@ std::vector<ListedCountry> ListedCountries() {
         std::istringstream cells(line);
         std::vector<std::string> cell{std::istream_iterator<std::string>(cells), {}};
         if (cell.empty()) continue;
-        EXPECT_EQ(cell.size(), 7u) << line;
-        ListedCountry country{cell[0], {}};
+        ListedCountry country{cell[0], {}, cell.size()};
         std::istringstream joined(cell.size() > 5 && cell[5] != "-" ? cell[5] : "");
         for (std::string letters; std::getline(joined, letters, ',');) {
             country.joined.push_back(letters);
@@ -63,23 +64,50 @@ TEST(CountryList, TheLookupHoldsTheListsCountriesAndNoOther) {
         list += (list.empty() ? "" : ", ") + letters;
     }
     EXPECT_EQ(PostalCountryList(), list);
-    for (const ListedCountry& country : countries) {
-        EXPECT_EQ(PostalTableCountry(country.letters), country.letters);
-        const auto table = PostalCodeTable(country.letters);
-        EXPECT_FALSE(table.empty()) << country.letters;
-        for (const std::string& joined : country.joined) {
-            EXPECT_EQ(PostalTableCountry(joined), country.letters) << joined;
-            EXPECT_EQ(PostalCodeTable(joined).data(), table.data()) << joined;
-        }
-        // No two countries share a table.
-        for (const ListedCountry& other : countries) {
-            if (&other != &country) {
-                EXPECT_NE(PostalCodeTable(other.letters).data(), table.data())
-                    << country.letters << " " << other.letters;
-            }
+}
+
+// What every country of the list keeps: its letters, in either case, and those of the files
+// that join it name its table and no other's; the binary search needs the order, and the tool
+// promises each code once, with a place, a coordinate in range and a zone.
+class ListedCountryTest : public testing::TestWithParam<ListedCountry> {};
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+TEST_P(ListedCountryTest, ItsLettersNameItsTableWhole) {
+    const ListedCountry& country = GetParam();
+    EXPECT_EQ(country.columns, 7u);
+    const auto table = PostalCodeTable(country.letters);
+    ASSERT_FALSE(table.empty());
+    std::vector<std::string> names = {country.letters, Lower(country.letters)};
+    names.insert(names.end(), country.joined.begin(), country.joined.end());
+    for (const std::string& name : names) {
+        EXPECT_EQ(PostalTableCountry(name), country.letters) << name;
+        EXPECT_EQ(PostalCodeTable(name).data(), table.data()) << name;
+    }
+    for (const ListedCountry& other : ListedCountries()) {
+        if (other.letters != country.letters) {
+            EXPECT_NE(PostalCodeTable(other.letters).data(), table.data()) << other.letters;
         }
     }
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        ASSERT_LT(table[i - 1].code, table[i].code) << i;
+    }
+    for (const PostalCode& entry : table) {
+        ASSERT_TRUE(entry.code > 0 && entry.code <= 99999) << entry.code;
+        ASSERT_TRUE(entry.latitudeE4 >= -900000 && entry.latitudeE4 <= 900000) << entry.code;
+        ASSERT_TRUE(entry.longitudeE4 >= -1800000 && entry.longitudeE4 <= 1800000) << entry.code;
+        ASSERT_NE(std::string(entry.place()), "") << entry.code;
+        ASSERT_NE(std::string(entry.zone()).find('/'), std::string::npos) << entry.code;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, ListedCountryTest, testing::ValuesIn(ListedCountries()),
+                         [](const testing::TestParamInfo<ListedCountry>& row) {
+                             return row.param.letters;
+                         });
 
 // The words of a document, its line breaks and runs of blanks as one blank.
 std::string Words(const std::string& path) {
@@ -96,7 +124,9 @@ TEST(CountryList, EveryTextCountsAndListsTheListsCountries) {
     others.erase("US");
     std::vector<std::set<std::string>> joined;
     for (const ListedCountry& country : countries) {
-        if (!country.joined.empty()) joined.emplace_back(country.joined.begin(), country.joined.end());
+        if (!country.joined.empty()) {
+            joined.emplace_back(country.joined.begin(), country.joined.end());
+        }
     }
     const std::string count = std::to_string(others.size());
     EXPECT_NE(std::string(kTableCredits).find("of " + count + " other countries"),
