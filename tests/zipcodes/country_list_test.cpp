@@ -69,6 +69,8 @@ TEST(CountryList, TheLookupHoldsTheListsCountriesAndNoOther) {
 // What every country of the list keeps: its letters, in either case, and those of the files
 // that join it name its table and no other's; the binary search needs the order, and the tool
 // promises each code once, with a place, a coordinate in range and a zone.
+void PrintTo(const ListedCountry& country, std::ostream* out) { *out << country.letters; }
+
 class ListedCountryTest : public testing::TestWithParam<ListedCountry> {};
 
 std::string Lower(std::string text) {
