@@ -2,56 +2,68 @@
 """Makes the postal code tables (zipcodes/postal_*.inc) from GeoNames' postal code files.
 
 Run by tools/update-zip-codes, which fetches the files and the zone lookup; see there. Reads:
+  zipcodes/countries.txt the countries that have a table, with the columns of their files
   SOURCE_DIR/CC.txt     one country's file, tab-separated, UTF-8 (GeoNames' own layout)
   ZONES                 a program that reads "latitude longitude" lines and writes a zone name
                         for each (node with the pinned boundary lookup)
 and writes zipcodes/postal_names.inc, zipcodes/postal_CC.inc for each table, and a summary on
-stdout that the wrapper puts into zipcodes/README.md.
+stdout that the wrapper puts into zipcodes/README.md. With --files alone, it writes the letters
+of the files it reads instead.
 """
 import collections
 import math
+import os
+import re
 import subprocess
 import sys
 import unicodedata
 
-# The countries whose codes have five digits, each with the columns its title is made of. Columns
-# of GeoNames' files: 0 country, 1 code, 2 place, 3 admin name 1, 4 admin code 1, 5 admin name 2,
-# 6 admin code 2, 7 admin name 3, 8 admin code 3, 9 latitude, 10 longitude, 11 accuracy.
-#   place:  the column of the place's name
-#   region: the column of its region; an empty value falls back to admin name 1
-#   fix:    a change of the texts (see FIXES)
-COUNTRIES = {
-    "US": dict(place=2, region=4),
-    "DE": dict(place=2, region=3),
-    "IT": dict(place=2, region=6),
-    "ES": dict(place=2, region=5),
-    "FI": dict(place=2, region=3),
-    "SE": dict(place=2, region=3),
-    "CZ": dict(place=2, region=5),
-    "SK": dict(place=2, region=5),
-    "HR": dict(place=2, region=3),
-    "EE": dict(place=2, region=3),
-    "LT": dict(place=2, region=5),
-    "TR": dict(place=5, region=3),
-    "UA": dict(place=2, region=3, fix="ua"),
-    "KR": dict(place=2, region=3),
-    "MY": dict(place=2, region=3),
-    "TH": dict(place=2, region=3),
-    "PK": dict(place=2, region=3),
-    "LK": dict(place=2, region=5),
-    "DZ": dict(place=2, region=3),
-    "MA": dict(place=2, region=5),
-    "CR": dict(place=2, region=5),
-    "DO": dict(place=2, region=None),
-    "GT": dict(place=2, region=3, fix="gt"),
-    "UY": dict(place=2, region=3),
-    "MC": dict(place=3, region=None),
-    "SM": dict(place=2, region=None),
-    "VA": dict(place=2, region=None),
-}
-# The US territories that GeoNames keeps out of its US file: their codes join the US table, with
-# the USPS letters (the file's name) as the state. MH's codes are in the US file already.
-TERRITORIES = ["PR", "GU", "VI", "MP", "FM", "AS", "PW", "MH"]
+# The list of the countries that have a table (see its head for the columns).
+COUNTRY_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zipcodes",
+                            "countries.txt")
+TITLES = {"comma", "parentheses", "slash", "region-first"}
+FIXES = {"ua", "gt"}
+
+
+def read_countries(path=COUNTRY_LIST):
+    """The list's countries in its order, each letters -> dict(place, region, fix, joined, as);
+    exits naming the line of a fault."""
+    countries, named = {}, set()
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if line.startswith("#") or not line.strip():
+                continue
+            cells = line.split()
+
+            def fault(why):
+                sys.exit(f"{path}:{number}: {why}: {line.strip()!r}")
+
+            if len(cells) != 7:
+                fault(f"{len(cells)} columns where a country has 7")
+            letters, place, region, title, fix, joined, joined_as = cells
+            joined = [] if joined == "-" else joined.split(",")
+            for name in [letters] + joined:
+                if not re.fullmatch("[A-Z]{2}", name):
+                    fault(f"{name!r} is not two capital letters")
+                if name in named:
+                    fault(f"{name} is named twice")
+                named.add(name)
+            if not place.isdigit() or not (region == "-" or region.isdigit()):
+                fault("the place and the region are column numbers (the region may be -)")
+            if title not in TITLES:
+                fault(f"the title is one of {', '.join(sorted(TITLES))}")
+            if fix != "-" and fix not in FIXES:
+                fault(f"the fix is - or one of {', '.join(sorted(FIXES))}")
+            if (joined_as not in ("letters", "region")) if joined else joined_as != "-":
+                fault("a row with joined files says letters or region, one without -")
+            countries[letters] = dict(place=int(place),
+                                      region=None if region == "-" else int(region),
+                                      fix=None if fix == "-" else fix, joined=joined,
+                                      joined_as=joined_as)
+    if "US" not in countries:
+        sys.exit(f"{path}: the US has no line")
+    return countries
+
 
 # Ukraine's regions come in Latin letters beside Cyrillic places: the region as Ukrainians write it.
 UA_REGIONS = {
@@ -152,15 +164,28 @@ def merge(rows):
     return entries
 
 
-def us_entries(path):
+def us_entries(path, config):
     """The US file as the table always read it: of a code given twice (a military post office
     beside a town), the first row with a state code, with that row's coordinates."""
     entries = {}
-    rows = read_rows(path, "US", COUNTRIES["US"])
+    rows = read_rows(path, "US", config)
     for code, place, state, latitude, longitude in sorted(
             rows, key=lambda r: (r[0], r[2] == "")):
         if code not in entries:
             entries[code] = [code, e4(latitude), e4(longitude), place, state]
+    return entries
+
+
+def table_of(source_dir, country, config):
+    """The entries of one table: the country's file, then the files that join it."""
+    path = f"{source_dir}/{country}.txt"
+    entries = (us_entries(path, config) if country == "US"
+               else merge(read_rows(path, country, config)))
+    for joined in config["joined"]:
+        state = joined if config["joined_as"] == "letters" else None
+        for code, entry in merge(read_rows(f"{source_dir}/{joined}.txt", joined, config,
+                                           state=state)).items():
+            entries.setdefault(code, entry)  # the country's own rows stand (the US's of MH)
     return entries
 
 
@@ -195,16 +220,15 @@ def quoted(text):
 
 
 def main():
+    countries = read_countries()
+    if sys.argv[1:] == ["--files"]:
+        # The letters of every file the tables are made from, for the wrapper to fetch.
+        print(" ".join(c for country, config in countries.items()
+                       for c in [country] + config["joined"]))
+        return
     source_dir, zone_command, out_dir, source_note = sys.argv[1:5]
-    tables = {}
-    tables["US"] = us_entries(f"{source_dir}/US.txt")
-    for territory in TERRITORIES:
-        for code, entry in merge(read_rows(f"{source_dir}/{territory}.txt", territory,
-                                           COUNTRIES["US"], state=territory)).items():
-            tables["US"].setdefault(code, entry)  # the US file's rows stand (MH)
-    for country, config in COUNTRIES.items():
-        if country != "US":
-            tables[country] = merge(read_rows(f"{source_dir}/{country}.txt", country, config))
+    tables = {country: table_of(source_dir, country, config)
+              for country, config in countries.items()}
 
     # Each entry's zone, by one lookup over every centre.
     points = [(c, code) for c in tables for code in sorted(tables[c])]

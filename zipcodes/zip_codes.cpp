@@ -7,33 +7,6 @@
 namespace {
 
 #include "zipcodes/postal_names.inc"
-#include "zipcodes/postal_US.inc"
-#include "zipcodes/postal_CR.inc"
-#include "zipcodes/postal_CZ.inc"
-#include "zipcodes/postal_DE.inc"
-#include "zipcodes/postal_DO.inc"
-#include "zipcodes/postal_DZ.inc"
-#include "zipcodes/postal_EE.inc"
-#include "zipcodes/postal_ES.inc"
-#include "zipcodes/postal_FI.inc"
-#include "zipcodes/postal_GT.inc"
-#include "zipcodes/postal_HR.inc"
-#include "zipcodes/postal_IT.inc"
-#include "zipcodes/postal_KR.inc"
-#include "zipcodes/postal_LK.inc"
-#include "zipcodes/postal_LT.inc"
-#include "zipcodes/postal_MA.inc"
-#include "zipcodes/postal_MC.inc"
-#include "zipcodes/postal_MY.inc"
-#include "zipcodes/postal_PK.inc"
-#include "zipcodes/postal_SE.inc"
-#include "zipcodes/postal_SK.inc"
-#include "zipcodes/postal_SM.inc"
-#include "zipcodes/postal_TH.inc"
-#include "zipcodes/postal_TR.inc"
-#include "zipcodes/postal_UA.inc"
-#include "zipcodes/postal_UY.inc"
-#include "zipcodes/postal_VA.inc"
 
 // How a country writes a place and its region.
 enum class TitleStyle : unsigned char {
@@ -50,68 +23,27 @@ struct Country {
     TitleStyle style;
 };
 
-// In alphabetical order. The US territories name the US table, which holds their codes.
-constexpr Country kCountries[] = {
-    {"CR", TitleStyle::kComma},       {"CZ", TitleStyle::kComma},
-    {"DE", TitleStyle::kComma},       {"DO", TitleStyle::kComma},
-    {"DZ", TitleStyle::kComma},       {"EE", TitleStyle::kComma},
-    {"ES", TitleStyle::kParentheses}, {"FI", TitleStyle::kComma},
-    {"GT", TitleStyle::kComma},       {"HR", TitleStyle::kComma},
-    {"IT", TitleStyle::kParentheses}, {"KR", TitleStyle::kRegionFirst},
-    {"LK", TitleStyle::kComma},       {"LT", TitleStyle::kComma},
-    {"MA", TitleStyle::kComma},       {"MC", TitleStyle::kComma},
-    {"MY", TitleStyle::kComma},       {"PK", TitleStyle::kComma},
-    {"SE", TitleStyle::kComma},       {"SK", TitleStyle::kComma},
-    {"SM", TitleStyle::kComma},       {"TH", TitleStyle::kComma},
-    {"TR", TitleStyle::kSlash},       {"UA", TitleStyle::kComma},
-    {"US", TitleStyle::kComma},       {"UY", TitleStyle::kComma},
-    {"VA", TitleStyle::kComma},
+// A file whose codes join a country's table (a US territory's the US's): its letters name that
+// table.
+struct Joined {
+    char letters[3];
+    char table[3];
 };
-constexpr char kUsTerritories[][3] = {"AS", "FM", "GU", "MH", "MP", "PR", "PW", "VI"};
 
 constexpr int Key(char a, char b) { return a << 8 | b; }
 
-std::span<const PostalCode> TableOf(int key) {
-    switch (key) {
-        case Key('C', 'R'): return kPostalCR;
-        case Key('C', 'Z'): return kPostalCZ;
-        case Key('D', 'E'): return kPostalDE;
-        case Key('D', 'O'): return kPostalDO;
-        case Key('D', 'Z'): return kPostalDZ;
-        case Key('E', 'E'): return kPostalEE;
-        case Key('E', 'S'): return kPostalES;
-        case Key('F', 'I'): return kPostalFI;
-        case Key('G', 'T'): return kPostalGT;
-        case Key('H', 'R'): return kPostalHR;
-        case Key('I', 'T'): return kPostalIT;
-        case Key('K', 'R'): return kPostalKR;
-        case Key('L', 'K'): return kPostalLK;
-        case Key('L', 'T'): return kPostalLT;
-        case Key('M', 'A'): return kPostalMA;
-        case Key('M', 'C'): return kPostalMC;
-        case Key('M', 'Y'): return kPostalMY;
-        case Key('P', 'K'): return kPostalPK;
-        case Key('S', 'E'): return kPostalSE;
-        case Key('S', 'K'): return kPostalSK;
-        case Key('S', 'M'): return kPostalSM;
-        case Key('T', 'H'): return kPostalTH;
-        case Key('T', 'R'): return kPostalTR;
-        case Key('U', 'A'): return kPostalUA;
-        case Key('U', 'S'): return kPostalUS;
-        case Key('U', 'Y'): return kPostalUY;
-        case Key('V', 'A'): return kPostalVA;
-        default: return {};
-    }
-}
+// The tables, kCountries, kJoined and TableOf(Key(...)), from the list of countries.
+#include "zipcodes/postal_countries.inc"
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The country's row, or null; a US territory's is the US's.
+// The country's row, or null; that of a file joining a table is the table's country's (a US
+// territory's the US's).
 const Country* CountryOf(std::string_view letters) {
     if (letters.size() != 2) return nullptr;
     const char name[3] = {Upper(letters[0]), Upper(letters[1]), '\0'};
-    for (const char* territory : kUsTerritories) {
-        if (std::string_view(territory) == name) return CountryOf("US");
+    for (const Joined& joined : kJoined) {
+        if (std::string_view(joined.letters) == name) return CountryOf(joined.table);
     }
     for (const Country& country : kCountries) {
         if (std::string_view(country.letters) == name) return &country;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/version_info.h"
 #include "tests/cli/cli_program_test.h"
 #include "tests/support/process.h"
 #include "tests/support/sample_page.h"
@@ -219,9 +220,8 @@ TEST_F(BatchTest, UsageErrors) {
               "Forecasts for the US also from the National Weather Service (weather.gov), public "
               "domain.\n"
               "Forecasts for the whole world also from Bright Sky (brightsky.dev), with data of "
-              "the Deutscher Wetterdienst (DWD).\n"
-              "Postal codes of the US and of 26 other countries from GeoNames, geonames.org (CC BY "
-              "4.0).\n");
+              "the Deutscher Wetterdienst (DWD).\n" +
+                  std::string(kTableCredits));
 }
 
 TEST_F(BatchTest, HowTheCommandLineIsRead) {

@@ -15,6 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/weather_gov_answers.h"
 #include "tests/support/weather_gov_server.h"
+#include "zipcodes/zip_codes.h"
 
 namespace {
 
@@ -308,9 +309,7 @@ TEST_F(OpenMeteoBatchTest, ACountrysCodeIsLookedUpInItsOwnTable) {
 // A country that has no table, or is not two letters, is refused before anything is asked,
 // with the list of those that have one; so is a code that its country's table lacks.
 TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
-    const std::string known =
-        " (CR, CZ, DE, DO, DZ, EE, ES, FI, GT, HR, IT, KR, LK, LT, MA, MC, MY, PK, SE, SK, SM, "
-        "TH, TR, UA, US, UY, VA)\n";
+    const std::string known = " (" + PostalCountryList() + ")\n";
     const std::string option =
         "' is not the two letters of a country whose postal codes Cirrovan knows" + known;
     // What the run refuses is the settings file's to mend, which the line after it names.
