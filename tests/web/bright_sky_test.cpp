@@ -344,6 +344,9 @@ TEST(ReadBrightSkyForecast, UpdatedInThePlacesTimeByItsZonesRules) {
          utc(year{2027} / 10 / 2, 15, 45), "Oct 3 2:45 AM"},
         {"Mars/Olympus", utc(year{2027} / 3 / 14, 5, 30), -12600, -9000,
          utc(year{2027} / 3 / 14, 5, 31), "Mar 14 2:01 AM"},
+        // The zone's "+" as the request writes it; the rules win over the records' offset.
+        {"Etc/GMT+5", utc(year{2027} / 3 / 14, 5, 30), -14400, -14400,
+         utc(year{2027} / 3 / 14, 5, 31), "Mar 14 12:31 AM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.updated);

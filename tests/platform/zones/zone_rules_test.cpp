@@ -133,7 +133,7 @@ std::string Bytes(const ZoneFile& file, bool firstBlockOnly = false) {
             Put(&out, static_cast<std::uint32_t>(offset), 4);
             out += std::string(2, '\0');
         }
-        return out + std::string("STD\0", 4);
+        return out + std::string(4, '\0');  // its names, which are not read
     };
     if (firstBlockOnly) return block(4);
     return block(4) + block(8) + "\n" + file.footer + "\n";
@@ -197,6 +197,10 @@ TEST(ZoneFileOffsetAt, ReadsTheTableThenTheRule) {
         file.footer = r.footer;
         EXPECT_EQ(FileOffset(Bytes(file), r.when), r.offset);
     }
+    // Without transitions, the footer's rule from the first.
+    ZoneFile ruled{{}, {}, {3600}, "CET-1CEST,M3.5.0,M10.5.0/3"};
+    EXPECT_EQ(FileOffset(Bytes(ruled), Utc(1990, 7, 1, 0, 0)), "7200");
+    EXPECT_EQ(FileOffset(Bytes(ruled), Utc(1990, 1, 1, 0, 0)), "3600");
     // Without a footer, the last transition's type stays.
     file.footer = "";
     EXPECT_EQ(FileOffset(Bytes(file), after), "43200");
@@ -245,6 +249,7 @@ TEST(ZoneFileOffsetAt, RefusesWhatIsNoZoneFile) {
         {"RuleWithoutDates", with([](ZoneFile* f) { f->footer = "CET-1CEST"; }), rule},
         {"RuleShortName", with([](ZoneFile* f) { f->footer = "CE-1"; }), rule},
         {"RuleUnclosedName", with([](ZoneFile* f) { f->footer = "<+01-1"; }), rule},
+        {"RuleShortQuotedName", with([](ZoneFile* f) { f->footer = "<+1>-1"; }), rule},
         {"RuleNoWeek", with([](ZoneFile* f) { f->footer = "CET-1CEST,M3.0.0,M10.5.0/3"; }), rule},
         {"RuleMonth13", with([](ZoneFile* f) { f->footer = "CET-1CEST,M13.5.0,M10.5.0/3"; }), rule},
         {"RuleWeekday7", with([](ZoneFile* f) { f->footer = "CET-1CEST,M3.5.7,M10.5.0/3"; }), rule},
