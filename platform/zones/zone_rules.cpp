@@ -291,31 +291,21 @@ bool ZoneFileOffsetAt(std::string_view file, std::time_t when, long* offsetSecon
 }
 
 bool ZoneListNames(std::string_view list, std::string_view name) {
-    if (name.empty()) return false;
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t stop = list.find('\n', start);
-        if (stop == std::string_view::npos) stop = list.size();
-        std::string_view line = list.substr(start, stop - start);
-        start = stop + 1;
-        // "Z NAME OFFSET ..." or "L TARGET NAME"; fields are parted by one blank.
-        std::size_t field = 0;
-        if (line.substr(0, 2) == "Z ") {
-            field = 1;
-        } else if (line.substr(0, 2) == "L ") {
-            field = 2;
-        } else {
-            continue;
+    if (name.empty() || name.find_first_of(" \n") != std::string_view::npos) return false;
+    // "Z NAME OFFSET ..." or "L TARGET NAME", each on a line of its own, fields parted by one
+    // blank: the name is looked for as it stands and then its line is checked.
+    for (std::size_t at = list.find(name); at != std::string_view::npos;
+         at = list.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        const std::size_t begins = list.rfind('\n', at);
+        const std::size_t line = begins == std::string_view::npos ? 0 : begins + 1;
+        if (line + 2 > at || list[at - 1] != ' ') continue;
+        const std::string_view before = list.substr(line, at - line);  // "Z " or "L TARGET "
+        if (before == "Z " && end < list.size() && list[end] == ' ') return true;
+        if (before.substr(0, 2) == "L " && before.size() > 3 &&
+            before.find(' ', 2) == before.size() - 1 && (end == list.size() || list[end] == '\n')) {
+            return true;
         }
-        std::size_t from = 0;
-        for (std::size_t f = 0; f < field; ++f) {
-            from = line.find(' ', from);
-            if (from == std::string_view::npos) break;
-            ++from;
-        }
-        if (from == std::string_view::npos) continue;
-        std::size_t to = line.find(' ', from);
-        if (line.substr(from, to == std::string_view::npos ? to : to - from) == name) return true;
     }
     return false;
 }
