@@ -494,8 +494,7 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
     };
     for (const auto& [date, day] : days) {
         most = std::max(most, day.temperatures);
-        const bool enough =
-            day.temperatures >= kFewestHours && day.morning && day.afternoon;
+        const bool enough = day.temperatures >= kFewestHours && day.morning && day.afternoon;
         covered = covered || enough;
         if (date == today) {
             if (ahead.any) add(date, ahead.telling, ahead.high, ahead.low, ahead.chance);

@@ -122,7 +122,8 @@ bool ReadClock(Cursor* in, long mostHours, long* seconds) {
     if (!negative) in->Take('+');
     long hours = 0, minutes = 0, rest = 0;
     if (!ReadNumber(in, mostHours, &hours)) return false;
-    if (in->Take(':') && (!ReadNumber(in, 59, &minutes) || (in->Take(':') && !ReadNumber(in, 59, &rest)))) {
+    if (in->Take(':') &&
+        (!ReadNumber(in, 59, &minutes) || (in->Take(':') && !ReadNumber(in, 59, &rest)))) {
         return false;
     }
     *seconds = (hours * 3600 + minutes * 60 + rest) * (negative ? -1 : 1);
@@ -198,7 +199,8 @@ sys_days DayOf(std::chrono::year year, const RuleDate& date) {
             const month m(static_cast<unsigned>(date.month));
             const sys_days first(year / m / 1);
             const unsigned firstWeekday = weekday(first).c_encoding();
-            sys_days day = first + days((static_cast<unsigned>(date.weekday) + 7 - firstWeekday) % 7) +
+            sys_days day = first +
+                           days((static_cast<unsigned>(date.weekday) + 7 - firstWeekday) % 7) +
                            days(7 * (date.week - 1));
             const sys_days lastDay(year / m / last);
             while (day > lastDay) day -= days(7);
@@ -252,8 +254,8 @@ bool ZoneFileOffsetAt(std::string_view file, std::time_t when, long* offsetSecon
     bool pastTheLast = true;
     std::int64_t previous = 0;
     for (std::uint64_t t = 0; t < header.times; ++t) {
-        const std::int64_t transition =
-            Signed(file, times + static_cast<std::size_t>(t * width), static_cast<std::size_t>(width));
+        const std::int64_t transition = Signed(file, times + static_cast<std::size_t>(t * width),
+                                               static_cast<std::size_t>(width));
         if (t > 0 && transition <= previous) return Refuse(why, form);
         previous = transition;
         if (transition > static_cast<std::int64_t>(when)) {
@@ -263,7 +265,8 @@ bool ZoneFileOffsetAt(std::string_view file, std::time_t when, long* offsetSecon
         type = static_cast<unsigned char>(file[indices + static_cast<std::size_t>(t)]);
         if (type >= header.types) return Refuse(why, form);
     }
-    const long offset = static_cast<long>(Signed(file, types + static_cast<std::size_t>(type) * 6, 4));
+    const long offset =
+        static_cast<long>(Signed(file, types + static_cast<std::size_t>(type) * 6, 4));
     if (offset < -kMostOffset || offset > kMostOffset) return Refuse(why, form);
 
     // Past the table (or without one), the footer's rule where there is one: "\nRULE\n".

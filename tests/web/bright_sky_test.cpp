@@ -205,8 +205,7 @@ TEST(ReadBrightSkyForecast, DaysAreThePlacesOwnAndCoveredEnough) {
         {"InAnyOrder", reversed, morning, all},
         {"TheFirstOfAnHourGivenTwice", twice, morning, all},
         {"AChanceBelongsToTheHourThatEnded", rainyEvening, morning,
-         today + IsoDate(first + days(1)) + " Rain 10/3 95\n" +
-             Expected(first, 2, 10)},
+         today + IsoDate(first + days(1)) + " Rain 10/3 95\n" + Expected(first, 2, 10)},
         // Today is the place's: 00:30 in Berlin is still yesterday in UTC.
         {"TodayByTheAnswersOffset", week, BerlinMidnight(first + days(1)) + 1800,
          Expected(first, 1, 10)},
@@ -214,8 +213,7 @@ TEST(ReadBrightSkyForecast, DaysAreThePlacesOwnAndCoveredEnough) {
          IsoDate(first + days(3)) + " Sunny -2/-- 0\n" + Expected(first, 4, 10)},
         // 18 hours with a temperature are enough, 17 are not; nor are 18 without the afternoon.
         {"SixHoursWithout", with(week, 1, 18, 24, "null"), morning, all},
-        {"SevenHoursWithout", with(week, 1, 0, 7, "null"), morning,
-         today + Expected(first, 2, 10)},
+        {"SevenHoursWithout", with(week, 1, 0, 7, "null"), morning, today + Expected(first, 2, 10)},
         {"NoAfternoon", with(week, 1, 12, 18, "null"), morning, today + Expected(first, 2, 10)},
         {"ThePartlyCoveredLastDayLeftOut", cutAtNoon, morning, today + Expected(first, 1, 9)},
         // Today is shown from its hours still ahead, though the morning's were observed.
@@ -257,8 +255,7 @@ TEST(ReadBrightSkyForecast, DaysOfTwentyThreeAndTwentyFiveHours) {
         EXPECT_EQ(ofTheDay, first == spring ? 23 : 25);
         EXPECT_EQ(DaysOf(SkyAnswer(hours), BerlinMidnight(first) + 10 * 3600),
                   IsoDate(first) + " Partly Cloudy 7/-- 10\n" + IsoDate(first + days(1)) +
-                      " Rain 10/-9 80\n" +
-                      IsoDate(first + days(2)) + " Snow 25/-3 60\n");
+                      " Rain 10/-9 80\n" + IsoDate(first + days(2)) + " Snow 25/-3 60\n");
     }
 }
 

@@ -29,7 +29,8 @@ std::time_t Utc(int year, int month, int day, int hour, int minute) {
 std::string OffsetOf(const std::string& zone, std::time_t when, const char* folder) {
     long offset = 0;
     ZoneFailure why;
-    if (!platform::ZoneOffsetAt(zone, when, &offset, &why, folder)) return "failed: " + why.sentence;
+    if (!platform::ZoneOffsetAt(zone, when, &offset, &why, folder))
+        return "failed: " + why.sentence;
     return std::to_string(offset);
 }
 
@@ -74,8 +75,8 @@ TEST(ZoneOffsetAt, GivesTheZonesOffsetOnEitherSideOfAChange) {
 TEST(ZoneOffsetAt, TakesOnlyTheNamesOfItsList) {
     const std::time_t when = Utc(2027, 1, 4, 9, 24);
     for (const char* zone :
-         {"posix/Europe/Berlin", "right/Europe/Berlin", "../zoneinfo/Europe/Berlin", "/etc/localtime",
-          "Europe", "zone1970.tab", "", "Mars/Olympus", "europe/berlin"}) {
+         {"posix/Europe/Berlin", "right/Europe/Berlin", "../zoneinfo/Europe/Berlin",
+          "/etc/localtime", "Europe", "zone1970.tab", "", "Mars/Olympus", "europe/berlin"}) {
         SCOPED_TRACE(zone);
         EXPECT_EQ(OffsetOf(zone, when, platform::kZoneFolder),
                   std::string("failed: the time zone ") + zone +
@@ -98,9 +99,9 @@ TEST(ZoneOffsetAt, TakesOnlyTheNamesOfItsList) {
     EXPECT_EQ(OffsetOf("Europe/Berlin", when, dir.path().c_str()),
               "failed: " + dir.File("tzdata.zi") + " could not be read: No such file or directory");
     ASSERT_TRUE(testing_support::WriteBytes(dir.File("tzdata.zi"), list));
-    EXPECT_EQ(OffsetOf("Europe/Berlin", when, dir.path().c_str()),
-              "failed: " + dir.File("Europe/Berlin") +
-                  " could not be read: No such file or directory");
+    EXPECT_EQ(
+        OffsetOf("Europe/Berlin", when, dir.path().c_str()),
+        "failed: " + dir.File("Europe/Berlin") + " could not be read: No such file or directory");
 }
 
 // A compiled zone file of version 2: the 32-bit block (which readers of version 2 pass over),
@@ -216,8 +217,9 @@ TEST(ZoneFileOffsetAt, RefusesWhatIsNoZoneFile) {
     const std::time_t later = Utc(2027, 1, 1, 0, 0);
     const ZoneFile good{{y2000}, {1}, {3600, 7200}, "CET-1CEST,M3.5.0,M10.5.0/3"};
     const std::string form = "failed: it is no compiled zone file of the form RFC 8536 gives";
-    const std::string rule = "failed: its rule for the years after its table is not of POSIX's TZ "
-                             "form";
+    const std::string rule =
+        "failed: its rule for the years after its table is not of POSIX's TZ "
+        "form";
     auto with = [&good](auto change) {
         ZoneFile file = good;
         change(&file);
@@ -237,10 +239,13 @@ TEST(ZoneFileOffsetAt, RefusesWhatIsNoZoneFile) {
         {"CutInTheSecondBlock", bytes.substr(0, bytes.size() - 40), form},
         {"NoFooter", bytes.substr(0, bytes.rfind('\n', bytes.size() - 2)), form},
         {"FooterNotEnded", bytes.substr(0, bytes.size() - 1), form},
-        {"NoTypes", with([](ZoneFile* f) { f->offsets.clear(); f->indices = {0}; }), form},
+        {"NoTypes", with([](ZoneFile* f) {
+             f->offsets.clear();
+             f->indices = {0};
+         }),
+         form},
         {"ATypeBeyondThem", with([](ZoneFile* f) { f->indices = {2}; }), form},
-        {"TimesOutOfOrder",
-         with([y2000](ZoneFile* f) {
+        {"TimesOutOfOrder", with([y2000](ZoneFile* f) {
              f->times = {y2000, y2000};
              f->indices = {1, 0};
          }),
