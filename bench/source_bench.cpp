@@ -1,9 +1,12 @@
 // The built-in sources' own work against floors measured in the same run: a ZIP code lookup
 // against one bsearch of an int array as long as the table, and the rendering of each source's
 // answer into a page (Open-Meteo's ten days, weather.gov's week, Bright Sky's ten days of hours)
-// against nlohmann-json parsing the same answer alone. Each benchmark reports its time per call
-// and the median of its ratio to the floor ("x_floor").
+// against nlohmann-json parsing the same answer alone, and the offset of Bright Sky's place by its
+// zone's rules against reading the tz database's list of names alone. Each benchmark reports its
+// time per call and the median of its ratio to the floor ("x_floor").
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +16,8 @@
 #include <vector>
 
 #include "bench/same_run.h"
+#include "platform/files/safe_open.h"
+#include "platform/zones/zone_rules.h"
 #include "tests/support/bright_sky_answers.h"
 #include "tests/support/open_meteo_answers.h"
 #include "tests/support/weather_gov_answers.h"
@@ -117,6 +122,35 @@ void BM_RenderBrightSkyTenDays(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RenderBrightSkyTenDays)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// The offset of St John's in the minute after its change to summer time in 2027, from the
+// system's tz database: the list of names read and searched, the zone's file read and its table
+// searched; the floor reads the list alone, through the same opener.
+void BM_ZoneOffsetAt(benchmark::State& state) {
+    const std::time_t when = 1805009460;
+    const std::string list = std::string(platform::kZoneFolder) + "/tzdata.zi";
+    long offset = 0;
+    platform::ZoneFailure why;
+    if (!platform::ZoneOffsetAt("America/St_Johns", when, &offset, &why)) {
+        state.SkipWithError(why.sentence.c_str());
+        return;
+    }
+    CompareWithFloor(
+        state, 16,
+        [&] {
+            platform::ZoneOffsetAt("America/St_Johns", when, &offset, &why);
+            benchmark::DoNotOptimize(offset);
+        },
+        [&] {
+            platform::FileError error;
+            std::string bytes;
+            int fd = platform::OpenRegularFile(list.c_str(), 1 << 20, &error);
+            platform::ReadOpenedFile(fd, 1 << 20, &bytes, &error);
+            close(fd);
+            benchmark::DoNotOptimize(bytes.data());
+        });
+}
+BENCHMARK(BM_ZoneOffsetAt)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "web/service_answer.h"
 #include "web/service_json.h"
 #include "platform/text/text.h"
+#include "platform/zones/zone_rules.h"
 #include "web/weather_codes.h"
 
 namespace {
@@ -40,6 +41,7 @@ constexpr int kFewestHours = 18;
 constexpr int kMorningEnds = 9;     // hours 0 to 8
 constexpr int kAfternoonStarts = 12;  // hours 12 to 17
 constexpr int kAfternoonEnds = 18;
+constexpr long kHourSeconds = 3600;
 
 // ---- The place's zone
 
@@ -100,6 +102,24 @@ bool Plan(const SourceAddress& address, SourcePlan* plan) {
     plan->title = address.query.place.title;
     plan->celsius = address.query.celsius;
     return true;
+}
+
+// The zone that the plan's request names (its tz=), as Plan wrote it; empty when it names none.
+std::string ZoneOf(const SourcePlan& plan) {
+    const std::size_t start = plan.url.find("&tz=");
+    if (start == std::string::npos) return "";
+    const std::size_t from = start + 4;
+    const std::string written = plan.url.substr(from, plan.url.find('&', from) - from);
+    std::string zone;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written.compare(i, 3, "%2B") == 0) {
+            zone += '+';
+            i += 2;
+        } else {
+            zone += written[i];
+        }
+    }
+    return zone;
 }
 
 std::string IsoDate(sys_days day) {
@@ -292,6 +312,43 @@ struct DayHours {
     const Telling* telling = nullptr;
 };
 
+// What today's hours still ahead give: the high of those in the afternoon, the low of those in
+// the night or morning, the chance and the most telling hour of them all.
+struct HoursAhead {
+    bool any = false;
+    std::optional<double> high;
+    std::optional<double> low;
+    std::optional<double> chance;
+    const Telling* telling = nullptr;
+};
+
+bool IsMorning(int hour) { return hour < kMorningEnds; }
+bool IsAfternoon(int hour) { return hour >= kAfternoonStarts && hour < kAfternoonEnds; }
+
+const Telling* MoreTelling(const Telling* day, const Telling* hour) {
+    return hour != nullptr && (day == nullptr || hour->rank > day->rank) ? hour : day;
+}
+
+// The place's offset from UTC at `now`: its zone's by the system's tz database, where that knows
+// the zone. Otherwise (no tz database, or a zone that the service knows and it does not) the
+// answer's own offsets tell it, that of the last hour begun by `now` (of the first, when all are
+// to come), which is the zone's but in the hour after a change of summer time in a zone that
+// changes at half past the hour.
+long OffsetAt(const std::string& zone, const std::vector<Hour>& hours, std::time_t now) {
+    long ruled = 0;
+    platform::ZoneFailure why;
+    if (!zone.empty() && platform::ZoneOffsetAt(zone, now, &ruled, &why) &&
+        ruled >= -kMostOffsetSeconds && ruled <= kMostOffsetSeconds) {
+        return ruled;
+    }
+    long offset = hours.front().at.offsetSeconds;
+    for (const Hour& hour : hours) {
+        if (hour.at.when > now) break;
+        offset = hour.at.offsetSeconds;
+    }
+    return offset;
+}
+
 // What is said of the forecast's station (the first source of the forecast kind, else the first
 // source) when it lies farther than kBrightSkyNamedDistance: "Bright Sky's forecast is of the
 // station LEIPZIG/HALLE, 31 km away"; otherwise nothing.
@@ -333,13 +390,18 @@ void ReadStation(const json& root, Station* reading) {
 // place in its unit, as of `now`. A day is the place's own, from local midnight to midnight by
 // the records' own offsets (23 or 25 hours on a change of summer time); a temperature belongs to
 // its timestamp's day, a chance of precipitation to the day of the hour that ended at it. The
-// days run from the place's date at `now` for at most the page's ten; a day shows only when at
-// least 18 of its hours have a temperature, some of them in its night or morning (before 09:00)
-// and some in its afternoon (12:00 to 18:00): its high and low are theirs, its chance the
-// greatest of its hours' chances, its phrase that of its most telling hour. Hours given twice
-// count once (the first), in any order. A far station is named in the forecast's remark. False
-// when the answer is no JSON, is cut short, holds no records or records of another form, has no
-// day covered enough, or fails CheckForecast as of `now`.
+// days run from the place's date at `now` (by its zone's offset then, which the forecast's
+// "Updated" time takes too) for at most the page's ten. Today is always there, from its hours
+// still ahead (the hour begun by `now` among them): its high that of those in its afternoon
+// (12:00 to 18:00), its low that of those in its night or morning (before 09:00), while one of
+// each is ahead, its chance the greatest of theirs, its phrase that of the most telling of
+// them; "--" for what they do not give. A later day shows only when at least 18 of its hours
+// have a temperature, some of them in its night or morning and some in its afternoon: its high
+// and low are theirs, its chance the greatest of its hours' chances, its phrase that of its most
+// telling hour. Hours given twice count once (the first), in any order. A far station is named in
+// the forecast's remark. False when the answer is no JSON, is cut short, holds no records or
+// records of another form, has no day covered enough (today counted with its past hours), or
+// fails CheckForecast as of `now`.
 bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Forecast* forecast,
           SourceFailure* failure) {
     const bool celsius = plan.celsius;
@@ -364,18 +426,17 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
                             [](const Hour& a, const Hour& b) { return a.at.when == b.at.when; }),
                 hours.end());
 
-    // The place's offset at `now`: that of the last hour begun by then (of the first, when all
-    // are to come), and its date today.
-    long offset = hours.front().at.offsetSeconds;
-    for (const Hour& hour : hours) {
-        if (hour.at.when > now) break;
-        offset = hour.at.offsetSeconds;
-    }
+    const long offset = OffsetAt(ZoneOf(plan), hours, now);
     const sys_days today = std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(
         std::chrono::seconds(static_cast<long long>(now) + offset)));
     const sys_days end = today + std::chrono::days(kPageDays);
 
     std::map<sys_days, DayHours> days;
+    HoursAhead ahead;
+    auto extreme = [](std::optional<double>* value, double given, bool most) {
+        *value = value->has_value() ? (most ? std::max(**value, given) : std::min(**value, given))
+                                    : given;
+    };
     for (const Hour& hour : hours) {
         if (hour.at.date >= today && hour.at.date < end) {
             DayHours& day = days[hour.at.date];
@@ -384,13 +445,20 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
                 day.high = day.temperatures == 0 ? degrees : std::max(day.high, degrees);
                 day.low = day.temperatures == 0 ? degrees : std::min(day.low, degrees);
                 ++day.temperatures;
-                day.morning = day.morning || hour.at.hour < kMorningEnds;
-                day.afternoon = day.afternoon ||
-                                (hour.at.hour >= kAfternoonStarts && hour.at.hour < kAfternoonEnds);
+                day.morning = day.morning || IsMorning(hour.at.hour);
+                day.afternoon = day.afternoon || IsAfternoon(hour.at.hour);
             }
-            if (hour.telling != nullptr &&
-                (day.telling == nullptr || hour.telling->rank > day.telling->rank)) {
-                day.telling = hour.telling;
+            day.telling = MoreTelling(day.telling, hour.telling);
+            // Today's hour still ahead: it has not ended by `now`.
+            if (hour.at.date == today && hour.at.when + kHourSeconds > now) {
+                ahead.any = true;
+                if (hour.celsius.has_value() && IsAfternoon(hour.at.hour)) {
+                    extreme(&ahead.high, *hour.celsius, true);
+                }
+                if (hour.celsius.has_value() && IsMorning(hour.at.hour)) {
+                    extreme(&ahead.low, *hour.celsius, false);
+                }
+                ahead.telling = MoreTelling(ahead.telling, hour.telling);
             }
         }
         // The chance is of the hour that ended at the timestamp.
@@ -398,6 +466,10 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
             hour.at.dateOfHourEnded < end) {
             std::optional<double>& chance = days[hour.at.dateOfHourEnded].chance;
             chance = std::max(chance.value_or(0), *hour.chance);
+            if (hour.at.dateOfHourEnded == today && hour.at.when > now) {
+                ahead.any = true;
+                extreme(&ahead.chance, *hour.chance, true);
+            }
         }
     }
 
@@ -407,19 +479,30 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
     read.updated = now;
     read.offsetSeconds = offset;
     int most = 0;
-    for (const auto& [date, day] : days) {
-        most = std::max(most, day.temperatures);
-        if (day.temperatures < kFewestHours || !day.morning || !day.afternoon) continue;
+    bool covered = false;
+    auto add = [&read, celsius](sys_days date, const Telling* telling,
+                                const std::optional<double>& high, const std::optional<double>& low,
+                                const std::optional<double>& chance) {
         ForecastDay entry;
         entry.date = std::chrono::year_month_day(date);
-        entry.phrase = day.telling != nullptr ? day.telling->phrase : kNoWeatherCode;
+        entry.phrase = telling != nullptr ? telling->phrase : kNoWeatherCode;
         long whole = 0;
-        if (WholeDegrees(day.high, true, celsius, &whole)) entry.high = whole;
-        if (WholeDegrees(day.low, true, celsius, &whole)) entry.low = whole;
-        if (day.chance.has_value()) entry.chance = platform::RoundHalfAway(*day.chance);
+        if (high.has_value() && WholeDegrees(*high, true, celsius, &whole)) entry.high = whole;
+        if (low.has_value() && WholeDegrees(*low, true, celsius, &whole)) entry.low = whole;
+        if (chance.has_value()) entry.chance = platform::RoundHalfAway(*chance);
         read.days.push_back(std::move(entry));
+    };
+    for (const auto& [date, day] : days) {
+        most = std::max(most, day.temperatures);
+        const bool enough = day.temperatures >= kFewestHours && day.morning && day.afternoon;
+        covered = covered || enough;
+        if (date == today) {
+            if (ahead.any) add(date, ahead.telling, ahead.high, ahead.low, ahead.chance);
+        } else if (enough) {
+            add(date, day.telling, day.high, day.low, day.chance);
+        }
     }
-    if (read.days.empty()) {
+    if (!covered) {
         if (hours.back().at.date < today || hours.front().at.date >= end) {
             // A stale cache, a mirror's old copy, or hours of another year altogether.
             const bool gone = hours.back().at.date < today;

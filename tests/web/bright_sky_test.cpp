@@ -19,6 +19,7 @@
 #include "tests/support/source_rows.h"
 #include "tests/support/test_servers.h"
 #include "web/bright_sky_source.h"
+#include "web/forecast_page.h"
 #include "web/forecast_source.h"
 #include "web/source_address.h"
 
@@ -130,12 +131,19 @@ std::string Expected(sys_days first, int from, int to, bool celsius = true) {
     return text;
 }
 
+// The lines after the first, which is today's from its hours still ahead.
+std::string AfterToday(const std::string& days) { return days.substr(days.find('\n') + 1); }
+
 TEST(ReadBrightSkyForecast, TenDaysOfTheRunsDayFromTheirHours) {
     const std::time_t now = std::time(nullptr);
     const sys_days today = BerlinDate(now);
     const std::string answer = SkyAnswer(SkyDaysFrom(today, 10));
-    EXPECT_EQ(DaysOf(answer, now), Expected(today, 0, 10));
-    EXPECT_EQ(DaysOf(answer, now, false), Expected(today, 0, 10, false));
+    for (bool celsius : {true, false}) {
+        SCOPED_TRACE(celsius);
+        const std::string days = DaysOf(answer, now, celsius);
+        EXPECT_EQ(days.substr(0, 11), IsoDate(today) + " ") << days;
+        EXPECT_EQ(AfterToday(days), Expected(today, 1, 10, celsius));
+    }
 
     Forecast forecast;
     SourceFailure failure;
@@ -149,7 +157,9 @@ TEST(ReadBrightSkyForecast, DaysAreThePlacesOwnAndCoveredEnough) {
     const sys_days first = std::chrono::year{2026} / std::chrono::March / 24;
     const std::time_t morning = BerlinMidnight(first) + 10 * 3600;  // 10:00 in Berlin
     const std::vector<SkyHour> week = SkyDaysFrom(first, 10);
-    const std::string all = Expected(first, 0, 10);
+    // Today at 10:00: the afternoon's high, no morning ahead for a low, 14:00's weather and chance.
+    const std::string today = IsoDate(first) + " Partly Cloudy 7/-- 10\n";
+    const std::string all = today + Expected(first, 1, 10);
     auto hourOf = [](const SkyHour& h) { return (h.when + h.offsetSeconds) % 86400 / 3600; };
     auto dayOf = [&first](const SkyHour& h) { return BerlinDate(h.when) - first; };
     // `hours` with the temperature of day `day`'s hours [from, to) made `value`.
@@ -195,21 +205,20 @@ TEST(ReadBrightSkyForecast, DaysAreThePlacesOwnAndCoveredEnough) {
         {"InAnyOrder", reversed, morning, all},
         {"TheFirstOfAnHourGivenTwice", twice, morning, all},
         {"AChanceBelongsToTheHourThatEnded", rainyEvening, morning,
-         Expected(first, 0, 1) + IsoDate(first + days(1)) + " Rain 10/3 95\n" +
-             Expected(first, 2, 10)},
+         today + IsoDate(first + days(1)) + " Rain 10/3 95\n" + Expected(first, 2, 10)},
         // Today is the place's: 00:30 in Berlin is still yesterday in UTC.
         {"TodayByTheAnswersOffset", week, BerlinMidnight(first + days(1)) + 1800,
          Expected(first, 1, 10)},
-        {"DaysGoneAreLeftOut", week, morning + 3 * 86400, Expected(first, 3, 10)},
+        {"DaysGoneAreLeftOut", week, morning + 3 * 86400,
+         IsoDate(first + days(3)) + " Sunny -2/-- 0\n" + Expected(first, 4, 10)},
         // 18 hours with a temperature are enough, 17 are not; nor are 18 without the afternoon.
         {"SixHoursWithout", with(week, 1, 18, 24, "null"), morning, all},
-        {"SevenHoursWithout", with(week, 1, 0, 7, "null"), morning,
-         Expected(first, 0, 1) + Expected(first, 2, 10)},
-        {"NoAfternoon", with(week, 1, 12, 18, "null"), morning,
-         Expected(first, 0, 1) + Expected(first, 2, 10)},
-        {"ThePartlyCoveredLastDayLeftOut", cutAtNoon, morning, Expected(first, 0, 9)},
+        {"SevenHoursWithout", with(week, 1, 0, 7, "null"), morning, today + Expected(first, 2, 10)},
+        {"NoAfternoon", with(week, 1, 12, 18, "null"), morning, today + Expected(first, 2, 10)},
+        {"ThePartlyCoveredLastDayLeftOut", cutAtNoon, morning, today + Expected(first, 1, 9)},
+        // Today is shown from its hours still ahead, though the morning's were observed.
         {"ObservationsOfAWholeDay", observedAllDay, morning,
-         IsoDate(first) + " Partly Cloudy 7/1 --\n"},
+         IsoDate(first) + " Partly Cloudy 7/-- --\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,8 +254,119 @@ TEST(ReadBrightSkyForecast, DaysOfTwentyThreeAndTwentyFiveHours) {
         }
         EXPECT_EQ(ofTheDay, first == spring ? 23 : 25);
         EXPECT_EQ(DaysOf(SkyAnswer(hours), BerlinMidnight(first) + 10 * 3600),
-                  Expected(first, 0, 1) + IsoDate(first + days(1)) + " Rain 10/-9 80\n" +
-                      IsoDate(first + days(2)) + " Snow 25/-3 60\n");
+                  IsoDate(first) + " Partly Cloudy 7/-- 10\n" + IsoDate(first + days(1)) +
+                      " Rain 10/-9 80\n" + IsoDate(first + days(2)) + " Snow 25/-3 60\n");
+    }
+}
+
+// The instant of `hour`:`minute` on Berlin's `date` (a time that the day has).
+std::time_t BerlinAt(sys_days date, int hour, int minute) {
+    const long long local = date.time_since_epoch().count() * 86400LL + hour * 3600 + minute * 60;
+    for (long offset : {3600L, 7200L}) {
+        const auto when = static_cast<std::time_t>(local - offset);
+        if (testing_support::BerlinOffset(when) == offset) return when;
+    }
+    return 0;
+}
+
+// A station outside Germany: its answer holds forecast hours only, from the current hour on for
+// the model's 240. Today's line is what its hours still ahead give, the current one among them;
+// today's hours here have the temperature of their hour, the chance of the hour that ended at
+// them the less the later, rain at 20:00 and clear night skies after it, and its last hour the
+// chance that the next midnight gives.
+TEST(ReadBrightSkyForecast, TodayFromTheHoursStillAhead) {
+    const sys_days first = BerlinDate(std::time(nullptr));
+    const std::time_t midnight = BerlinMidnight(first + days(1));
+    std::vector<SkyHour> all = SkyDaysFrom(first, 11);
+    for (SkyHour& h : all) {
+        if (h.when == midnight) h.probability = "5";
+        if (BerlinDate(h.when) != first) continue;
+        const int hour = static_cast<int>((h.when + h.offsetSeconds) % 86400 / 3600);
+        h.temperature = std::to_string(hour) + ".0";
+        h.probability = std::to_string(90 - 3 * hour);
+        if (hour >= 18) h.icon = hour == 20 ? "\"rain\"" : "\"clear-night\"";
+    }
+    const struct {
+        int hour;
+        int minute;
+        const char* today;
+    } cases[] = {
+        {0, 30, "Rain 17/0 87"},
+        {8, 59, "Rain 17/8 63"},
+        {9, 0, "Rain 17/-- 60"},  // no morning hour ahead
+        {9, 24, "Rain 17/-- 60"},
+        {17, 59, "Rain 17/-- 36"},
+        {18, 0, "Rain --/-- 33"},  // no afternoon hour ahead
+        {21, 0, "Clear --/-- 24"},
+        {23, 0, "Clear --/-- 5"},  // what its last hour gives
+        {23, 59, "Clear --/-- 5"},
+    };
+    for (const auto& c : cases) {
+        const std::time_t now = BerlinAt(first, c.hour, c.minute);
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        const std::time_t from = now - now % 3600;
+        std::vector<SkyHour> ahead;
+        for (const SkyHour& h : all) {
+            if (h.when >= from && h.when <= from + 240 * 3600) ahead.push_back(h);
+        }
+        // Ten days, today the first.
+        EXPECT_EQ(DaysOf(SkyAnswer(ahead), now),
+                  IsoDate(first) + " " + c.today + "\n" + Expected(first, 1, 10));
+    }
+}
+
+// "Updated" in the place's time: the offset that its zone's rules give at the download's
+// instant, in the half hour after a change at half past the hour, while the last record begun
+// (the service's records are on the hours of UTC) still has the offset before it. A zone that
+// the system's tz database lacks falls back to that record's.
+TEST(ReadBrightSkyForecast, UpdatedInThePlacesTimeByItsZonesRules) {
+    const auto utc = [](sys_days date, int hour, int minute) {
+        return static_cast<std::time_t>(date.time_since_epoch().count() * 86400LL + hour * 3600 +
+                                        minute * 60);
+    };
+    using std::chrono::year;
+    const struct {
+        const char* zone;
+        std::time_t change;
+        long before;
+        long after;
+        std::time_t now;
+        const char* updated;
+    } cases[] = {
+        {"America/St_Johns", utc(year{2027} / 3 / 14, 5, 30), -12600, -9000,
+         utc(year{2027} / 3 / 14, 5, 31), "Mar 14 3:01 AM"},
+        {"America/St_Johns", utc(year{2027} / 11 / 7, 4, 30), -9000, -12600,
+         utc(year{2027} / 11 / 7, 4, 45), "Nov 7 1:15 AM"},
+        {"Australia/Lord_Howe", utc(year{2027} / 10 / 2, 15, 30), 37800, 39600,
+         utc(year{2027} / 10 / 2, 15, 45), "Oct 3 2:45 AM"},
+        {"Mars/Olympus", utc(year{2027} / 3 / 14, 5, 30), -12600, -9000,
+         utc(year{2027} / 3 / 14, 5, 31), "Mar 14 2:01 AM"},
+        // The zone's "+" as the request writes it; the rules win over the records' offset.
+        {"Etc/GMT+5", utc(year{2027} / 3 / 14, 5, 30), -14400, -14400,
+         utc(year{2027} / 3 / 14, 5, 31), "Mar 14 12:31 AM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.updated);
+        std::vector<SkyHour> hours;
+        for (std::time_t when = c.change - 36 * 3600; when <= c.change + 72 * 3600; when += 3600) {
+            SkyHour h;
+            h.when = when - when % 3600;
+            h.offsetSeconds = h.when >= c.change ? c.after : c.before;
+            h.temperature = "5.0";
+            h.icon = "\"cloudy\"";
+            hours.push_back(h);
+        }
+        SourcePlan plan;
+        ASSERT_NE(PlanOf("bright-sky://h/weather?tz=" + std::string(c.zone) + "&zip=12345", &plan)
+                      .substr(0, 7),
+                  "failed:");
+        Forecast forecast;
+        SourceFailure failure;
+        ASSERT_TRUE(kBrightSkySource.read(SkyAnswer(hours), plan, c.now, &forecast, &failure))
+            << failure.detail;
+        const std::string page = RenderForecastPage(forecast);
+        EXPECT_NE(page.find(std::string("   Updated ") + c.updated + "\n"), std::string::npos)
+            << page;
     }
 }
 
@@ -423,8 +543,7 @@ TEST_F(BrightSkyFetchTest, AsksOnceForThePlacesTenDays) {
         << ErrorText;
     EXPECT_STREQ(FetchNote, "Bright Sky's forecast is of the station SCHLESWIG, 49 km away");
     EXPECT_EQ(Requests().back().params.find("tz")->second, "America/New_York");
-    EXPECT_NE(Page().find(" Partly Cloudy Partly Cloudy   7/1   10 %\n"), std::string::npos)
-        << Page();
+    EXPECT_NE(Page().find(" Rain Rain   10/3   80 %\n"), std::string::npos) << Page();
 }
 
 TEST_F(BrightSkyFetchTest, FailuresSayWhatTheServiceSaid) {
