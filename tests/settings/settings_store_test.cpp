@@ -266,6 +266,35 @@ TEST_F(SettingsStoreTest, AHandEditedFileIsReadAndOnlyItsFourValuesChange) {
               "Days=1\n");
 }
 
+// Every key a save writes, in the order and with the bytes it writes them: the four of the
+// dialog, Country as it is written (capitals), and where each name was found; WeatherUrl stays
+// where the user put it, and a found folder that would not read back is kept as none.
+TEST_F(SettingsStoreTest, ASaveWritesItsKeysInTheirOrderWithTheirBytes) {
+    WriteIni("[Cirrovan]\r\nWeatherUrl=file:///saved/\r\nCountry=de\r\n");
+    LoadSettings(program_);
+    SetValues("i.txt", "t.txt", "10115", 4);
+    IconFound = {"i.txt", "/home/ann/icons"};
+    TemplateFound = {"t.txt", "/home/ann/rex\nX=1"};
+    EXPECT_EQ(SaveSettings(program_, nullptr, true), 1);
+    EXPECT_EQ(ReadBytes(IniPath()),
+              "[Cirrovan]\r\nWeatherUrl=file:///saved/\r\nCountry=DE\r\nIcon=i.txt\r\n"
+              "XmlTemplate=t.txt\r\nAreaCode=10115\r\nDays=4\r\nIconFoundAs=i.txt\r\n"
+              "IconFoundIn=/home/ann/icons\r\n");
+
+    // A folder that the file keeps is emptied, not left behind; Country stays as it is written
+    // when the run does not save it.
+    IconFound = {"i.txt", ""};
+    std::strcpy(Country, "se");
+    EXPECT_EQ(SaveSettings(program_), 1);
+    EXPECT_EQ(ReadBytes(IniPath()),
+              "[Cirrovan]\r\nWeatherUrl=file:///saved/\r\nCountry=DE\r\nIcon=i.txt\r\n"
+              "XmlTemplate=t.txt\r\nAreaCode=10115\r\nDays=4\r\nIconFoundAs=i.txt\r\n"
+              "IconFoundIn=\r\n");
+    std::strcpy(Country, "");
+    EXPECT_EQ(SaveSettings(program_, nullptr, true), 1);
+    EXPECT_NE(ReadBytes(IniPath()).find("\r\nCountry=US\r\n"), std::string::npos);
+}
+
 TEST_F(SettingsStoreTest, TheFileLiesBesideTheExecutableWhateverItsName) {
     std::filesystem::create_directory(dir_.File("bin"));
     program_ = dir_.File("bin/renamed-tool");
