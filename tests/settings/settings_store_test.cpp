@@ -275,7 +275,7 @@ TEST_F(SettingsStoreTest, ASaveWritesItsKeysInTheirOrderWithTheirBytes) {
     SetValues("i.txt", "t.txt", "10115", 4);
     IconFound = {"i.txt", "/home/ann/icons"};
     TemplateFound = {"t.txt", "/home/ann/rex\nX=1"};
-    EXPECT_EQ(SaveSettings(program_, nullptr, true), 1);
+    EXPECT_EQ(SaveSettings(program_, nullptr, {"Country"}), 1);
     EXPECT_EQ(ReadBytes(IniPath()),
               "[Cirrovan]\r\nWeatherUrl=file:///saved/\r\nCountry=DE\r\nIcon=i.txt\r\n"
               "XmlTemplate=t.txt\r\nAreaCode=10115\r\nDays=4\r\nIconFoundAs=i.txt\r\n"
@@ -291,7 +291,7 @@ TEST_F(SettingsStoreTest, ASaveWritesItsKeysInTheirOrderWithTheirBytes) {
               "XmlTemplate=t.txt\r\nAreaCode=10115\r\nDays=4\r\nIconFoundAs=i.txt\r\n"
               "IconFoundIn=\r\n");
     std::strcpy(Country, "");
-    EXPECT_EQ(SaveSettings(program_, nullptr, true), 1);
+    EXPECT_EQ(SaveSettings(program_, nullptr, {"Country"}), 1);
     EXPECT_NE(ReadBytes(IniPath()).find("\r\nCountry=US\r\n"), std::string::npos);
 }
 
