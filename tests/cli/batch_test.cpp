@@ -1,6 +1,7 @@
 // cirrovan-cli as a user runs it: a copy of the program in its own folder, beside its settings
 // file, against a forecast server on 127.0.0.1.
 #include "cli/batch.h"
+#include "cli/options.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -213,6 +214,7 @@ TEST_F(BatchTest, UsageErrors) {
     ProcessResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find(SettingsFile()), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find(SettingsHelpLines()), std::string::npos) << help.out;
     ProcessResult version = Run({"--version"});
     EXPECT_EQ(version.out,
               "cirrovan-cli 1.01\nWeather data by Open-Meteo.com (CC BY 4.0).\n"
