@@ -112,6 +112,13 @@ TEST(SettingsKeys, TheHelpTellsEachWithItsDefaultAndItsOptions) {
             EXPECT_NE(told.find(std::string(option.name) + " sets it"), std::string::npos)
                 << told;
         }
+        // A setting's option line tells its default too.
+        if (!key.option.empty() && !shown.empty()) {
+            EXPECT_NE(OptionHelpLines().find(std::string(key.help) + " (default " +
+                                             std::string(shown) + ")\n"),
+                      std::string::npos)
+                << OptionHelpLines();
+        }
     }
 }
 

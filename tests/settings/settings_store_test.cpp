@@ -295,6 +295,37 @@ TEST_F(SettingsStoreTest, ASaveWritesItsKeysInTheirOrderWithTheirBytes) {
     EXPECT_NE(ReadBytes(IniPath()).find("\r\nCountry=US\r\n"), std::string::npos);
 }
 
+// Where a name was found is read with the name: a folder that is no absolute path (edited by
+// hand), or one too long to read whole, is none, and the name with it, which is looked for afresh.
+TEST_F(SettingsStoreTest, WhereANameWasFoundIsReadOnlyAsAWholeAbsoluteFolder) {
+    const std::string longFolder = "/" + std::string(4095, 'f');  // as long as the buffer
+    struct {
+        const char* name;
+        std::string lines;
+        FoundFolder icon;
+    } cases[] = {
+        {"Absolute", "IconFoundAs=i.txt\r\nIconFoundIn=/home/ann\r\n", {"i.txt", "/home/ann"}},
+        {"Relative", "IconFoundAs=i.txt\r\nIconFoundIn=home/ann\r\n", {}},
+        {"FillsTheBuffer", "IconFoundAs=i.txt\r\nIconFoundIn=" + longFolder + "\r\n", {}},
+        {"None", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni("[Cirrovan]\r\n" + c.lines + "XmlTemplateFoundAs=t\r\nXmlTemplateFoundIn=/t\r\n");
+        IconFound = {"stale", "/stale"};
+        LoadSettings(program_);
+        EXPECT_EQ(IconFound.name, c.icon.name);
+        EXPECT_EQ(IconFound.folder, c.icon.folder);
+        EXPECT_EQ(TemplateFound.name, "t");
+        EXPECT_EQ(TemplateFound.folder, "/t");
+    }
+    // The longest that reads whole.
+    WriteIni("[Cirrovan]\r\nIconFoundAs=i.txt\r\nIconFoundIn=" + longFolder.substr(0, 4095) +
+             "\r\n");
+    LoadSettings(program_);
+    EXPECT_EQ(IconFound.folder, longFolder.substr(0, 4095));
+}
+
 TEST_F(SettingsStoreTest, TheFileLiesBesideTheExecutableWhateverItsName) {
     std::filesystem::create_directory(dir_.File("bin"));
     program_ = dir_.File("bin/renamed-tool");
