@@ -227,10 +227,7 @@ TEST_F(BatchTest, UsageErrors) {
 }
 
 TEST_F(BatchTest, HowTheCommandLineIsRead) {
-    const std::string usage =
-        "Usage: cirrovan-cli [--area-code CODE] [--days N] [--icon FILE] [--template FILE] "
-        "[--country CC]\n"
-        "                    [--show-forecast] [--no-save] [--quiet] [-h|--help] [-V|--version]\n";
+    const std::string usage = UsageText();  // held to the option table in options_test
     struct {
         std::vector<std::string> args;
         std::string err;

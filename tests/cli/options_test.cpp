@@ -56,6 +56,25 @@ TEST(CliOptions, TheManualPageAndTheReadmeTellEachOne) {
     EXPECT_EQ(entries, std::size(kCliOptions)) << section;
 }
 
+// The usage names every option in brackets, in the table's order: those that take a value on its
+// first line, the others on the second, under the first's options.
+TEST(CliOptions, TheUsageNamesEachInItsOrderOnItsLine) {
+    const std::string usage = UsageText();
+    const std::string start = "Usage: cirrovan-cli [";
+    ASSERT_EQ(usage.substr(0, start.size()), start);
+    const std::size_t second = usage.find('\n') + 1;
+    EXPECT_EQ(usage.substr(second, start.size()), std::string(start.size() - 1, ' ') + "[");
+    EXPECT_EQ(usage.find('\n', second), usage.size() - 1);
+    std::size_t at = 0;
+    for (const CliOption& option : kCliOptions) {
+        std::string either = option.shortName.empty() ? "" : std::string(option.shortName) + "|";
+        std::size_t found = usage.find(" [" + either + OptionSynopsis(option) + "]", at);
+        ASSERT_NE(found, std::string::npos) << option.name << " after " << usage.substr(at);
+        EXPECT_EQ(found < second, TakesValue(option.kind)) << option.name;
+        at = found + 1;
+    }
+}
+
 // Whether `text` names `key` on a roff request line (.B Icon, .BR IconFoundAs " and " ...) as a
 // word of its own.
 bool RoffNames(const std::string& text, std::string_view key) {
