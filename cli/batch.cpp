@@ -200,7 +200,8 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
     MainForm form;
     LoadFormFromSettings(form);
     BatchHost host(form, err, environment);
-    // A setting is written when this run named it, by its option or the file.
+    // A setting's option replaces the file's value for the run; a setting that the run names, by
+    // its option or by a value in the file, is written by the save after a success.
     for (const SettingKey& key : kSettingKeys) {
         auto given = line.settings.find(key.name);
         if (given != line.settings.end()) SetSettingText(key, given->second);

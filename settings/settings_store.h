@@ -30,11 +30,12 @@ std::string SettingsFilePath(const std::string& programPath, std::string* passed
 int LoadSettings(const std::string& programPath, std::string* warning = nullptr);
 
 // Writes the keys of the table (settings_table.h) that a save writes, in its order: those it
-// always writes, those of `named` (Country as CountryOrDefault gives it), then where each file
-// name was found (IconFound, TemplateFound; a folder that would not read back whole is kept as
-// none); WeatherUrl is left as the user set it. They are written together: a failed save leaves
-// the file whole as it was. Returns 1, or 0 with "The settings could not be saved to '%s':
-// <reason>" in `*warning`. The file is read and written under one lock, which another run's save
-// or read waits for (and this one for theirs, calling `whileWaiting`, when set, meanwhile).
+// always writes, those of `named` (each as its row writes it: Country as CountryOrDefault gives
+// it), then where each file name was found (IconFound, TemplateFound; a folder that would not
+// read back whole is kept as none); WeatherUrl is left as the user set it. They are written
+// together: a failed save leaves the file whole as it was. Returns 1, or 0 with "The settings
+// could not be saved to '%s': <reason>" in `*warning`. The file is read and written under one
+// lock, which another run's save or read waits for (and this one for theirs, calling
+// `whileWaiting`, when set, meanwhile).
 int SaveSettings(const std::string& programPath, std::string* warning = nullptr,
                  const NamedSettings& named = {}, const std::function<void()>& whileWaiting = {});
