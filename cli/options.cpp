@@ -17,7 +17,7 @@ constexpr bool RowsAreWhole() {
         if (value != !option.metavar.empty() || field != (option.control != 0)) return false;
         if ((option.kind == OptionKind::kFlag) != (option.flag != nullptr)) return false;
         if (value && (option.takes.empty() || option.setting.empty())) return false;
-        if ((option.kind == OptionKind::kSetting) != (option.key != nullptr)) return false;
+        if (option.kind != OptionKind::kSetting && option.key != nullptr) return false;
         bool keyed = false;
         for (const SettingKey& key : kSettingKeys) keyed = keyed || option.setting == key.name;
         if (value != keyed) return false;
