@@ -21,11 +21,10 @@
 #include "resources/version_info.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
-#include "zipcodes/zip_codes.h"
 
 namespace {
 
-// --help: the usage, this, the option lines, then kHelpAfterOptions.
+// --help: the usage, this, the option lines, then kHelpSettingsFile.
 constexpr char kHelpBeforeOptions[] =
     "\n"
     "Downloads the weather forecast for one five-digit area code, fills the XML template with\n"
@@ -34,16 +33,18 @@ constexpr char kHelpBeforeOptions[] =
     "\n"
     "Each option replaces the value from the settings file for this run:\n";
 
-constexpr char kHelpAfterOptions[] =
+// --help after the option lines: this with the settings file's path, the lines of its keys
+// (SettingsHelpLines), then kHelpAfterSettings.
+constexpr char kHelpSettingsFile[] =
     "\n"
     "Settings file: %s\n"
     "  It is Cirrovan.ini beside the program when that folder holds one of yours, or is your\n"
     "  own, can be written and holds no installed program; else\n"
     "  $XDG_CONFIG_HOME/cirrovan/Cirrovan.ini (by default ~/.config/cirrovan/), another user's\n"
     "  folder passed over for your own.\n"
-    "  Section [Cirrovan], keys Icon, XmlTemplate, AreaCode, Days, Country: the area code's\n"
-    "  country (two letters, default US; --country sets it), and WeatherUrl: the forecast\n"
-    "  address that the area code is appended to, which only the file sets. By default it is\n"
+    "  Section [Cirrovan], one key a line:\n";
+
+constexpr char kHelpAfterSettings[] =
     "  open-meteo://api.open-meteo.com/v1/forecast?zip= : the built-in Open-Meteo source, which\n"
     "  looks the area code up in the postal code table of the country (latitude= and\n"
     "  longitude= in it name any other place). When Open-Meteo fails as a service (no\n"
@@ -70,7 +71,7 @@ class BatchHost : public DownloadHost {
         : form_(form), err_(err), environment_(environment) {}
     std::map<int, std::string> controls;
     std::map<int, std::string> typed;  // the controls that an option gave
-    bool savesCountry = false;
+    NamedSettings named;  // the settings that this run names, which its save writes
 
     bool UpdateData(bool saveAndValidate) override {
         // The fields as texts; a failed check is said on stderr, naming the option or the
@@ -98,8 +99,7 @@ class BatchHost : public DownloadHost {
     }
     void Warn(const std::string& text) override { std::fprintf(err_, "%s\n", text.c_str()); }
     platform::HttpLimits HttpLimits() const override { return environment_.limits; }
-    // The country is written when this run named it, by --country or the file.
-    bool SavesCountry() const override { return savesCountry; }
+    NamedSettings SettingsNamed() const override { return named; }
     std::string ProgramPath() const override { return environment_.programPath; }
 
   private:
@@ -139,8 +139,10 @@ int ParseOptions(int argc, char** argv, const std::string& programPath, CommandL
                 std::fputs(UsageText().c_str(), out);
                 std::fputs(kHelpBeforeOptions, out);
                 std::fputs(OptionHelpLines().c_str(), out);
-                std::fprintf(out, kHelpAfterOptions,
+                std::fprintf(out, kHelpSettingsFile,
                              platform::ShownText(SettingsFilePath(programPath)).c_str());
+                std::fputs(SettingsHelpLines().c_str(), out);
+                std::fputs(kHelpAfterSettings, out);
                 return kExitSuccess;
             case OptionKind::kVersion:
                 std::fprintf(out, "cirrovan-cli %s\n%s", kDisplayVersion, DataCredits().c_str());
@@ -161,17 +163,14 @@ int ParseOptions(int argc, char** argv, const std::string& programPath, CommandL
                     return kExitRefused;
                 }
                 if (option->kind == OptionKind::kSetting) {
-                    // The country is the one setting of this kind. Empty: the default, as in
-                    // the settings file.
-                    if (!value.empty() && PostalTableCountry(value).empty()) {
-                        std::fprintf(err, "cirrovan-cli: --country: '%s' is not %s (%s)\n",
-                                     platform::ShownText(value).c_str(),
-                                     std::string(option->takes).c_str(),
-                                     PostalCountryList().c_str());
+                    // Empty: the default, as in the settings file.
+                    SettingRefusal why;
+                    if (!AcceptsSettingValue(*option->key, value, &why)) {
+                        std::fprintf(err, "cirrovan-cli: %s: %s\n",
+                                     std::string(option->name).c_str(), why.text.c_str());
                         return kExitRefused;
                     }
-                    line->countryGiven = true;
-                    line->country = value;
+                    line->settings[option->setting] = value;
                     break;
                 }
                 line->fields[option->control] = value;
@@ -200,11 +199,17 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
     }
     MainForm form;
     LoadFormFromSettings(form);
-    if (line.countryGiven) {
-        std::snprintf(Country, sizeof Country, "%s", line.country.c_str());
-    }
     BatchHost host(form, err, environment);
-    host.savesCountry = line.countryGiven || Country[0] != '\0';
+    // A setting's option replaces the file's value for the run; a setting that the run names, by
+    // its option or by a value in the file, is written by the save after a success.
+    for (const SettingKey& key : kSettingKeys) {
+        auto given = line.settings.find(key.name);
+        if (given != line.settings.end()) SetSettingText(key, given->second);
+        if (key.saved == SettingSaved::kWhenNamed &&
+            (given != line.settings.end() || SettingIsSet(key))) {
+            host.named.insert(key.name);
+        }
+    }
     host.UpdateData(false);
     for (const auto& [id, text] : line.fields) host.controls[id] = text;
     host.typed = line.fields;

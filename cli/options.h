@@ -1,13 +1,17 @@
 // The options of cirrovan-cli, one row each: the parser reads the command line by them, the
 // usage and the option lines of --help are made from them, and the manual page and the README
-// are tested against them.
+// are tested against them. The options of a setting that no field of the form shows are made
+// from the settings table's rows that name one (settings/settings_table.h).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "resources/resource_ids.h"
+#include "settings/settings_table.h"
 
 // What the command line asks of this run.
 struct CommandLine {
@@ -15,14 +19,14 @@ struct CommandLine {
     bool showForecast = false;
     bool noSave = false;
     bool quiet = false;
-    bool countryGiven = false;  // --country was given (an empty value: the default)
-    std::string country;
+    // The settings that an option gave, by key (an empty value: the default, as in the file).
+    std::map<std::string_view, std::string> settings;
 };
 
 enum class OptionKind : unsigned char {
     kField,    // takes a value: the text of one of the form's fields
     // takes a value for a setting that no field of the form shows (the window has no control
-    // for it): the Country setting, which the run reads and a successful run saves
+    // for it), which the run reads and a successful run saves: a row of the settings table
     kSetting,
     kFlag,     // sets a flag of the command line
     kHelp,     // prints the help and exits; what follows is not read
@@ -40,9 +44,11 @@ struct CliOption {
     // beside that one's.
     std::string_view help = {};
     // kField, kSetting: what a value must be, as a refusal says it ("a number from 1 to 10"), and
-    // the key of the settings file that the value comes from when no option gives it.
+    // the key of the settings file that the value comes from when no option gives it (a row of
+    // the settings table).
     std::string_view takes = {};
     std::string_view setting = {};
+    const SettingKey* key = nullptr;  // kSetting: its row of the settings table
 };
 
 // Whether an option of `kind` takes a value.
@@ -50,9 +56,10 @@ constexpr bool TakesValue(OptionKind kind) {
     return kind == OptionKind::kField || kind == OptionKind::kSetting;
 }
 
-// In the order of the usage and of --help. The options that take a value come first: they make
-// the usage's first line, the others its second.
-inline constexpr CliOption kCliOptions[] = {
+// The options of the form's fields, then those of the settings table's rows that name one, then
+// these: the order of the usage and of --help. The options that take a value come first: they
+// make the usage's first line, the others its second.
+inline constexpr CliOption kFieldOptions[] = {
     {.name = "--area-code",
      .kind = OptionKind::kField,
      .metavar = "CODE",
@@ -81,12 +88,9 @@ inline constexpr CliOption kCliOptions[] = {
      .help = "XML template file",
      .takes = "at most 50 characters",
      .setting = "XmlTemplate"},
-    {.name = "--country",
-     .kind = OptionKind::kSetting,
-     .metavar = "CC",
-     .help = "the area code's country: two letters, such as DE (default US)",
-     .takes = "the two letters of a country whose postal codes Cirrovan knows",
-     .setting = "Country"},
+};
+
+inline constexpr CliOption kOtherOptions[] = {
     {.name = "--show-forecast",
      .kind = OptionKind::kFlag,
      .flag = &CommandLine::showForecast,
@@ -106,14 +110,47 @@ inline constexpr CliOption kCliOptions[] = {
     {.name = "--version", .shortName = "-V", .kind = OptionKind::kVersion},
 };
 
+// The option of each row of the settings table that names one.
+constexpr std::size_t kSettingOptionCount = [] {
+    std::size_t count = 0;
+    for (const SettingKey& key : kSettingKeys) count += key.option.empty() ? 0 : 1;
+    return count;
+}();
+
+inline constexpr auto kCliOptions = [] {
+    std::array<CliOption, std::size(kFieldOptions) + kSettingOptionCount +
+                              std::size(kOtherOptions)>
+        options{};
+    std::size_t at = 0;
+    for (const CliOption& option : kFieldOptions) options[at++] = option;
+    for (const SettingKey& key : kSettingKeys) {
+        if (key.option.empty()) continue;
+        options[at++] = {.name = key.option,
+                         .kind = OptionKind::kSetting,
+                         .metavar = key.metavar,
+                         .help = key.help,
+                         .takes = key.takes,
+                         .setting = key.name,
+                         .key = &key};
+    }
+    for (const CliOption& option : kOtherOptions) options[at++] = option;
+    return options;
+}();
+
 // The option as a user types it, with its value's name: "--days N".
 std::string OptionSynopsis(const CliOption& option);
 
 // The usage: "Usage: cirrovan-cli", then each option in brackets, on two lines.
 std::string UsageText();
 
-// The option lines of --help: each line's options, then its text in a column of their own.
+// The option lines of --help: each line's options, then its text in a column of their own (a
+// setting's with what its empty value stands for: "(default US)").
 std::string OptionHelpLines();
+
+// The lines of --help on the keys of the settings file, one for each that has a help line: the
+// key, then its text in a column of their own, with its default and the options that set it,
+// wrapped to the width of the help.
+std::string SettingsHelpLines();
 
 // Where the value of `control` came from, as a refusal names it: the option when it was `typed`
 // ("--area-code"), else the setting ("AreaCode in Cirrovan.ini").

@@ -183,7 +183,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
             // The save may wait for another run's lock on the file: as during the run, the
             // window goes on answering and takes no input meanwhile.
             host.RunStarting();
-            SaveSettings(host.ProgramPath(), &warning, host.SavesCountry(),
+            SaveSettings(host.ProgramPath(), &warning, host.SettingsNamed(),
                          host.HttpLimits().whileWaiting);
             host.RunEnded();
         }

@@ -8,6 +8,7 @@
 
 #include "command/main_form.h"
 #include "platform/http/http.h"
+#include "settings/settings_table.h"
 
 // What the command needs of whoever shows it.
 class DownloadHost {
@@ -30,9 +31,10 @@ class DownloadHost {
     virtual platform::HttpLimits HttpLimits() const { return {}; }
     // The time of the run, read once as it starts: the day a forecast is of.
     virtual std::time_t Now() const { return std::time(nullptr); }
-    // Whether a save after a success writes the Country setting too: the batch program's, whose
-    // --country sets it; the window has no control for it and leaves it as the user wrote it.
-    virtual bool SavesCountry() const { return false; }
+    // The settings that a save after a success writes only when the run names them
+    // (SettingSaved::kWhenNamed): the batch program's, whose options set them; the window has no
+    // control for them and leaves them as the user wrote them.
+    virtual NamedSettings SettingsNamed() const { return {}; }
     // The running program's path, which its settings file is found from.
     virtual std::string ProgramPath() const = 0;
 };

@@ -1,6 +1,6 @@
 // Reads arbitrary INI files and writes a value into them. The input is split at its first NUL
-// into the file and the value. A write must read back as written, leave every other key as it
-// was, change at most one line of the old file (its bytes otherwise kept in order), keep every
+// into the file and the value. A write of the first key of the settings table must read back as
+// written, leave every other key of the table as it was, change at most one line of the old file (its bytes otherwise kept in order), keep every
 // line of it (a replaced value adds none, an added key adds lines), and do nothing more when
 // repeated.
 #include <cstdint>
@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "platform/winapi/profile.h"
+#include "settings/settings_table.h"
 
 namespace {
 
 constexpr std::string_view kSection = "Cirrovan";
-constexpr const char* kOtherKeys[] = {"XmlTemplate", "Days", "WeatherUrl"};
+constexpr std::string_view kWritten = kSettingKeys[0].name;
 
 std::string Lookup(std::string_view file, std::string_view section, std::string_view key) {
     std::string value;
@@ -40,24 +41,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view input(reinterpret_cast<const char*>(data), size);
     std::size_t split = input.find('\0');
     std::string_view before = input.substr(0, split);
-    std::string_view value = split == input.npos ? "icon.txt" : input.substr(split + 1);
+    std::string_view value = split == input.npos ? kSettingKeys[0].absent : input.substr(split + 1);
 
-    std::string days;
-    if (platform::FindProfileValue(before, kSection, "Days", &days)) {
-        platform::ParseProfileInt(days, 10);
+    for (const SettingKey& key : kSettingKeys) {
+        std::string number;
+        if (key.kind == SettingKind::kDays &&
+            platform::FindProfileValue(before, kSection, key.name, &number)) {
+            platform::ParseProfileInt(number, platform::ParseProfileInt(key.absent, 0));
+        }
     }
 
     std::string after(before);
-    if (!platform::SetProfileValue(&after, kSection, "Icon", value)) {
+    if (!platform::SetProfileValue(&after, kSection, kWritten, value)) {
         Check(after == before);
         return 0;
     }
-    Check(Lookup(after, kSection, "Icon") == "=" + std::string(value));
-    for (const char* key : kOtherKeys) {
-        Check(Lookup(after, kSection, key) == Lookup(before, kSection, key));
+    Check(Lookup(after, kSection, kWritten) == "=" + std::string(value));
+    for (const SettingKey& key : kSettingKeys) {
+        if (key.name == kWritten) continue;
+        Check(Lookup(after, kSection, key.name) == Lookup(before, kSection, key.name));
     }
-    Check(Lookup(after, "Other", "Icon") == Lookup(before, "Other", "Icon"));
-    if (Lookup(before, kSection, "Icon") == "<none>") {
+    Check(Lookup(after, "Other", kWritten) == Lookup(before, "Other", kWritten));
+    if (Lookup(before, kSection, kWritten) == "<none>") {
         Check(LineEnds(after) > LineEnds(before));
     } else {
         Check(LineEnds(after) == LineEnds(before));
@@ -77,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(removed.find_first_of("\r\n") == removed.npos);
 
     std::string again = after;
-    Check(platform::SetProfileValue(&again, kSection, "Icon", value) && again == after);
+    Check(platform::SetProfileValue(&again, kSection, kWritten, value) && again == after);
     return 0;
 }

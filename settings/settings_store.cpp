@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "platform/winapi/profile.h"
@@ -15,18 +16,8 @@ namespace {
 
 constexpr char kSection[] = "Cirrovan";
 constexpr char kFileName[] = "Cirrovan.ini";
-constexpr int kDefaultDays = 10;
 // A folder kept with a file name: any path the system takes, and one byte to see a longer one.
 constexpr int kFoundFolderSize = 4096 + 1;
-
-// The keys that keep where each file name was found, beside the name's own key. An older copy of
-// the program reads neither and leaves both as they are.
-struct FoundKeys {
-    const char* name;
-    const char* folder;
-};
-constexpr FoundKeys kIconFoundKeys = {"IconFoundAs", "IconFoundIn"};
-constexpr FoundKeys kTemplateFoundKeys = {"XmlTemplateFoundAs", "XmlTemplateFoundIn"};
 
 }  // namespace
 
@@ -121,15 +112,39 @@ void ReadValue(const platform::ProfileReader& file, const char* key, const char*
     }
 }
 
-// The folder that a name was found in, as the file keeps it: a folder cut to the buffer, or one
-// that is no absolute path (edited by hand), is none, and the name is looked for afresh.
-FoundFolder ReadFound(const platform::ProfileReader& file, const FoundKeys& keys) {
-    char name[kFileNameSize];
-    ReadValue(file, keys.name, "", name, kFileNameSize);
-    char folder[kFoundFolderSize];
-    int length = file.GetString(kSection, keys.folder, "", folder, kFoundFolderSize);
-    if (length == kFoundFolderSize - 1 || folder[0] != '/') return {};
-    return {name, folder};
+// Reads the key of `key` into its settings value.
+void ReadKey(const platform::ProfileReader& file, const SettingKey& key) {
+    switch (key.kind) {
+        case SettingKind::kText:
+            ReadValue(file, key.name, key.absent, key.text, key.size);
+            break;
+        case SettingKind::kDays: {
+            // Only the low byte counts, as in the byte the dialog edits; 0 stays for the dialog
+            // to refuse.
+            int read = file.GetInt(kSection, key.name, platform::ParseProfileInt(key.absent, 0));
+            auto days = static_cast<unsigned char>(read & 0xFF);
+            *key.byte = days > kMaxForecastDays ? kMaxForecastDays : days;
+            break;
+        }
+        case SettingKind::kFoundName: {
+            char name[kFileNameSize];
+            ReadValue(file, key.name, key.absent, name, kFileNameSize);
+            key.found->name = name;
+            break;
+        }
+        case SettingKind::kFoundFolder: {
+            // A folder cut to the buffer, or one that is no absolute path (edited by hand), is
+            // none, and the name is looked for afresh.
+            char folder[kFoundFolderSize];
+            int length = file.GetString(kSection, key.name, key.absent, folder, kFoundFolderSize);
+            if (length == kFoundFolderSize - 1 || folder[0] != '/') {
+                *key.found = {};
+            } else {
+                key.found->folder = folder;
+            }
+            break;
+        }
+    }
 }
 
 // What the file keeps of `found`: nothing of a folder that would not read back whole (a line
@@ -143,6 +158,46 @@ std::string KeptFolder(const FoundFolder& found) {
     return folder;
 }
 
+// The text of `key`'s value as the file keeps it.
+std::string ValueText(const SettingKey& key) {
+    switch (key.kind) {
+        case SettingKind::kText:
+            return key.text;
+        case SettingKind::kDays:
+            return std::to_string(static_cast<int>(*key.byte));  // 0 to 255
+        case SettingKind::kFoundName:
+            return key.found->name;
+        case SettingKind::kFoundFolder:
+            return KeptFolder(*key.found);
+    }
+    return {};
+}
+
+// Whether a save writes `key`, with `named` the keys that the run names and `before` the file as
+// it stands.
+bool Saves(const SettingKey& key, const NamedSettings& named,
+           const platform::ProfileReader& before) {
+    switch (key.saved) {
+        case SettingSaved::kNever:
+            return false;
+        case SettingSaved::kAlways:
+            return true;
+        case SettingSaved::kWhenNamed:
+            return named.count(key.name) != 0;
+        case SettingSaved::kWhenFound:
+            break;
+    }
+    if (!KeptFolder(*key.found).empty()) return true;
+    for (const SettingKey& other : kSettingKeys) {
+        char kept[2];
+        if (other.found == key.found &&
+            before.GetString(kSection, other.name, "", kept, sizeof kept) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int LoadSettings(const std::string& programPath, std::string* warning) {
@@ -150,18 +205,9 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     std::string path = SettingsFilePath(programPath, &passedOver);
     platform::FileError refusal;
     bool trusted = IsTrustedSettingsFile(path, &refusal);
-    // Read once for all six keys; a refused file not at all.
+    // Read once for all the keys; a refused file not at all.
     platform::ProfileReader file(trusted ? path.c_str() : "");
-    ReadValue(file, "Icon", "icon.txt", IconFileName, kFileNameSize);
-    ReadValue(file, "XmlTemplate", "weather.txt", TemplateFileName, kFileNameSize);
-    ReadValue(file, "AreaCode", "", AreaCode, kAreaCodeSize);
-    // Only the low byte counts, as in the byte the dialog edits; 0 stays for the dialog to refuse.
-    auto days = static_cast<unsigned char>(file.GetInt(kSection, "Days", kDefaultDays) & 0xFF);
-    ForecastDays = days > kMaxForecastDays ? kMaxForecastDays : days;
-    ReadValue(file, "WeatherUrl", kDefaultWeatherUrl, WeatherUrl, kWeatherUrlSize);
-    ReadValue(file, "Country", "", Country, kCountrySize);
-    IconFound = ReadFound(file, kIconFoundKeys);
-    TemplateFound = ReadFound(file, kTemplateFoundKeys);
+    for (const SettingKey& key : kSettingKeys) ReadKey(file, key);
 
     platform::FileError error = trusted ? file.error() : refusal;
     std::string said;
@@ -191,7 +237,7 @@ int LoadSettings(const std::string& programPath, std::string* warning) {
     return 0;
 }
 
-int SaveSettings(const std::string& programPath, std::string* warning, bool withCountry,
+int SaveSettings(const std::string& programPath, std::string* warning, const NamedSettings& named,
                  const std::function<void()>& whileWaiting) {
     std::string path = SettingsFilePath(programPath);
     const char* file = path.c_str();
@@ -213,33 +259,17 @@ int SaveSettings(const std::string& programPath, std::string* warning, bool with
         !platform::CreateFolders(folder.substr(0, folder.size() - 1), &error)) {
         return failed();
     }
-    char days[4];  // 0 to 255
-    std::snprintf(days, sizeof days, "%i", static_cast<int>(ForecastDays));
     // One replacement of the file for all the keys: it holds the new values or the old ones,
     // never a mixture. The values in memory stay as they are whatever happens.
-    std::string country = CountryOrDefault();
-    std::string iconFolder = KeptFolder(IconFound);
-    std::string templateFolder = KeptFolder(TemplateFound);
-    std::vector<platform::ProfileEntry> entries = {{"Icon", IconFileName},
-                                                   {"XmlTemplate", TemplateFileName},
-                                                   {"AreaCode", AreaCode},
-                                                   {"Days", days}};
-    if (withCountry) entries.push_back({"Country", country.c_str()});
-    // Where a name was found goes in only when there is a folder to keep, or to empty one that
-    // the file keeps, so that a file of names found nowhere in particular stays as it was.
     platform::ProfileReader before(file);
-    auto addFound = [&](const FoundKeys& keys, const FoundFolder& found,
-                        const std::string& folder) {
-        char kept[2];
-        if (folder.empty() && before.GetString(kSection, keys.name, "", kept, sizeof kept) == 0 &&
-            before.GetString(kSection, keys.folder, "", kept, sizeof kept) == 0) {
-            return;
-        }
-        entries.push_back({keys.name, found.name.c_str()});
-        entries.push_back({keys.folder, folder.c_str()});
-    };
-    addFound(kIconFoundKeys, IconFound, iconFolder);
-    addFound(kTemplateFoundKeys, TemplateFound, templateFolder);
+    std::vector<std::pair<const char*, std::string>> values;
+    for (const SettingKey& key : kSettingKeys) {
+        if (!Saves(key, named, before)) continue;
+        std::string text = ValueText(key);
+        if (key.written == nullptr || key.written(text, &text)) values.emplace_back(key.name, text);
+    }
+    std::vector<platform::ProfileEntry> entries;
+    for (const auto& [key, text] : values) entries.push_back({key, text.c_str()});
     bool written = platform::WritePrivateProfileStrings(
         kSection, entries, file, {platform::kInPlaceLockWait, whileWaiting}, &error);
     if (written) {

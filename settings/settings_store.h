@@ -4,10 +4,7 @@
 #include <functional>
 #include <string>
 
-// The forecast address without its area code, used when the file sets no "WeatherUrl": the
-// built-in Open-Meteo source, which looks the area code up as a US ZIP code. A gateway's address
-// or a file:// folder of saved pages set in the file works as before.
-inline constexpr char kDefaultWeatherUrl[] = "open-meteo://api.open-meteo.com/v1/forecast?zip=";
+#include "settings/settings_table.h"
 
 // The program's own folder in the user's configuration folder and in each data folder.
 inline constexpr char kProgramFolderName[] = "cirrovan";
@@ -27,17 +24,18 @@ std::string SettingsFilePath(const std::string& programPath, std::string* passed
 // file's path as platform::ShownText shows it, as for a failed save. Also 0 when another user's
 // configuration folder was passed over, with a line in `*warning` that says so and names the
 // file read in its stead; and 0 for a file that holds lines but no [Cirrovan] one, which is read
-// as no settings, with a line that says so. IconFound and TemplateFound come from the keys kept
-// beside Icon and XmlTemplate (IconFoundAs, IconFoundIn, XmlTemplateFoundAs, XmlTemplateFoundIn);
-// a file without them keeps no folder.
+// as no settings, with a line that says so. The keys are the table's (settings_table.h);
+// IconFound and TemplateFound come from those kept beside Icon and XmlTemplate, and a file
+// without them keeps no folder.
 int LoadSettings(const std::string& programPath, std::string* warning = nullptr);
 
-// Writes Icon, XmlTemplate, AreaCode and Days to the file, and Country (as CountryOrDefault gives
-// it) when `withCountry`, then where each file name was found (IconFound, TemplateFound; a
-// folder that would not read back whole is kept as none); WeatherUrl is left as the user set it.
-// They are written together: a failed save leaves the file whole as it was. Returns 1, or 0 with
-// "The settings could not be saved to '%s': <reason>" in `*warning`. The file is read and written
-// under one lock, which another run's save or read waits for (and this one for theirs, calling
+// Writes the keys of the table (settings_table.h) that a save writes, in its order: those it
+// always writes, those of `named` (each as its row writes it: Country as CountryOrDefault gives
+// it), then where each file name was found (IconFound, TemplateFound; a folder that would not
+// read back whole is kept as none); WeatherUrl is left as the user set it. They are written
+// together: a failed save leaves the file whole as it was. Returns 1, or 0 with "The settings
+// could not be saved to '%s': <reason>" in `*warning`. The file is read and written under one
+// lock, which another run's save or read waits for (and this one for theirs, calling
 // `whileWaiting`, when set, meanwhile).
 int SaveSettings(const std::string& programPath, std::string* warning = nullptr,
-                 bool withCountry = false, const std::function<void()>& whileWaiting = {});
+                 const NamedSettings& named = {}, const std::function<void()>& whileWaiting = {});

@@ -9,8 +9,10 @@ char Country[kCountrySize];
 FoundFolder IconFound;
 FoundFolder TemplateFound;
 
-std::string CountryOrDefault() {
-    std::string country = Country;
+std::string CountryOrDefault() { return CountryOrDefault(Country); }
+
+std::string CountryOrDefault(std::string_view given) {
+    std::string country(given);
     if (country.empty()) return kDefaultCountry;
     for (char& c : country) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

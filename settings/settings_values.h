@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "buffers/shared_buffers.h"
 
@@ -17,6 +18,11 @@ inline constexpr int kWeatherUrlSize = 1024;  // at most 1023 characters
 // default, the US. Room for more, so that a longer value is seen and refused rather than cut.
 inline constexpr int kCountrySize = 16;
 inline constexpr char kDefaultCountry[] = "US";
+
+// The forecast address without its area code, used when the file sets no "WeatherUrl": the
+// built-in Open-Meteo source, which looks the area code up as a US ZIP code. A gateway's address
+// or a file:// folder of saved pages set in the file works as before.
+inline constexpr char kDefaultWeatherUrl[] = "open-meteo://api.open-meteo.com/v1/forecast?zip=";
 
 // Where a relative file name was found when it was last used: the absolute folder it was taken
 // from, kept with the very name it was found as. A later run takes that name from that folder
@@ -37,8 +43,10 @@ extern char Country[kCountrySize];
 extern FoundFolder IconFound;
 extern FoundFolder TemplateFound;
 
-// The country that Country names: its letters in capitals, or kDefaultCountry when it is empty.
+// The country that Country (or `country`) names: its letters in capitals, or kDefaultCountry
+// when it is empty.
 std::string CountryOrDefault();
+std::string CountryOrDefault(std::string_view country);
 
 // The folder that `name` is taken from: `found`'s when `name` is the name it was found as, else
 // empty (the current folder, then the data folders).

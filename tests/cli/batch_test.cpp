@@ -1,6 +1,7 @@
 // cirrovan-cli as a user runs it: a copy of the program in its own folder, beside its settings
 // file, against a forecast server on 127.0.0.1.
 #include "cli/batch.h"
+#include "cli/options.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -214,6 +215,7 @@ TEST_F(BatchTest, UsageErrors) {
     ProcessResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find(SettingsFile()), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find(SettingsHelpLines()), std::string::npos) << help.out;
     ProcessResult version = Run({"--version"});
     EXPECT_EQ(version.out,
               "cirrovan-cli 1.01\nWeather data by Open-Meteo.com (CC BY 4.0).\n"
@@ -225,10 +227,7 @@ TEST_F(BatchTest, UsageErrors) {
 }
 
 TEST_F(BatchTest, HowTheCommandLineIsRead) {
-    const std::string usage =
-        "Usage: cirrovan-cli [--area-code CODE] [--days N] [--icon FILE] [--template FILE] "
-        "[--country CC]\n"
-        "                    [--show-forecast] [--no-save] [--quiet] [-h|--help] [-V|--version]\n";
+    const std::string usage = UsageText();  // held to the option table in options_test
     struct {
         std::vector<std::string> args;
         std::string err;

@@ -266,6 +266,66 @@ TEST_F(SettingsStoreTest, AHandEditedFileIsReadAndOnlyItsFourValuesChange) {
               "Days=1\n");
 }
 
+// Every key a save writes, in the order and with the bytes it writes them: the four of the
+// dialog, Country as it is written (capitals), and where each name was found; WeatherUrl stays
+// where the user put it, and a found folder that would not read back is kept as none.
+TEST_F(SettingsStoreTest, ASaveWritesItsKeysInTheirOrderWithTheirBytes) {
+    WriteIni("[Cirrovan]\r\nWeatherUrl=file:///saved/\r\nCountry=de\r\n");
+    LoadSettings(program_);
+    SetValues("i.txt", "t.txt", "10115", 4);
+    IconFound = {"i.txt", "/home/ann/icons"};
+    TemplateFound = {"t.txt", "/home/ann/rex\nX=1"};
+    EXPECT_EQ(SaveSettings(program_, nullptr, {"Country"}), 1);
+    EXPECT_EQ(ReadBytes(IniPath()),
+              "[Cirrovan]\r\nWeatherUrl=file:///saved/\r\nCountry=DE\r\nIcon=i.txt\r\n"
+              "XmlTemplate=t.txt\r\nAreaCode=10115\r\nDays=4\r\nIconFoundAs=i.txt\r\n"
+              "IconFoundIn=/home/ann/icons\r\n");
+
+    // A folder that the file keeps is emptied, not left behind; Country stays as it is written
+    // when the run does not save it.
+    IconFound = {"i.txt", ""};
+    std::strcpy(Country, "se");
+    EXPECT_EQ(SaveSettings(program_), 1);
+    EXPECT_EQ(ReadBytes(IniPath()),
+              "[Cirrovan]\r\nWeatherUrl=file:///saved/\r\nCountry=DE\r\nIcon=i.txt\r\n"
+              "XmlTemplate=t.txt\r\nAreaCode=10115\r\nDays=4\r\nIconFoundAs=i.txt\r\n"
+              "IconFoundIn=\r\n");
+    std::strcpy(Country, "");
+    EXPECT_EQ(SaveSettings(program_, nullptr, {"Country"}), 1);
+    EXPECT_NE(ReadBytes(IniPath()).find("\r\nCountry=US\r\n"), std::string::npos);
+}
+
+// Where a name was found is read with the name: a folder that is no absolute path (edited by
+// hand), or one too long to read whole, is none, and the name with it, which is looked for afresh.
+TEST_F(SettingsStoreTest, WhereANameWasFoundIsReadOnlyAsAWholeAbsoluteFolder) {
+    const std::string longFolder = "/" + std::string(4095, 'f');  // as long as the buffer
+    struct {
+        const char* name;
+        std::string lines;
+        FoundFolder icon;
+    } cases[] = {
+        {"Absolute", "IconFoundAs=i.txt\r\nIconFoundIn=/home/ann\r\n", {"i.txt", "/home/ann"}},
+        {"Relative", "IconFoundAs=i.txt\r\nIconFoundIn=home/ann\r\n", {}},
+        {"FillsTheBuffer", "IconFoundAs=i.txt\r\nIconFoundIn=" + longFolder + "\r\n", {}},
+        {"None", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni("[Cirrovan]\r\n" + c.lines + "XmlTemplateFoundAs=t\r\nXmlTemplateFoundIn=/t\r\n");
+        IconFound = {"stale", "/stale"};
+        LoadSettings(program_);
+        EXPECT_EQ(IconFound.name, c.icon.name);
+        EXPECT_EQ(IconFound.folder, c.icon.folder);
+        EXPECT_EQ(TemplateFound.name, "t");
+        EXPECT_EQ(TemplateFound.folder, "/t");
+    }
+    // The longest that reads whole.
+    WriteIni("[Cirrovan]\r\nIconFoundAs=i.txt\r\nIconFoundIn=" + longFolder.substr(0, 4095) +
+             "\r\n");
+    LoadSettings(program_);
+    EXPECT_EQ(IconFound.folder, longFolder.substr(0, 4095));
+}
+
 TEST_F(SettingsStoreTest, TheFileLiesBesideTheExecutableWhateverItsName) {
     std::filesystem::create_directory(dir_.File("bin"));
     program_ = dir_.File("bin/renamed-tool");
