@@ -17,7 +17,7 @@
 #include "tests/support/open_meteo_answers.h"
 #include "tests/support/weather_gov_answers.h"
 #include "tests/support/source_rows.h"
-#include "web/open_meteo_source.h"
+#include "web/sources/open_meteo_source.h"
 #include "zipcodes/zip_codes.h"
 
 namespace {

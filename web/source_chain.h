@@ -27,10 +27,11 @@ enum class ChainAddress {
 // name: no network?)").
 std::string SourceFailureText(const BuiltInSource& source, const SourceFailure& failure);
 
-// Reads `address` and plans its chain, every stand-in's address checked before anything is
-// asked. For kRefused, `*check` tells whether the address was at fault.
-ChainAddress PlanSourceChain(std::string_view address, const FetchOptions& options,
-                             std::vector<ChainLink>* chain, AddressCheck* check);
+// Reads `address` and plans its chain of sources of `table`, every stand-in's address checked
+// before anything is asked. For kRefused, `*check` tells whether the address was at fault.
+ChainAddress PlanSourceChain(SourceTable table, std::string_view address,
+                             const FetchOptions& options, std::vector<ChainLink>* chain,
+                             AddressCheck* check);
 
 // Asks the chain's sources in turn, a stand-in only after a failure of the service before it.
 // True with `*forecast` and, when a stand-in gave it, `*note` naming the sources that failed,

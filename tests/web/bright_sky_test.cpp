@@ -18,8 +18,8 @@
 #include "tests/support/iso_date.h"
 #include "tests/support/source_rows.h"
 #include "tests/support/test_servers.h"
-#include "web/bright_sky_source.h"
-#include "web/forecast_source.h"
+#include "web/sources/bright_sky_source.h"
+#include "web/sources/forecast_source.h"
 #include "web/source_address.h"
 
 namespace {

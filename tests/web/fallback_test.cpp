@@ -15,8 +15,8 @@
 #include "tests/support/test_servers.h"
 #include "tests/support/weather_gov_answers.h"
 #include "tests/support/weather_gov_server.h"
-#include "web/forecast_source.h"
-#include "web/open_meteo_source.h"
+#include "web/sources/forecast_source.h"
+#include "web/sources/open_meteo_source.h"
 
 namespace {
 

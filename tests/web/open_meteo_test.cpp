@@ -12,8 +12,8 @@
 #include "tests/support/open_meteo_answers.h"
 #include "tests/support/open_meteo_server.h"
 #include "tests/support/test_servers.h"
-#include "web/forecast_source.h"
-#include "web/open_meteo_source.h"
+#include "web/sources/forecast_source.h"
+#include "web/sources/open_meteo_source.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST(OpenMeteoPlan, GivenParametersWinOverOursOfTheSameName) {
     AddressCheck check;
     for (const char* page : {"http://html2txt.example.net/?url=open-meteo://",
                              "file:///home/me/pages/"}) {
-        EXPECT_EQ(PlanSourceChain(page, {}, &chain, &check), ChainAddress::kNoSource) << page;
+        EXPECT_EQ(PlanSourceChain(BuiltInSources(), page, {}, &chain, &check), ChainAddress::kNoSource) << page;
     }
 }
 

@@ -12,9 +12,9 @@
 #include "tests/support/test_servers.h"
 #include "tests/support/weather_gov_answers.h"
 #include "tests/support/weather_gov_server.h"
-#include "web/forecast_source.h"
+#include "web/sources/forecast_source.h"
 #include "web/source_address.h"
-#include "web/weather_gov_source.h"
+#include "web/sources/weather_gov_source.h"
 
 namespace {
 
