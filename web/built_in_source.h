@@ -42,6 +42,12 @@ struct BuiltInSource {
     // gives no fallback=: 1 for that first source, 2 for the stand-in asked after it, and so on;
     // 0 for a source outside the default chain.
     int defaultPlace;
+    // How --help names it as a stand-in, with where it forecasts: "the US National Weather
+    // Service (in the US)".
+    const char* standInHelp;
+    // What --help says of asking it alone, beside its address, or "": "US places only, seven
+    // days".
+    const char* aloneHelp;
     // The requests for `address`, whose place and unit may be another source's (the first of
     // the chain): true, or false with `*failure` saying why the address is refused, in words
     // that follow "WeatherUrl: " ("the weather.gov source takes no parameter tz").

@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <regex>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_servers.h"
+#include "web/sources/source_table.h"
 
 namespace {
 
@@ -213,15 +214,18 @@ TEST_F(BatchTest, UsageErrors) {
     ProcessResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find(SettingsFile()), std::string::npos) << help.out;
+    // The chain's sentences are the table's, however they are wrapped.
+    auto words = [](const std::string& text) {
+        return std::regex_replace(text, std::regex("\\s+"), " ");
+    };
+    EXPECT_NE(words(help.out).find(words(SourceChainHelp(0, 1000))), std::string::npos) << help.out;
     ProcessResult version = Run({"--version"});
-    EXPECT_EQ(version.out,
-              "cirrovan-cli 1.01\nWeather data by Open-Meteo.com (CC BY 4.0).\n"
-              "Forecasts for the US also from the National Weather Service (weather.gov), public "
-              "domain.\n"
-              "Forecasts for the whole world also from Bright Sky (brightsky.dev), with data of "
-              "the Deutscher Wetterdienst (DWD).\n"
-              "Postal codes of the US and of 26 other countries from GeoNames, geonames.org (CC BY "
-              "4.0).\n");
+    // The sources' lines are the table's (SourceLicences, held to the rows in tests/web).
+    EXPECT_EQ(
+        version.out,
+        "cirrovan-cli 1.01\n" + SourceLicences() +
+            "Postal codes of the US and of 26 other countries from GeoNames, geonames.org (CC BY "
+            "4.0).\n");
 }
 
 TEST_F(BatchTest, HowTheCommandLineIsRead) {

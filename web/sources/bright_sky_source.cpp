@@ -32,6 +32,8 @@ constexpr char kLicence[] =
 constexpr char kAddress[] = "bright-sky://api.brightsky.dev/weather";
 constexpr char kCovers[] = "";  // everywhere
 constexpr int kDefaultPlace = 3;
+constexpr char kStandInHelp[] = "Bright Sky (the DWD's forecasts, everywhere)";
+constexpr char kAloneHelp[] = "";
 constexpr std::size_t kMostZoneName = 64;  // the longest tz name has 32 characters
 constexpr long kMostOffsetSeconds = 18 * 3600;
 constexpr long kDaySeconds = 86400;
@@ -449,5 +451,7 @@ bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* foreca
 
 }  // namespace
 
-const BuiltInSource kBrightSkySource = {kScheme, kService,      kCredit, kLicence, kAddress,
-                                        kCovers, kDefaultPlace, Plan,    Fetch,    Read};
+const BuiltInSource kBrightSkySource = {
+    kScheme,       kService,     kCredit,    kLicence, kAddress, kCovers,
+    kDefaultPlace, kStandInHelp, kAloneHelp, Plan,     Fetch,    Read,
+};

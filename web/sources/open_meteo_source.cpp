@@ -24,6 +24,8 @@ constexpr char kLicence[] = "Weather data by Open-Meteo.com (CC BY 4.0).";
 constexpr char kAddress[] = "open-meteo://api.open-meteo.com/v1/forecast";
 constexpr char kCovers[] = "";  // everywhere
 constexpr int kDefaultPlace = 1;
+constexpr char kStandInHelp[] = "Open-Meteo (everywhere)";
+constexpr char kAloneHelp[] = "";
 constexpr long kMostOffsetSeconds = 18 * 3600;
 
 // Open-Meteo takes every parameter: the service itself answers one it does not know.
@@ -215,5 +217,7 @@ bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* foreca
 
 }  // namespace
 
-const BuiltInSource kOpenMeteoSource = {kScheme, kService,      kCredit, kLicence, kAddress,
-                                        kCovers, kDefaultPlace, Plan,    Fetch,    Read};
+const BuiltInSource kOpenMeteoSource = {
+    kScheme,       kService,     kCredit,    kLicence, kAddress, kCovers,
+    kDefaultPlace, kStandInHelp, kAloneHelp, Plan,     Fetch,    Read,
+};

@@ -29,6 +29,8 @@ constexpr char kLicence[] =
 constexpr char kAddress[] = "weather-gov://api.weather.gov/";
 constexpr char kCovers[] = "US";  // the US table's places
 constexpr int kDefaultPlace = 2;
+constexpr char kStandInHelp[] = "the US National Weather Service (in the US)";
+constexpr char kAloneHelp[] = "US places only, seven days";
 constexpr char kProblemType[] = "application/problem+json";
 constexpr std::size_t kMostPeriods = 1000;  // a real answer has 14
 constexpr int kNoon = 12;
@@ -321,5 +323,7 @@ bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* foreca
 
 }  // namespace
 
-const BuiltInSource kWeatherGovSource = {kScheme, kService,      kCredit, kLicence, kAddress,
-                                         kCovers, kDefaultPlace, Plan,    Fetch,    Read};
+const BuiltInSource kWeatherGovSource = {
+    kScheme,       kService,     kCredit,    kLicence, kAddress, kCovers,
+    kDefaultPlace, kStandInHelp, kAloneHelp, Plan,     Fetch,    Read,
+};
