@@ -181,8 +181,9 @@ inline std::string Answer(std::time_t now) { return GovAnswerOfTheWeekOf(now); }
 inline std::string TooHot(std::time_t now) {
     using namespace std::chrono;
     std::vector<GovPeriod> week = GovWeekFrom(floor<days>(sys_seconds(seconds(now - 4 * 3600))));
-    week[0].temperature = "999";
-    week[0].unit = "C";
+    // The next day's, which is still ahead whatever the hour of `now`.
+    week[2].temperature = "999";
+    week[2].unit = "C";
     return ForecastOfTheDayOf(now, week);
 }
 

@@ -5,6 +5,7 @@
 // nothing of a failed answer is left for the extractor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "tests/support/test_servers.h"
 #include "web/sources/forecast_source.h"
 #include "web/sources/service_answer.h"
+#include "zipcodes/zip_codes.h"
 
 // A row as the test's name shows it: its scheme.
 void PrintTo(const BuiltInSource* row, std::ostream* out) { *out << row->scheme; }
@@ -42,6 +44,29 @@ TEST(SourceContract, EveryRowBringsItsSample) {
     for (const BuiltInSource* row : BuiltInSources()) {
         EXPECT_NE(SampleOf(*row), nullptr) << row->scheme;
     }
+}
+
+// What the chain and the texts take from a row is there: its address is of its own scheme, its
+// country one with a postal code table, and the places of the default chain run from 1 on, once
+// each.
+TEST(SourceContract, TheRowsAreWhole) {
+    std::vector<int> places;
+    std::vector<std::string> schemes;
+    for (const BuiltInSource* row : BuiltInSources()) {
+        SCOPED_TRACE(row->scheme);
+        EXPECT_TRUE(std::string(row->address).starts_with(std::string(row->scheme) + "://"));
+        EXPECT_TRUE(row->covers[0] == '\0' || PostalTableCountry(row->covers) == row->covers);
+        for (const char* text : {row->service, row->credit, row->licence, row->standInHelp}) {
+            EXPECT_NE(text[0], '\0');
+        }
+        EXPECT_GE(row->defaultPlace, 0);
+        if (row->defaultPlace > 0) places.push_back(row->defaultPlace);
+        EXPECT_EQ(std::count(schemes.begin(), schemes.end(), row->scheme), 0);
+        schemes.emplace_back(row->scheme);
+    }
+    std::sort(places.begin(), places.end());
+    for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i], static_cast<int>(i) + 1);
+    EXPECT_GE(places.size(), 1u);
 }
 
 class SourceContractTest : public testing_support::NetworkTest,
