@@ -1,7 +1,8 @@
 // The chain of built-in sources that one address asks: its first source, then the stand-ins that
-// fallback= names (or the first source's default ones), each asked in its own words for the same
-// place and unit, in turn, until one gives the forecast. Every message of the chain's is written
-// here, once, from the sources' failures.
+// fallback= names (or, for the default chain's first source, the rest of the default chain, as
+// the table's rows place it), each asked in its own words for the same place and unit, in turn,
+// until one gives the forecast. Every message of the chain's is written here, once, from the
+// sources' failures.
 #pragma once
 
 #include <string>

@@ -377,13 +377,18 @@ TEST(FallbackAddress, NoSourceIsNamedToDecideTheChain) {
     meteo.defaultPlace = 3;
     gov.defaultPlace = 2;
     meteo.covers = "DE";
+    BuiltInSource apart = testing_support::SourceRow("weather-gov");
+    apart.defaultPlace = 0;  // outside the default chain
     const BuiltInSource* const rows[] = {&meteo, &gov, &sky};
-    auto schemes = [&rows](const std::string& address, const char* country) {
+    const BuiltInSource* const withoutGov[] = {&meteo, &apart, &sky};
+    auto schemes = [&rows](const std::string& address, const char* country,
+                           SourceTable table = {}) {
+        if (table.empty()) table = rows;
         FetchOptions options;
         options.country = country;
         std::vector<ChainLink> chain;
         AddressCheck check;
-        if (PlanSourceChain(rows, address, options, &chain, &check) != ChainAddress::kPlanned) {
+        if (PlanSourceChain(table, address, options, &chain, &check) != ChainAddress::kPlanned) {
             return std::string("refused: ") + ErrorText;
         }
         std::string text;
@@ -396,6 +401,11 @@ TEST(FallbackAddress, NoSourceIsNamedToDecideTheChain) {
               "bright-sky open-meteo ");
     EXPECT_EQ(schemes("open-meteo://api.open-meteo.com/v1/forecast?zip=12345", "US"),
               "open-meteo ");
+    // A row outside the default chain never stands in by default.
+    EXPECT_EQ(schemes("bright-sky://api.brightsky.dev/weather?zip=10115", "DE", withoutGov),
+              "bright-sky open-meteo ");
+    EXPECT_EQ(schemes("bright-sky://api.brightsky.dev/weather?zip=12345", "US", withoutGov),
+              "bright-sky ");
     // fallback= is read by the table given, and so is its example of a stand-in.
     EXPECT_EQ(schemes("bright-sky://h/w?fallback=nowhere%3A%2F%2Fh%2F&zip=12345", "US"),
               "refused: WeatherUrl: fallback= names no forecast source without a query, such as "

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -205,25 +206,34 @@ TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
 TEST(CheckAddressKind, ALongSchemeInTheTableDropsNoKind) {
     BuiltInSource austria = testing_support::SourceRow("bright-sky");
     austria.scheme = "geosphere-austria";
-    std::vector<const BuiltInSource*> table(BuiltInSources().begin(), BuiltInSources().end());
-    table.push_back(&austria);
-    EXPECT_TRUE(CheckAddressKind("Geosphere-Austria+HTTP://127.0.0.1/", table));
-    for (const std::string& mistyped : {std::string("geosphere-austira"), std::string(60, 'x')}) {
-        SCOPED_TRACE(mistyped);
-        FormatErrorDetail("%s", "");
-        EXPECT_FALSE(CheckAddressKind((mistyped + "://host/").c_str(), table));
-        const std::string text = ErrorText;
-        EXPECT_LT(text.size(), static_cast<std::size_t>(kErrorTextSize) - 1);  // nothing cut
+    BuiltInSource norway = austria;
+    norway.scheme = "met-norway-locationforecast";
+    std::vector<const BuiltInSource*> fourth(BuiltInSources().begin(), BuiltInSources().end());
+    fourth.push_back(&austria);
+    std::vector<const BuiltInSource*> fifth = fourth;
+    fifth.push_back(&norway);
+    EXPECT_TRUE(CheckAddressKind("Geosphere-Austria+HTTP://127.0.0.1/", fourth));
+    for (const auto& table : {fourth, fifth}) {
         std::string compact = "http, https, file";
         std::string full = compact;
         for (const BuiltInSource* source : table) {
             compact += std::string(", ") + source->scheme + "[+http]";
             full += std::string(", ") + source->scheme + ", " + source->scheme + "+http";
         }
-        EXPECT_TRUE(text.ends_with(" is not a kind of address Cirrovan reads (" + compact + ")"))
-            << text;
-        EXPECT_TRUE(text.starts_with("WeatherUrl: '" + mistyped.substr(0, 17))) << text;
-        EXPECT_EQ(ErrorDetail, "Cirrovan reads " + full);
+        for (const std::string& mistyped :
+             {std::string("geosphere-austira"), std::string(60, 'x')}) {
+            SCOPED_TRACE(std::to_string(table.size()) + " rows, " + mistyped);
+            FormatErrorDetail("%s", "");
+            EXPECT_FALSE(CheckAddressKind((mistyped + "://host/").c_str(), table));
+            const std::string text = ErrorText;
+            const std::string kinds = "' is not a kind of address Cirrovan reads (" + compact + ")";
+            ASSERT_TRUE(text.starts_with("WeatherUrl: '") && text.ends_with(kinds)) << text;
+            // The scheme quoted as far as the room goes, at most its first 40 characters.
+            const std::string quoted = text.substr(13, text.size() - 13 - kinds.size());
+            EXPECT_EQ(quoted, mistyped.substr(0, std::min<std::size_t>(
+                                                     40, kErrorTextSize - 1 - 13 - kinds.size())));
+            EXPECT_EQ(ErrorDetail, "Cirrovan reads " + full);
+        }
     }
     // The table of the program leaves the detail line alone.
     FormatErrorDetail("%s", "");
