@@ -3,17 +3,12 @@
 #include <sstream>
 #include <vector>
 
-#include "web/sources/bright_sky_source.h"
-#include "web/sources/open_meteo_source.h"
-#include "web/sources/weather_gov_source.h"
+#include "web/sources/source_list.h"
 
 namespace {
 
-const BuiltInSource* const kSources[] = {
-    &kOpenMeteoSource,
-    &kWeatherGovSource,
-    &kBrightSkySource,
-};
+// The build lists the sources (CIRROVAN_SOURCES, web/sources/CMakeLists.txt).
+constexpr SourceTable kSources = kListedSources;
 
 // "a", "a and b", "a, b and c".
 std::string Listed(const std::vector<std::string>& items) {

@@ -1,6 +1,6 @@
-// The built-in forecast sources, by scheme: the one place that lists them. A row says what is
-// said of its source, where its service forecasts and its place in the default chain; a new
-// source is its own file here and a row in the table.
+// The built-in forecast sources, by scheme. A row says what is said of its source, where its
+// service forecasts and its place in the default chain; a new source is its own file here, with
+// its row, and its stem in CIRROVAN_SOURCES (web/sources/CMakeLists.txt), which lists the rows.
 #pragma once
 
 #include <string>
