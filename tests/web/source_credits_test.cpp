@@ -145,6 +145,13 @@ TEST(SourceChainHelp, SaysWhatTheRowsSayOfTheChain) {
         }
         EXPECT_TRUE(words.ends_with(".")) << words;
     }
+    // With no stand-in, nothing is said of one.
+    BuiltInSource gov = testing_support::SourceRow("weather-gov");
+    gov.defaultPlace = 0;
+    const BuiltInSource* const alone[] = {&testing_support::SourceRow("open-meteo"), &gov};
+    EXPECT_EQ(Unwrapped(SourceChainHelp(42, 90, alone)),
+              "weather-gov://api.weather.gov/?zip= asks weather.gov alone (US places only, seven "
+              "days).");
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ bool CheckAddressKind(const char* weatherUrl) {
 }
 
 bool CheckAddressKind(const char* weatherUrl, SourceTable table) {
-    constexpr std::size_t kQuoted =
-        40;  // characters of an address without a scheme, or of a scheme
+    // The characters quoted of an address without a scheme, or of a scheme.
+    constexpr std::size_t kQuoted = 40;
     const std::string_view address = weatherUrl;
     std::string_view scheme;
     if (!platform::AddressScheme(address, &scheme)) {

@@ -45,19 +45,20 @@ std::string SourceChainHelp(std::size_t column, std::size_t width, SourceTable t
         if (source->aloneHelp[0] != '\0') asked += std::string(" (") + source->aloneHelp + ")";
         alone.push_back(std::move(asked));
     }
-    std::string text = std::string("When ") + first.service +
-                       " fails as a service (no connection, a time-out, HTTP 5xx or 429, an answer "
-                       "that is no forecast), ";
+    std::string text;
     if (!standIns.empty()) {
         std::string standIn;
         for (std::size_t i = 0; i < standIns.size(); ++i) {
             standIn += (i == 0 ? "" : " and then ") + standIns[i];
         }
-        text += standIn + (standIns.size() == 1 ? " stands" : " stand") +
-                " in for the same place and unit: the download succeeds and stderr says why. "
-                "fallback=none in the address turns that off; fallback=ADDRESS[,ADDRESS...] (each "
-                "percent-encoded) names other stand-ins than the default " +
-                Listed(addresses) + ".";
+        text = std::string("When ") + first.service +
+               " fails as a service (no connection, a time-out, HTTP 5xx or 429, an answer that "
+               "is no forecast), " +
+               standIn + (standIns.size() == 1 ? " stands" : " stand") +
+               " in for the same place and unit: the download succeeds and stderr says why. "
+               "fallback=none in the address turns that off; fallback=ADDRESS[,ADDRESS...] (each "
+               "percent-encoded) names other stand-ins than the default " +
+               Listed(addresses) + ".";
     }
     for (std::size_t i = 0; i < alone.size(); ++i) {
         text += (i == 0 ? " " : ", ") + alone[i];
