@@ -1,9 +1,9 @@
 // The built-in sources' own work against floors measured in the same run: a ZIP code lookup
-// against one bsearch of an int array as long as the table, and the rendering of each source's
-// answer into a page (Open-Meteo's ten days, weather.gov's week, Bright Sky's ten days of hours)
-// against nlohmann-json parsing the same answer alone, and the offset of Bright Sky's place by its
-// zone's rules against reading the tz database's list of names alone. Each benchmark reports its
-// time per call and the median of its ratio to the floor ("x_floor").
+// against one bsearch of an int array as long as the table, the rendering of each row's answer
+// into a page (its sample's, tests/support/<stem>_answers.h) against nlohmann-json parsing the
+// same answer alone, and the offset of Bright Sky's place by its zone's rules against reading the
+// tz database's list of names alone. Each benchmark reports its time per call and the median of
+// its ratio to the floor ("x_floor").
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -18,11 +18,8 @@
 #include "bench/same_run.h"
 #include "platform/files/safe_open.h"
 #include "platform/zones/zone_rules.h"
-#include "tests/support/bright_sky_answers.h"
-#include "tests/support/open_meteo_answers.h"
-#include "tests/support/weather_gov_answers.h"
 #include "tests/support/source_rows.h"
-#include "web/open_meteo_source.h"
+#include "tests/support/source_samples.h"
 #include "zipcodes/zip_codes.h"
 
 namespace {
@@ -90,38 +87,16 @@ void CompareRenderWithParse(benchmark::State& state, std::string_view answer, Re
         });
 }
 
-void BM_RenderTenDayAnswer(benchmark::State& state) {
-    CompareRenderWithParse(state, kTenDayAnswer, [](std::string_view answer, std::string* page) {
-        return testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer,
-                                                 "Schenectady, NY", false, kAnswerTime, page);
+// A row's read of its sample's answer at the instant the sample's seed answers are read at, then
+// the page, against parsing the answer alone: one benchmark for each row, "BM_RenderAnswer/SCHEME".
+void RenderSampleAnswer(benchmark::State& state, const testing_support::SourceSample& sample) {
+    const BuiltInSource& row = testing_support::SourceRow(sample.scheme);
+    const std::string answer = sample.answer(sample.seedTime);
+    CompareRenderWithParse(state, answer, [&](std::string_view given, std::string* page) {
+        return testing_support::RenderThroughRow(row, given, sample.title, false, sample.seedTime,
+                                                 page);
     });
 }
-BENCHMARK(BM_RenderTenDayAnswer)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-
-// The week of fourteen periods, in degrees Fahrenheit as the service gives them.
-void BM_RenderWeatherGovWeek(benchmark::State& state) {
-    const std::string week = testing_support::GovForecastAnswer(testing_support::kGovWeek);
-    CompareRenderWithParse(state, week, [](std::string_view answer, std::string* page) {
-        return testing_support::RenderThroughRow(
-            testing_support::SourceRow("weather-gov"), answer, "Schenectady, NY", false,
-            static_cast<std::time_t>(testing_support::kGovAnswerTime), page);
-    });
-}
-BENCHMARK(BM_RenderWeatherGovWeek)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-
-// Ten of Berlin's days of hourly records (241 records, about 107 KB), from 2026-03-24, in °C
-// converted to °F, read at 10:00 of the first day: parse, each record's time and values, the
-// days, the page text.
-void BM_RenderBrightSkyTenDays(benchmark::State& state) {
-    const std::chrono::sys_days first = std::chrono::year{2026} / std::chrono::March / 24;
-    const std::time_t now = testing_support::BerlinMidnight(first) + 10 * 3600;
-    const std::string answer = testing_support::SkyAnswer(testing_support::SkyDaysFrom(first, 10));
-    CompareRenderWithParse(state, answer, [now](std::string_view given, std::string* page) {
-        return testing_support::RenderThroughRow(testing_support::SourceRow("bright-sky"), given,
-                                                 "Berlin", false, now, page);
-    });
-}
-BENCHMARK(BM_RenderBrightSkyTenDays)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 // The offset of St John's in the minute after its change to summer time in 2027, from the
 // system's tz database: the list of names read and searched, the zone's file read and its table
@@ -154,4 +129,18 @@ BENCHMARK(BM_ZoneOffsetAt)->UseManualTime()->Iterations(500)->Unit(benchmark::kM
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const testing_support::SourceSample* sample : testing_support::kSourceSamples) {
+        benchmark::RegisterBenchmark(
+            (std::string("BM_RenderAnswer/") + sample->scheme).c_str(),
+            [sample](benchmark::State& state) { RenderSampleAnswer(state, *sample); })
+            ->UseManualTime()
+            ->Iterations(500)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

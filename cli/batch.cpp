@@ -12,15 +12,16 @@
 #include "command/download_command.h"
 #include "command/main_form.h"
 #include "command/text_controls.h"
-#include "platform/http/http.h"
-#include "platform/winapi/module.h"
 #include "platform/framework/core/resources.h"
+#include "platform/http/http.h"
 #include "platform/text/text.h"
+#include "platform/winapi/module.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/version_info.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
+#include "web/sources/source_table.h"
 
 namespace {
 
@@ -33,8 +34,13 @@ constexpr char kHelpBeforeOptions[] =
     "\n"
     "Each option replaces the value from the settings file for this run:\n";
 
+// The chain's sentences go on after "  longitude= in it name any other place)." within
+// --help's lines.
+constexpr std::size_t kChainHelpColumn = 42;
+constexpr std::size_t kHelpWidth = 90;
+
 // --help after the option lines: this with the settings file's path, the lines of its keys
-// (SettingsHelpLines), then kHelpAfterSettings.
+// (SettingsHelpLines), then kHelpAfterSettings with the chain's sentences.
 constexpr char kHelpSettingsFile[] =
     "\n"
     "Settings file: %s\n"
@@ -47,16 +53,8 @@ constexpr char kHelpSettingsFile[] =
 constexpr char kHelpAfterSettings[] =
     "  open-meteo://api.open-meteo.com/v1/forecast?zip= : the built-in Open-Meteo source, which\n"
     "  looks the area code up in the postal code table of the country (latitude= and\n"
-    "  longitude= in it name any other place). When Open-Meteo fails as a service (no\n"
-    "  connection, a time-out, HTTP 5xx or 429, an answer that is no forecast), the US National\n"
-    "  Weather Service (in the US) and then Bright Sky (the DWD's forecasts, everywhere) stand\n"
-    "  in for the same place and unit: the download succeeds and stderr says why. fallback=none\n"
-    "  in the address turns that off; fallback=ADDRESS[,ADDRESS...] (each percent-encoded)\n"
-    "  names other stand-ins than the default weather-gov://api.weather.gov/ and\n"
-    "  bright-sky://api.brightsky.dev/weather. weather-gov://api.weather.gov/?zip= asks\n"
-    "  weather.gov alone (US places only, seven days),\n"
-    "  bright-sky://api.brightsky.dev/weather?zip= Bright Sky alone. WeatherUrl may also be an\n"
-    "  HTML-to-text gateway's http:// or https://\n"
+    "  longitude= in it name any other place).%s\n"
+    "  WeatherUrl may also be an HTML-to-text gateway's http:// or https://\n"
     "  address with the forecast page's address percent-encoded in its url= argument up to the\n"
     "  area code, or file:///folder/ to read pages saved as\n"
     "  text and named by area code. See man cirrovan-cli.\n"
@@ -142,7 +140,8 @@ int ParseOptions(int argc, char** argv, const std::string& programPath, CommandL
                 std::fprintf(out, kHelpSettingsFile,
                              platform::ShownText(SettingsFilePath(programPath)).c_str());
                 std::fputs(SettingsHelpLines().c_str(), out);
-                std::fputs(kHelpAfterSettings, out);
+                std::fprintf(out, kHelpAfterSettings,
+                             SourceChainHelp(kChainHelpColumn, kHelpWidth).c_str());
                 return kExitSuccess;
             case OptionKind::kVersion:
                 std::fprintf(out, "cirrovan-cli %s\n%s", kDisplayVersion, DataCredits().c_str());

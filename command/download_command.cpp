@@ -14,8 +14,8 @@
 #include "resources/version_info.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
-#include "web/forecast_source.h"
-#include "web/source_table.h"
+#include "web/sources/forecast_source.h"
+#include "web/sources/source_table.h"
 
 namespace {
 

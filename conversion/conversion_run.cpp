@@ -5,7 +5,7 @@
 #include "conversion/output_writer.h"
 #include "settings/settings_values.h"
 #include "platform/text/text.h"
-#include "web/forecast_source.h"
+#include "web/sources/forecast_source.h"
 #include "zipcodes/zip_codes.h"
 
 namespace {

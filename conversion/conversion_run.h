@@ -6,7 +6,7 @@
 
 #include "platform/http/http.h"
 #include "conversion/output_writer.h"
-#include "web/forecast_source.h"
+#include "web/sources/forecast_source.h"
 
 // Everything one run takes. The Download command assigns it at the run's edge from the values it
 // has just written: ForecastAddress and the settings values IconFileName, TemplateFileName,

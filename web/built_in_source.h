@@ -6,8 +6,10 @@
 #pragma once
 
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "web/forecast.h"
 #include "web/page_fetcher.h"
@@ -29,9 +31,27 @@ struct BuiltInSource {
     // The line that credits its data as its terms ask, in --version and every text of the
     // program's that names its sources: "Weather data by Open-Meteo.com (CC BY 4.0)."
     const char* licence;
+    // Its service's address without the place: "open-meteo://api.open-meteo.com/v1/forecast". A
+    // stand-in of the default chain is asked there; the texts that name the source show it.
+    const char* address;
+    // Where its service forecasts: the two letters of the postal code table whose country it
+    // covers ("US", the territories' included), or "" for the whole world. The default chain
+    // asks a stand-in only for a run in a country it covers.
+    const char* covers;
+    // Its place in the chain that an address of the default chain's first source tries when it
+    // gives no fallback=: 1 for that first source, 2 for the stand-in asked after it, and so on;
+    // 0 for a source outside the default chain.
+    int defaultPlace;
+    // How --help names it as a stand-in, with where it forecasts: "the US National Weather
+    // Service (in the US)".
+    const char* standInHelp;
+    // What --help says of asking it alone, beside its address, or "": "US places only, seven
+    // days".
+    const char* aloneHelp;
     // The requests for `address`, whose place and unit may be another source's (the first of
-    // the chain): true, or false with the reason in ErrorText.
-    bool (*plan)(const SourceAddress& address, SourcePlan* plan);
+    // the chain): true, or false with `*failure` saying why the address is refused, in words
+    // that follow "WeatherUrl: " ("the weather.gov source takes no parameter tz").
+    bool (*plan)(const SourceAddress& address, SourcePlan* plan, SourceFailure* failure);
     // Asks the service under `options` and fills `forecast`, which has passed CheckForecast as
     // of `options.now`: true, or false with `*failure`.
     bool (*fetch)(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast,
@@ -41,3 +61,19 @@ struct BuiltInSource {
     bool (*read)(std::string_view answer, const SourcePlan& plan, std::time_t now,
                  Forecast* forecast, SourceFailure* failure);
 };
+
+// The built-in sources, in the order the messages list their schemes.
+using SourceTable = std::span<const BuiltInSource* const>;
+
+// The source of `table` whose scheme `address` starts with ("open-meteo://",
+// "open-meteo+http://", in letters of either case), with what follows the scheme's "://" in
+// `*rest` and the way it is asked ("https://" or "http://") in `*fetchedAs`; null when it names
+// none.
+const BuiltInSource* SourceOfScheme(SourceTable table, std::string_view address,
+                                    std::string_view* rest, std::string_view* fetchedAs);
+
+// The default chain of `table`: its sources with a place in it, in the order of their places.
+std::vector<const BuiltInSource*> DefaultChain(SourceTable table);
+
+// Whether `source` forecasts for a run in `country` (Country=, either case).
+bool CoversCountry(const BuiltInSource& source, std::string_view country);

@@ -4,7 +4,6 @@
 
 #include "buffers/shared_buffers.h"
 #include "platform/text/text.h"
-#include "web/source_table.h"
 
 namespace {
 
@@ -12,18 +11,29 @@ namespace {
 constexpr std::size_t kMostReasonBytes = 90;
 constexpr char kPartSeparator[] = "; ";
 
+// The plan of `link`'s source for `address`: true, or false with the reason in ErrorText.
+bool PlanLink(const SourceAddress& address, ChainLink* link) {
+    SourceFailure refusal;
+    if (link->source->plan(address, &link->plan, &refusal)) return true;
+    FormatErrorText("WeatherUrl: %s", refusal.reason.c_str());
+    return false;
+}
+
 // The plan of the stand-in at `address`, for the place and unit of `first`: true, or false with
 // the reason in ErrorText.
-bool PlanStandIn(const SourceAddress& first, const std::string& address,
+bool PlanStandIn(SourceTable table, const SourceAddress& first, const std::string& address,
                  const FetchOptions& options, ChainLink* link, AddressCheck* check) {
     std::string_view rest, fetchedAs;
-    const BuiltInSource* source = SourceOfScheme(address, &rest, &fetchedAs);
+    const BuiltInSource* source = SourceOfScheme(table, address, &rest, &fetchedAs);
     if (source == nullptr || rest.empty() || rest.find('?') != std::string_view::npos ||
         !IsAddressText(rest)) {
+        // The example is the default chain's first stand-in, or any source but the first.
+        const std::vector<const BuiltInSource*> chain = DefaultChain(table);
+        const BuiltInSource* example = chain.size() > 1 ? chain[1] : table.back();
         FormatErrorText(
             "WeatherUrl: fallback= names no forecast source without a query, such as %s "
             "(or none)",
-            DefaultStandIns(*BuiltInSources().front()).front().address);
+            example->address);
         return false;
     }
     if (!CheckSourceHost(rest, fetchedAs, "the fallback= address", options.limits.libcurl,
@@ -34,7 +44,7 @@ bool PlanStandIn(const SourceAddress& first, const std::string& address,
     read.base = std::string(fetchedAs) + std::string(rest);
     read.query = first.query;
     link->source = source;
-    return source->plan(read, &link->plan);
+    return PlanLink(read, link);
 }
 
 struct Failed {
@@ -96,31 +106,37 @@ std::string SourceFailureText(const BuiltInSource& source, const SourceFailure& 
     return std::string(source.service) + ": " + WithCause(failure.reason, failure.cause);
 }
 
-ChainAddress PlanSourceChain(std::string_view address, const FetchOptions& options,
-                             std::vector<ChainLink>* chain, AddressCheck* check) {
+ChainAddress PlanSourceChain(SourceTable table, std::string_view address,
+                             const FetchOptions& options, std::vector<ChainLink>* chain,
+                             AddressCheck* check) {
     chain->clear();
     check->addressAtFault = true;
     std::string_view rest, fetchedAs;
-    const BuiltInSource* first = SourceOfScheme(address, &rest, &fetchedAs);
+    const BuiltInSource* first = SourceOfScheme(table, address, &rest, &fetchedAs);
     if (first == nullptr) return ChainAddress::kNoSource;
     SourceAddress read;
     ChainLink link{first, {}};
     if (!ReadSourceAddress(rest, fetchedAs, options.limits.libcurl, options.country, &read,
                            check) ||
-        !first->plan(read, &link.plan)) {
+        !PlanLink(read, &link)) {
         return ChainAddress::kRefused;
     }
     chain->push_back(std::move(link));
     std::vector<std::string> standIns = read.standIns;
-    if (!read.standInsGiven) {
-        // A service that does not cover the run's country is left out, without a word.
-        for (const DefaultStandIn& standIn : DefaultStandIns(*first)) {
-            if (StandsInFor(standIn, options.country)) standIns.emplace_back(standIn.address);
+    const std::vector<const BuiltInSource*> defaults = DefaultChain(table);
+    if (!read.standInsGiven && !defaults.empty() && defaults.front() == first) {
+        // The default chain's first source is followed by the others, each only where it
+        // covers the run's country: one that does not is left out, without a word. Any other
+        // source stays alone unless fallback= names its stand-ins.
+        for (const BuiltInSource* standIn : std::span(defaults).subspan(1)) {
+            if (CoversCountry(*standIn, options.country)) standIns.emplace_back(standIn->address);
         }
     }
     // A mistake in a stand-in's address is no reason to ask anything.
     for (const std::string& standIn : standIns) {
-        if (!PlanStandIn(read, standIn, options, &link, check)) return ChainAddress::kRefused;
+        if (!PlanStandIn(table, read, standIn, options, &link, check)) {
+            return ChainAddress::kRefused;
+        }
         chain->push_back(std::move(link));
     }
     return ChainAddress::kPlanned;

@@ -1,7 +1,8 @@
 // The chain of built-in sources that one address asks: its first source, then the stand-ins that
-// fallback= names (or the first source's default ones), each asked in its own words for the same
-// place and unit, in turn, until one gives the forecast. Every message of the chain's is written
-// here, once, from the sources' failures.
+// fallback= names (or, for the default chain's first source, the rest of the default chain, as
+// the table's rows place it), each asked in its own words for the same place and unit, in turn,
+// until one gives the forecast. Every message of the chain's is written here, once, from the
+// sources' failures.
 #pragma once
 
 #include <string>
@@ -27,10 +28,11 @@ enum class ChainAddress {
 // name: no network?)").
 std::string SourceFailureText(const BuiltInSource& source, const SourceFailure& failure);
 
-// Reads `address` and plans its chain, every stand-in's address checked before anything is
-// asked. For kRefused, `*check` tells whether the address was at fault.
-ChainAddress PlanSourceChain(std::string_view address, const FetchOptions& options,
-                             std::vector<ChainLink>* chain, AddressCheck* check);
+// Reads `address` and plans its chain of sources of `table`, every stand-in's address checked
+// before anything is asked. For kRefused, `*check` tells whether the address was at fault.
+ChainAddress PlanSourceChain(SourceTable table, std::string_view address,
+                             const FetchOptions& options, std::vector<ChainLink>* chain,
+                             AddressCheck* check);
 
 // Asks the chain's sources in turn, a stand-in only after a failure of the service before it.
 // True with `*forecast` and, when a stand-in gave it, `*note` naming the sources that failed,

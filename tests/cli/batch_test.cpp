@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <regex>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_servers.h"
+#include "web/sources/source_table.h"
 
 namespace {
 
@@ -216,14 +217,15 @@ TEST_F(BatchTest, UsageErrors) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find(SettingsFile()), std::string::npos) << help.out;
     EXPECT_NE(help.out.find(SettingsHelpLines()), std::string::npos) << help.out;
+    // The chain's sentences are the table's, however they are wrapped.
+    auto words = [](const std::string& text) {
+        return std::regex_replace(text, std::regex("\\s+"), " ");
+    };
+    EXPECT_NE(words(help.out).find(words(SourceChainHelp(0, 1000))), std::string::npos) << help.out;
     ProcessResult version = Run({"--version"});
-    EXPECT_EQ(version.out,
-              "cirrovan-cli 1.01\nWeather data by Open-Meteo.com (CC BY 4.0).\n"
-              "Forecasts for the US also from the National Weather Service (weather.gov), public "
-              "domain.\n"
-              "Forecasts for the whole world also from Bright Sky (brightsky.dev), with data of "
-              "the Deutscher Wetterdienst (DWD).\n" +
-                  std::string(kTableCredits));
+    // The sources' lines are the table's (SourceLicences, held to the rows in tests/web), then
+    // the tables' (held to the list of countries in tests/zipcodes).
+    EXPECT_EQ(version.out, "cirrovan-cli 1.01\n" + SourceLicences() + std::string(kTableCredits));
 }
 
 TEST_F(BatchTest, HowTheCommandLineIsRead) {

@@ -6,10 +6,10 @@
 
 #include "buffers/shared_buffers.h"
 #include "tests/support/source_rows.h"
-#include "web/memo_phrases.h"
+#include "web/sources/memo_phrases.h"
 #include "tests/support/extracted_memo.h"
 #include "tests/support/weather_gov_answers.h"
-#include "web/weather_gov_source.h"
+#include "web/sources/weather_gov_source.h"
 
 namespace {
 

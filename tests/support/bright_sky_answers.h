@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/iso_date.h"
+#include "tests/support/source_sample.h"
 
 namespace testing_support {
 
@@ -170,3 +171,28 @@ inline std::string SkyAnswer(const std::vector<SkyHour>& hours,
 }
 
 }  // namespace testing_support
+
+namespace testing_support::bright_sky {
+
+// Ten of Berlin's days of hours from the day of `now` in Berlin.
+inline std::string Answer(std::time_t now) { return SkyAnswer(SkyDaysFrom(BerlinDate(now), 10)); }
+
+inline std::string TooHot(std::time_t now) {
+    std::vector<SkyHour> hours = SkyDaysFrom(BerlinDate(now), 10);
+    hours[15].temperature = "999";
+    return SkyAnswer(hours);
+}
+
+inline std::string Served(const std::string&, const std::string&, std::time_t now) {
+    return Answer(now);
+}
+
+// Its seed answers are current at 2026-03-28 09:00 UTC, the day of 23 hours after it among the
+// ten.
+inline const SourceSample kSample = {
+    "bright-sky", "Berlin", "latitude=52.52&longitude=13.4&place=Berlin&tz=Europe/Berlin&zip=",
+    1774688400,   Answer,   TooHot,
+    Served,
+};
+
+}  // namespace testing_support::bright_sky

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/iso_date.h"
+#include "tests/support/source_sample.h"
 
 // Ten days for 12345 (Schenectady, NY) from `first` on, in New York's winter time: each date
 // written once, from the first day, so that the days stay in their order whatever the day.
@@ -95,3 +96,25 @@ inline std::string TenDayForecastFrom(std::chrono::sys_days first, int days,
     }
     return text;
 }
+
+namespace testing_support::open_meteo {
+
+// The ten days from the day of `now` in New York.
+inline std::string Answer(std::time_t now) { return TenDayAnswerFrom(NewYorkDate(now)); }
+
+inline std::string TooHot(std::time_t now) {
+    std::string answer = Answer(now);
+    answer.replace(answer.find("44.2"), 4, "1000.0");
+    return answer;
+}
+
+inline std::string Served(const std::string&, const std::string&, std::time_t now) {
+    return Answer(now);
+}
+
+// Its seed answers are the recorded ten days, of kAnswerTime.
+inline const SourceSample kSample = {
+    "open-meteo", "Schenectady, NY", "zip=12345", kAnswerTime, Answer, TooHot, Served,
+};
+
+}  // namespace testing_support::open_meteo

@@ -11,7 +11,7 @@
 #include "buffers/shared_buffers.h"
 #include "web/forecast_page.h"
 #include "web/source_chain.h"
-#include "web/source_table.h"
+#include "web/sources/source_table.h"
 
 namespace testing_support {
 
@@ -29,7 +29,10 @@ inline const BuiltInSource& SourceRow(std::string_view scheme) {
 inline bool PlanChain(const std::string& address, std::vector<ChainLink>* chain,
                       const FetchOptions& options = {}) {
     AddressCheck check;
-    if (PlanSourceChain(address, options, chain, &check) == ChainAddress::kPlanned) return true;
+    if (PlanSourceChain(BuiltInSources(), address, options, chain, &check) ==
+        ChainAddress::kPlanned) {
+        return true;
+    }
     if (chain->empty() && ErrorText[0] == '\0') FormatErrorText("no built-in source's address");
     return false;
 }

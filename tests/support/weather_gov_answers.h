@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/iso_date.h"
+#include "tests/support/source_sample.h"
 
 namespace testing_support {
 
@@ -164,3 +165,39 @@ inline std::string GovProblem(int status, const std::string& type, const std::st
 }
 
 }  // namespace testing_support
+
+namespace testing_support::weather_gov {
+
+// The forecast's answer of `periods`, updated and generated on the day of `now` in New York.
+inline std::string ForecastOfTheDayOf(std::time_t now, const std::vector<GovPeriod>& periods) {
+    const std::string date = IsoDate(std::chrono::floor<std::chrono::days>(
+        std::chrono::sys_seconds(std::chrono::seconds(now - 4 * 3600))));
+    return GovForecastAnswer(periods, date + "T05:41:22+00:00", date + "T10:20:31+00:00");
+}
+
+// The week from the day of `now` in New York.
+inline std::string Answer(std::time_t now) { return GovAnswerOfTheWeekOf(now); }
+
+inline std::string TooHot(std::time_t now) {
+    using namespace std::chrono;
+    std::vector<GovPeriod> week = GovWeekFrom(floor<days>(sys_seconds(seconds(now - 4 * 3600))));
+    // The next day's, which is still ahead whatever the hour of `now`.
+    week[2].temperature = "999";
+    week[2].unit = "C";
+    return ForecastOfTheDayOf(now, week);
+}
+
+// The point's answer names the forecast on the same server.
+inline std::string Served(const std::string& path, const std::string& origin, std::time_t now) {
+    return path.starts_with("/points/") ? GovPointsAnswer(origin) : Answer(now);
+}
+
+// Its seed answers are of the recorded week, generated at kGovAnswerTime.
+inline const SourceSample kSample = {
+    "weather-gov", "Schenectady, NY",
+    "zip=12345",   static_cast<std::time_t>(kGovAnswerTime),
+    Answer,        TooHot,
+    Served,
+};
+
+}  // namespace testing_support::weather_gov

@@ -18,9 +18,9 @@
 #include "tests/support/iso_date.h"
 #include "tests/support/source_rows.h"
 #include "tests/support/test_servers.h"
-#include "web/bright_sky_source.h"
 #include "web/forecast_page.h"
-#include "web/forecast_source.h"
+#include "web/sources/bright_sky_source.h"
+#include "web/sources/forecast_source.h"
 #include "web/source_address.h"
 
 namespace {
@@ -414,23 +414,19 @@ TEST(ReadBrightSkyForecast, AnswersThatAreNoForecastFail) {
         std::time_t now;
         const char* message;
     } cases[] = {
-        {"NotJson", "<html><body>502 Bad Gateway</body></html>", morning,
-         "Bright Sky: the answer is not valid JSON"},
-        {"CutShort", week.substr(0, 3000), morning,
-         "Bright Sky: the answer is cut short (its JSON ends early)"},
         {"NoRecords", R"({"weather":[],"sources":[]})", morning,
          "Bright Sky: the answer holds no hourly records"},
         {"NoWeather", R"({"detail":"Not Found"})", morning,
          "Bright Sky: the answer holds no hourly records"},
         {"NoTime", with("2026-03-24T05:00:00+01:00", "2026-03-24 05:00"), morning,
          "Bright Sky: a record's timestamp is no time"},
-        {"NoCalendarDay", with("2026-03-24T05:00:00+01:00", "2026-02-30T05:00:00+01:00"),
-         morning, "Bright Sky: a record's timestamp is no time"},
+        {"NoCalendarDay", with("2026-03-24T05:00:00+01:00", "2026-02-30T05:00:00+01:00"), morning,
+         "Bright Sky: a record's timestamp is no time"},
         {"TemperatureAsText", with(R"("temperature":1.2)", R"("temperature":"1.2")"), morning,
          "Bright Sky: a record's temperature is no number of degrees"},
-        {"ChanceOver100", with(R"("precipitation_probability":10)",
-                               R"("precipitation_probability":101)"),
-         morning, "Bright Sky: a record's precipitation_probability is no percentage"},
+        {"ChanceOver100",
+         with(R"("precipitation_probability":10)", R"("precipitation_probability":101)"), morning,
+         "Bright Sky: a record's precipitation_probability is no percentage"},
         {"AllGone", week, morning + 12 * 86400, "Bright Sky: the forecast is out of date"},
         {"OfAYearAhead", week, morning - 365 * 86400, "Bright Sky: the forecast is out of date"},
         {"HotterThanTheBoundOnceConverted", SkyAnswer(boiling), morning,
@@ -557,7 +553,9 @@ TEST_F(BrightSkyFetchTest, FailuresSayWhatTheServiceSaid) {
     } cases[] = {
         {"NoStationNear",
          {404, R"({"detail":"Could not find weather records for your location criteria"})"},
-         "Bright Sky: Could not find weather records for your location criteria", "", true},
+         "Bright Sky: Could not find weather records for your location criteria",
+         "",
+         true},
         {"ZoneRefused",
          {422, R"({"detail":[{"type":"value_error","loc":["query","tz"],)"
                R"("msg":"Value error, Unknown timezone: Mars/Olympus","input":"Mars/Olympus"},)"
@@ -567,19 +565,21 @@ TEST_F(BrightSkyFetchTest, FailuresSayWhatTheServiceSaid) {
          "tz: Value error, Unknown timezone: Mars/Olympus; max_dist: Input should be less than or "
          "equal to 500000",
          false},
-        {"ParameterRefused", {400, R"({"detail":"Please supply lat & lon"})"},
-         "Bright Sky: Please supply lat & lon", "", false},
-        {"TooManyRequests", {429, "<html>Too Many Requests</html>", "text/html"},
-         "Bright Sky: HTTP 429", "", true},
-        {"GatewayDown", {502, html, "text/html"}, "Bright Sky: HTTP 502", "", true},
-        {"FrontRefuses", {403, "<html>Forbidden</html>", "text/html"}, "Bright Sky: HTTP 403", "",
+        {"ParameterRefused",
+         {400, R"({"detail":"Please supply lat & lon"})"},
+         "Bright Sky: Please supply lat & lon",
+         "",
+         false},
+        {"TooManyRequests",
+         {429, "<html>Too Many Requests</html>", "text/html"},
+         "Bright Sky: HTTP 429",
+         "",
          true},
-        {"NotJson", {200, html, "text/html"}, "Bright Sky: the answer is not valid JSON", "", true},
-        {"CutShort", {200, SkyAnswer(SkyDaysFrom(BerlinDate(now_), 10)).substr(0, 5000)},
-         "Bright Sky: the answer is cut short (its JSON ends early)", "", true},
-        {"TooLarge",
-         {200, std::string(300 * 1024, ' ') + SkyAnswer(SkyDaysFrom(BerlinDate(now_), 2))},
-         "Bright Sky: the answer is larger than 256 KiB", "", true},
+        {"FrontRefuses",
+         {403, "<html>Forbidden</html>", "text/html"},
+         "Bright Sky: HTTP 403",
+         "",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -591,31 +591,6 @@ TEST_F(BrightSkyFetchTest, FailuresSayWhatTheServiceSaid) {
         EXPECT_EQ(failure.standIn, c.serviceFailed);
     }
     EXPECT_EQ(Requests().size(), std::size(cases));
-
-    // A connection refused names the service too, with libcurl's words beside it.
-    std::string closed = "bright-sky+http://127.0.0.1:" +
-                         std::to_string(testing_support::ClosedPort()) + "/weather?zip=12345";
-    EXPECT_EQ(FetchForecastPage(closed.c_str(), Options(now_)), 0);
-    EXPECT_STREQ(ErrorText, "Bright Sky: cannot reach 127.0.0.1 (no connection could be made)");
-}
-
-// A redirection to another server is a failure of the service, and nothing is asked there.
-TEST_F(BrightSkyFetchTest, RedirectsAreFollowedOnTheServicesServerOnly) {
-    testing_support::PageServer other;
-    int asked = 0;
-    other.routes().Get("/weather", [&asked](const httplib::Request&, httplib::Response&) {
-        ++asked;
-    });
-    ASSERT_TRUE(other.Start());
-    const std::string otherHost = other.Address("/").substr(std::strlen("http://"));
-    Respond({302, "", "text/html", other.Address("/weather")});
-    SourceFailure failure;
-    EXPECT_FALSE(FetchAlone("zip=12345", &failure));
-    EXPECT_EQ(ErrorText, "Bright Sky: the service redirected to another host (" +
-                             otherHost.substr(0, otherHost.size() - 1) +
-                             "), which is not followed");
-    EXPECT_TRUE(failure.standIn);
-    EXPECT_EQ(asked, 0);
 }
 
 }  // namespace

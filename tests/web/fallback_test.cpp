@@ -15,8 +15,8 @@
 #include "tests/support/test_servers.h"
 #include "tests/support/weather_gov_answers.h"
 #include "tests/support/weather_gov_server.h"
-#include "web/forecast_source.h"
-#include "web/open_meteo_source.h"
+#include "web/sources/forecast_source.h"
+#include "web/sources/open_meteo_source.h"
 
 namespace {
 
@@ -309,15 +309,110 @@ std::string ChainText(const std::string& address) {
     return text;
 }
 
-TEST(FallbackAddress, TheDefaultIsWeatherGovThenBrightSky) {
-    EXPECT_EQ(ChainText("open-meteo://api.open-meteo.com/v1/forecast?zip=12345"),
-              "open-meteo https://api.open-meteo.com/v1/forecast?latitude=42.8142&longitude="
-              "-73.9396&daily=weather_code,temperature_2m_max,temperature_2m_min,"
-              "precipitation_probability_max&temperature_unit=fahrenheit&timezone=auto&"
-              "forecast_days=10\n"
-              "weather-gov https://api.weather.gov/points/42.8142,-73.9396\n"
-              "bright-sky https://api.brightsky.dev/weather?lat=42.8142&lon=-73.9396&"
-              "tz=America/New_York&max_dist=100000&units=dwd\n");
+// An address of the default chain's first source asks the rows of the default chain in their
+// places, each as it asks alone, where it covers the run's country.
+TEST(FallbackAddress, TheDefaultChainIsTheRowsInTheirPlaces) {
+    const std::vector<const BuiltInSource*> chain = DefaultChain(BuiltInSources());
+    ASSERT_GE(chain.size(), 2u);
+    EXPECT_EQ(chain.front()->defaultPlace, 1);
+    const struct {
+        const char* country;
+        const char* code;
+    } places[] = {{"US", "12345"}, {"pr", "00601"}, {"DE", "10115"}, {"se", "11351"}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.country);
+        FetchOptions options;
+        options.country = place.country;
+        const std::string query = std::string("zip=") + place.code;
+        std::string expected;
+        for (const BuiltInSource* row : chain) {
+            if (row != chain.front() && !CoversCountry(*row, place.country)) continue;
+            std::vector<ChainLink> alone;
+            ASSERT_TRUE(testing_support::PlanChain(
+                std::string(row->address) + "?fallback=none&" + query, &alone, options))
+                << ErrorText;
+            expected += std::string(row->scheme) + " " + alone.front().plan.url + "\n";
+        }
+        std::vector<ChainLink> planned;
+        ASSERT_TRUE(testing_support::PlanChain(std::string(chain.front()->address) + "?" + query,
+                                               &planned, options))
+            << ErrorText;
+        std::string text;
+        for (const ChainLink& link : planned) {
+            text += std::string(link.source->scheme) + " " + link.plan.url + "\n";
+        }
+        EXPECT_EQ(text, expected);
+    }
+    // Any other source stays alone.
+    for (const BuiltInSource* row : BuiltInSources()) {
+        if (row == chain.front()) continue;
+        std::string text = ChainText(std::string(row->address) + "?zip=12345");
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+}
+
+// weather.gov covers the US table's places, the territories among them; Bright Sky and
+// Open-Meteo every country.
+TEST(FallbackAddress, TheRowsSayWhereTheyForecast) {
+    const BuiltInSource& gov = testing_support::SourceRow("weather-gov");
+    for (const char* country : {"US", "us", "PR", "gu", "VI"}) {
+        EXPECT_TRUE(CoversCountry(gov, country)) << country;
+    }
+    for (const char* country : {"DE", "CA", "se", ""}) {
+        EXPECT_FALSE(CoversCountry(gov, country)) << country;
+    }
+    for (const char* scheme : {"open-meteo", "bright-sky"}) {
+        EXPECT_TRUE(CoversCountry(testing_support::SourceRow(scheme), "DE")) << scheme;
+    }
+}
+
+// The chain is the rows' places, whichever source they give them to: with Bright Sky first and
+// Open-Meteo after it, an address of Bright Sky's has Open-Meteo stand in, and one of Open-Meteo's
+// stays alone; a source whose country is not the run's is left out.
+TEST(FallbackAddress, NoSourceIsNamedToDecideTheChain) {
+    BuiltInSource sky = testing_support::SourceRow("bright-sky");
+    BuiltInSource meteo = testing_support::SourceRow("open-meteo");
+    BuiltInSource gov = testing_support::SourceRow("weather-gov");
+    sky.defaultPlace = 1;
+    meteo.defaultPlace = 3;
+    gov.defaultPlace = 2;
+    meteo.covers = "DE";
+    BuiltInSource apart = testing_support::SourceRow("weather-gov");
+    apart.defaultPlace = 0;  // outside the default chain
+    const BuiltInSource* const rows[] = {&meteo, &gov, &sky};
+    const BuiltInSource* const withoutGov[] = {&meteo, &apart, &sky};
+    auto schemes = [&rows](const std::string& address, const char* country,
+                           SourceTable table = {}) {
+        if (table.empty()) table = rows;
+        FetchOptions options;
+        options.country = country;
+        std::vector<ChainLink> chain;
+        AddressCheck check;
+        if (PlanSourceChain(table, address, options, &chain, &check) != ChainAddress::kPlanned) {
+            return std::string("refused: ") + ErrorText;
+        }
+        std::string text;
+        for (const ChainLink& link : chain) text += std::string(link.source->scheme) + " ";
+        return text;
+    };
+    EXPECT_EQ(schemes("bright-sky://api.brightsky.dev/weather?zip=12345", "US"),
+              "bright-sky weather-gov ");
+    EXPECT_EQ(schemes("bright-sky://api.brightsky.dev/weather?zip=10115", "DE"),
+              "bright-sky open-meteo ");
+    EXPECT_EQ(schemes("open-meteo://api.open-meteo.com/v1/forecast?zip=12345", "US"),
+              "open-meteo ");
+    // A row outside the default chain never stands in by default.
+    EXPECT_EQ(schemes("bright-sky://api.brightsky.dev/weather?zip=10115", "DE", withoutGov),
+              "bright-sky open-meteo ");
+    EXPECT_EQ(schemes("bright-sky://api.brightsky.dev/weather?zip=12345", "US", withoutGov),
+              "bright-sky ");
+    // fallback= is read by the table given, and so is its example of a stand-in.
+    EXPECT_EQ(schemes("bright-sky://h/w?fallback=nowhere%3A%2F%2Fh%2F&zip=12345", "US"),
+              "refused: WeatherUrl: fallback= names no forecast source without a query, such as "
+              "weather-gov://api.weather.gov/ (or none)");
+}
+
+TEST(FallbackAddress, FallbackIsOursNotTheServices) {
     // fallback= is ours, not the service's.
     std::string mirror = ChainText(
         "open-meteo://h/f?fallback=weather-gov%2Bhttp%3A%2F%2F127.0.0.1%3A8080%2F&zip=12345");
@@ -327,29 +422,6 @@ TEST(FallbackAddress, TheDefaultIsWeatherGovThenBrightSky) {
     EXPECT_EQ(mirror.find("fallback"), std::string::npos);
     std::string alone = ChainText("open-meteo://h/f?fallback=none&zip=12345");
     EXPECT_EQ(std::count(alone.begin(), alone.end(), '\n'), 1) << alone;
-}
-
-// weather.gov covers the US and its territories: elsewhere the default chain leaves it out, and
-// Bright Sky stands in for every country.
-TEST(FallbackAddress, TheDefaultChainAsksOnlyWhatCoversTheCountry) {
-    const struct {
-        const char* country;
-        const char* code;
-        std::size_t sources;
-    } cases[] = {{"US", "12345", 3}, {"pr", "00601", 3}, {"DE", "10115", 2}, {"se", "11351", 2}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.country);
-        FetchOptions options;
-        options.country = c.country;
-        std::vector<ChainLink> chain;
-        ASSERT_TRUE(testing_support::PlanChain(
-            std::string("open-meteo://api.open-meteo.com/v1/forecast?zip=") + c.code, &chain,
-            options))
-            << ErrorText;
-        EXPECT_EQ(chain.size(), c.sources);
-        EXPECT_EQ(chain.front().source->scheme, std::string("open-meteo"));
-        EXPECT_EQ(chain.back().source->scheme, std::string("bright-sky"));
-    }
 }
 
 // The README's and the manual page's example of another stand-in reads as it says.

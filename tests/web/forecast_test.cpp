@@ -1,18 +1,21 @@
 // What every source shares: degrees in the unit asked for, the one check of a forecast's days
 // and temperatures, and the class and naming of a service's failures.
-#include "tests/support/source_rows.h"
 #include "web/forecast.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "buffers/shared_buffers.h"
-#include "web/forecast_source.h"
-#include "web/service_answer.h"
+#include "tests/support/source_rows.h"
+#include "web/sources/forecast_source.h"
+#include "web/sources/service_answer.h"
 
 namespace {
 
@@ -158,9 +161,17 @@ TEST(ServiceFailures, AreTheServicesOrTheRequestsAndNameTheService) {
 }
 
 TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
-    const std::string kinds =
-        " is not a kind of address Cirrovan reads (http, https, file, open-meteo, "
-        "open-meteo+http, weather-gov, weather-gov+http, bright-sky, bright-sky+http)";
+    // The kinds as the table gives them, each source's scheme and its "+http" form.
+    std::string kinds = " is not a kind of address Cirrovan reads (http, https, file";
+    for (const BuiltInSource* source : BuiltInSources()) {
+        kinds += std::string(", ") + source->scheme + ", " + source->scheme + "+http";
+        for (std::string scheme :
+             {std::string(source->scheme), source->scheme + std::string("+HTTP")}) {
+            scheme[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(scheme[0])));
+            EXPECT_TRUE(CheckAddressKind((scheme + "://127.0.0.1/?zip=").c_str())) << scheme;
+        }
+    }
+    kinds += ")";
     const struct {
         std::string address;
         std::string message;  // empty: taken
@@ -168,12 +179,6 @@ TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
         {"http://gateway.example/cgi-bin/html2txt?url=", ""},
         {"HTTPS://gateway.example/", ""},
         {"file:///home/me/forecasts/", ""},
-        {"open-meteo://api.open-meteo.com/v1/forecast?zip=", ""},
-        {"Open-Meteo+HTTP://127.0.0.1:8080/v1/forecast?zip=", ""},
-        {"weather-gov://api.weather.gov/?zip=", ""},
-        {"weather-gov+http://127.0.0.1/?zip=", ""},
-        {"bright-sky://api.brightsky.dev/weather?zip=", ""},
-        {"Bright-Sky+HTTP://127.0.0.1/weather?zip=", ""},
         {"open-meto+http://127.0.0.1/v1/forecast?zip=", "WeatherUrl: 'open-meto+http'" + kinds},
         {"ftp://example/", "WeatherUrl: 'ftp'" + kinds},
         {"open-meteo//api.open-meteo.com/v1/forecast?zip=",
@@ -194,6 +199,46 @@ TEST(CheckAddressKind, TakesTheSchemesTheProgramReadsInEitherCase) {
         EXPECT_EQ(CheckAddressKind(c.address.c_str()), c.message.empty());
         EXPECT_EQ(ErrorText, c.message);
     }
+}
+
+// With a source whose scheme is long, the full list would leave the quoted scheme no room: the
+// message names each kind in the compact form, and the detail line lists them all in full.
+TEST(CheckAddressKind, ALongSchemeInTheTableDropsNoKind) {
+    BuiltInSource austria = testing_support::SourceRow("bright-sky");
+    austria.scheme = "geosphere-austria";
+    BuiltInSource norway = austria;
+    norway.scheme = "met-norway-locationforecast";
+    std::vector<const BuiltInSource*> fourth(BuiltInSources().begin(), BuiltInSources().end());
+    fourth.push_back(&austria);
+    std::vector<const BuiltInSource*> fifth = fourth;
+    fifth.push_back(&norway);
+    EXPECT_TRUE(CheckAddressKind("Geosphere-Austria+HTTP://127.0.0.1/", fourth));
+    for (const auto& table : {fourth, fifth}) {
+        std::string compact = "http, https, file";
+        std::string full = compact;
+        for (const BuiltInSource* source : table) {
+            compact += std::string(", ") + source->scheme + "[+http]";
+            full += std::string(", ") + source->scheme + ", " + source->scheme + "+http";
+        }
+        for (const std::string& mistyped :
+             {std::string("geosphere-austira"), std::string(60, 'x')}) {
+            SCOPED_TRACE(std::to_string(table.size()) + " rows, " + mistyped);
+            FormatErrorDetail("%s", "");
+            EXPECT_FALSE(CheckAddressKind((mistyped + "://host/").c_str(), table));
+            const std::string text = ErrorText;
+            const std::string kinds = "' is not a kind of address Cirrovan reads (" + compact + ")";
+            ASSERT_TRUE(text.starts_with("WeatherUrl: '") && text.ends_with(kinds)) << text;
+            // The scheme quoted as far as the room goes, at most its first 40 characters.
+            const std::string quoted = text.substr(13, text.size() - 13 - kinds.size());
+            EXPECT_EQ(quoted, mistyped.substr(0, std::min<std::size_t>(
+                                                     40, kErrorTextSize - 1 - 13 - kinds.size())));
+            EXPECT_EQ(ErrorDetail, "Cirrovan reads " + full);
+        }
+    }
+    // The table of the program leaves the detail line alone.
+    FormatErrorDetail("%s", "");
+    EXPECT_FALSE(CheckAddressKind("geosphere-austria://host/"));
+    EXPECT_STREQ(ErrorDetail, "");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "buffers/shared_buffers.h"
 #include "tests/support/source_rows.h"
 #include "tests/support/open_meteo_answers.h"
-#include "web/open_meteo_source.h"
+#include "web/sources/open_meteo_source.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/source_rows.h"
+#include "web/sources/source_table.h"
 
 namespace {
 
@@ -64,13 +66,92 @@ TEST(SourceCredits, EveryTextNamesTheTablesSourcesAndNoOther) {
     }
 }
 
+// --version's lines (SourceLicences) are the rows' own, one a line in the table's order, and each
+// names its source's service.
 TEST(SourceCredits, TheRowsCreditTheirData) {
-    EXPECT_EQ(SourceLicences(),
-              "Weather data by Open-Meteo.com (CC BY 4.0).\n"
-              "Forecasts for the US also from the National Weather Service (weather.gov), public "
-              "domain.\n"
-              "Forecasts for the whole world also from Bright Sky (brightsky.dev), with data of "
-              "the Deutscher Wetterdienst (DWD).\n");
+    std::string lines;
+    for (const BuiltInSource* source : BuiltInSources()) {
+        const std::string licence = source->licence;
+        EXPECT_NE(licence.find(source->service), std::string::npos) << licence;
+        EXPECT_TRUE(licence.ends_with(".")) << licence;
+        EXPECT_EQ(licence.find('\n'), std::string::npos) << licence;
+        lines += licence + "\n";
+    }
+    EXPECT_EQ(SourceLicences(), lines);
+}
+
+// The words of `text`, a blank between each.
+std::string Unwrapped(const std::string& text) {
+    std::istringstream in(text);
+    std::string words, word;
+    while (in >> word) words += (words.empty() ? "" : " ") + word;
+    return words;
+}
+
+// --help on the chain: the default chain's first source, its stand-ins in their order with where
+// they forecast, their addresses, and every other source asked alone, wrapped within the lines.
+TEST(SourceChainHelp, SaysWhatTheRowsSayOfTheChain) {
+    BuiltInSource austria = testing_support::SourceRow("bright-sky");
+    austria.scheme = "geosphere-austria";
+    austria.service = "GeoSphere Austria";
+    austria.address = "geosphere-austria://dataset.api.hub.geosphere.at/v1/timeseries";
+    austria.standInHelp = "GeoSphere Austria (in Austria)";
+    austria.aloneHelp = "Austrian places only";
+    austria.defaultPlace = 4;
+    BuiltInSource apart = austria;  // outside the default chain
+    apart.service = "Apart";
+    apart.address = "apart://apart.example/";
+    apart.defaultPlace = 0;
+    std::vector<const BuiltInSource*> longer(BuiltInSources().begin(), BuiltInSources().end());
+    longer.insert(longer.begin() + 1, &apart);
+    longer.push_back(&austria);
+    const std::vector<const BuiltInSource*> tables[] = {
+        {BuiltInSources().begin(), BuiltInSources().end()}, longer};
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.size());
+        const std::string text = SourceChainHelp(42, 90, table);
+        std::istringstream lines(text);
+        std::size_t column = 42;
+        for (std::string line; std::getline(lines, line); column = 0) {
+            EXPECT_LE(column + line.size(), 90u) << line;
+            if (column == 0) {
+                EXPECT_TRUE(line.starts_with("  ") && line[2] != ' ') << line;
+            }
+        }
+        const std::string words = Unwrapped(text);
+        const std::vector<const BuiltInSource*> chain = DefaultChain(table);
+        EXPECT_TRUE(words.starts_with(std::string("When ") + chain.front()->service +
+                                      " fails as a service ("))
+            << words;
+        std::string standIns, addresses;
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            standIns += (i == 1 ? "" : " and then ") + std::string(chain[i]->standInHelp);
+            addresses += (i == 1                  ? ""
+                          : i + 1 == chain.size() ? " and "
+                                                  : ", ") +
+                         std::string(chain[i]->address);
+        }
+        EXPECT_NE(words.find("), " + standIns + " stand in for the same place and unit"),
+                  std::string::npos)
+            << words;
+        EXPECT_NE(words.find("than the default " + addresses + ". "), std::string::npos) << words;
+        for (const BuiltInSource* source : table) {
+            if (source == chain.front()) continue;
+            std::string alone = std::string(source->address) + "?zip= ";
+            EXPECT_NE(words.find(alone), std::string::npos) << alone;
+            alone = std::string(source->service) + " alone";
+            if (source->aloneHelp[0] != '\0') alone += std::string(" (") + source->aloneHelp + ")";
+            EXPECT_NE(words.find(alone), std::string::npos) << alone;
+        }
+        EXPECT_TRUE(words.ends_with(".")) << words;
+    }
+    // With no stand-in, nothing is said of one.
+    BuiltInSource gov = testing_support::SourceRow("weather-gov");
+    gov.defaultPlace = 0;
+    const BuiltInSource* const alone[] = {&testing_support::SourceRow("open-meteo"), &gov};
+    EXPECT_EQ(Unwrapped(SourceChainHelp(42, 90, alone)),
+              "weather-gov://api.weather.gov/?zip= asks weather.gov alone (US places only, seven "
+              "days).");
 }
 
 }  // namespace

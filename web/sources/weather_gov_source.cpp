@@ -1,4 +1,4 @@
-#include "web/weather_gov_source.h"
+#include "web/sources/weather_gov_source.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
+#include "platform/http/http_address.h"
 #include "platform/text/text.h"
 #include "resources/version_info.h"
-#include "platform/http/http_address.h"
-#include "web/memo_phrases.h"
-#include "web/service_answer.h"
-#include "web/service_json.h"
+#include "web/sources/memo_phrases.h"
+#include "web/sources/service_answer.h"
+#include "web/sources/service_json.h"
 
 namespace {
 
@@ -26,10 +26,14 @@ constexpr char kService[] = "weather.gov";
 constexpr char kCredit[] = "Seven-Day Forecast by weather.gov";
 constexpr char kLicence[] =
     "Forecasts for the US also from the National Weather Service (weather.gov), public domain.";
+constexpr char kAddress[] = "weather-gov://api.weather.gov/";
+constexpr char kCovers[] = "US";  // the US table's places
+constexpr int kDefaultPlace = 2;
+constexpr char kStandInHelp[] = "the US National Weather Service (in the US)";
+constexpr char kAloneHelp[] = "US places only, seven days";
 constexpr char kProblemType[] = "application/problem+json";
 constexpr std::size_t kMostPeriods = 1000;  // a real answer has 14
 constexpr int kNoon = 12;
-
 
 // ---- The address
 
@@ -53,17 +57,15 @@ std::string WeatherGovPhrase(std::string_view shortForecast) {
     return MemoPhrase(shortForecast.substr(0, shortForecast.find(" then ")));
 }
 
-bool Plan(const SourceAddress& address, SourcePlan* plan) {
+bool Plan(const SourceAddress& address, SourcePlan* plan, SourceFailure* refusal) {
     for (const SourceParameter& parameter : address.parameters) {
         if (parameter.name != "temperature_unit") {
-            FormatErrorText("WeatherUrl: the weather.gov source takes no parameter %s",
-                            platform::ShownText(parameter.name).c_str());
-            return false;
+            return Fail(refusal, false, "the weather.gov source takes no parameter %s",
+                        platform::ShownText(parameter.name).c_str());
         }
         if (parameter.value != "celsius" && parameter.value != "fahrenheit") {
-            FormatErrorText(
-                "WeatherUrl: temperature_unit= is celsius or fahrenheit for weather.gov");
-            return false;
+            return Fail(refusal, false,
+                        "temperature_unit= is celsius or fahrenheit for weather.gov");
         }
     }
     std::string base = address.base;
@@ -139,8 +141,8 @@ bool ParseTime(std::string_view text, LocalTime* time) {
         return false;
     }
     long long days = std::chrono::sys_days(time->date).time_since_epoch().count();
-    time->when = static_cast<std::time_t>(days * 86400LL + hour * 3600LL + minute * 60LL +
-                                          second - offset);
+    time->when =
+        static_cast<std::time_t>(days * 86400LL + hour * 3600LL + minute * 60LL + second - offset);
     time->offsetSeconds = offset;
     time->hour = hour;
     return true;
@@ -219,8 +221,8 @@ std::vector<ForecastDay> DaysOf(const std::vector<Period>& periods) {
         // today, without its high.
         const Period& night = periods[0];
         if (night.start.hour >= kNoon) {
-            days.push_back({night.start.date, night.phrase, std::nullopt, night.temperature,
-                            night.chance});
+            days.push_back(
+                {night.start.date, night.phrase, std::nullopt, night.temperature, night.chance});
         }
         i = 1;
     }
@@ -238,7 +240,6 @@ std::vector<ForecastDay> DaysOf(const std::vector<Period>& periods) {
     }
     return days;
 }
-
 
 // Reads `answer`, the service's forecast for one place, as the forecast for the plan's place in
 // its unit, with the periods that have not ended at `now`: a day for each date with a daytime
@@ -295,8 +296,8 @@ bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* foreca
     json root;
     if (!ParseServiceJson(points, &root, failure)) return false;
     const json* properties = JsonMember(root, "properties");
-    const std::string* address = properties != nullptr ? JsonString(*properties, "forecast")
-                                                       : nullptr;
+    const std::string* address =
+        properties != nullptr ? JsonString(*properties, "forecast") : nullptr;
     if (address == nullptr || address->empty() || !IsAddressText(*address)) {
         return Fail(failure, true, "the point's answer names no forecast address");
     }
@@ -322,7 +323,7 @@ bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* foreca
 
 }  // namespace
 
-const BuiltInSource kWeatherGovSource = {kScheme, kService, kCredit, kLicence, Plan, Fetch, Read};
-
-
-
+const BuiltInSource kWeatherGovSource = {
+    kScheme,       kService,     kCredit,    kLicence, kAddress, kCovers,
+    kDefaultPlace, kStandInHelp, kAloneHelp, Plan,     Fetch,    Read,
+};

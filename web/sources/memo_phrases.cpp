@@ -1,4 +1,4 @@
-#include "web/memo_phrases.h"
+#include "web/sources/memo_phrases.h"
 
 #include "platform/text/text.h"
 #include "web/forecast_page.h"

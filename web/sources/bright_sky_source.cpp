@@ -1,4 +1,4 @@
-#include "web/bright_sky_source.h"
+#include "web/sources/bright_sky_source.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
-#include "resources/version_info.h"
-#include "web/service_answer.h"
-#include "web/service_json.h"
 #include "platform/text/text.h"
 #include "platform/zones/zone_rules.h"
-#include "web/weather_codes.h"
+#include "resources/version_info.h"
+#include "web/sources/service_answer.h"
+#include "web/sources/service_json.h"
+#include "web/sources/weather_codes.h"
 
 namespace {
 
@@ -30,6 +30,11 @@ constexpr char kCredit[] = "Ten-Day Forecast by Bright Sky (DWD)";
 constexpr char kLicence[] =
     "Forecasts for the whole world also from Bright Sky (brightsky.dev), with data of the "
     "Deutscher Wetterdienst (DWD).";
+constexpr char kAddress[] = "bright-sky://api.brightsky.dev/weather";
+constexpr char kCovers[] = "";  // everywhere
+constexpr int kDefaultPlace = 3;
+constexpr char kStandInHelp[] = "Bright Sky (the DWD's forecasts, everywhere)";
+constexpr char kAloneHelp[] = "";
 constexpr std::size_t kMostZoneName = 64;  // the longest tz name has 32 characters
 constexpr long kMostOffsetSeconds = 18 * 3600;
 constexpr long kDaySeconds = 86400;
@@ -38,7 +43,7 @@ constexpr long kDaySeconds = 86400;
 // some in the night or morning, where the low falls, and some in the afternoon, where the high
 // does.
 constexpr int kFewestHours = 18;
-constexpr int kMorningEnds = 9;     // hours 0 to 8
+constexpr int kMorningEnds = 9;       // hours 0 to 8
 constexpr int kAfternoonStarts = 12;  // hours 12 to 17
 constexpr int kAfternoonEnds = 18;
 constexpr long kHourSeconds = 3600;
@@ -63,35 +68,31 @@ bool IsZoneName(std::string_view name) {
 
 // ---- The address
 
-bool Plan(const SourceAddress& address, SourcePlan* plan) {
+bool Plan(const SourceAddress& address, SourcePlan* plan, SourceFailure* refusal) {
     // The place's own zone, which the postal code tables give; tz= in the address wins.
     std::string zone = address.query.place.zone;
     for (const SourceParameter& parameter : address.parameters) {
         if (parameter.name == "temperature_unit") {
             if (parameter.value != "celsius" && parameter.value != "fahrenheit") {
-                FormatErrorText(
-                    "WeatherUrl: temperature_unit= is celsius or fahrenheit for Bright Sky");
-                return false;
+                return Fail(refusal, false,
+                            "temperature_unit= is celsius or fahrenheit for Bright Sky");
             }
         } else if (parameter.name == "tz") {
             // "+" stands for itself: a zone name has no blanks.
             zone = DecodePercent(parameter.value, false);
             if (!IsZoneName(zone)) {
-                FormatErrorText(
-                    "WeatherUrl: tz= is no time zone name (such as Europe/Berlin) for Bright Sky");
-                return false;
+                return Fail(refusal, false,
+                            "tz= is no time zone name (such as Europe/Berlin) for Bright Sky");
             }
         } else {
-            FormatErrorText("WeatherUrl: the Bright Sky source takes no parameter %s",
-                            platform::ShownText(parameter.name).c_str());
-            return false;
+            return Fail(refusal, false, "the Bright Sky source takes no parameter %s",
+                        platform::ShownText(parameter.name).c_str());
         }
     }
     if (zone.empty()) {
-        FormatErrorText(
-            "WeatherUrl: the Bright Sky source needs the place's time zone: give tz= (such as "
-            "tz=Europe/Berlin)");
-        return false;
+        return Fail(refusal, false,
+                    "the Bright Sky source needs the place's time zone: give tz= (such as "
+                    "tz=Europe/Berlin)");
     }
     std::string encodedZone;
     for (char c : zone) encodedZone += c == '+' ? std::string("%2B") : std::string(1, c);
@@ -163,8 +164,8 @@ bool ReasonOf(const ServiceAnswer& answer, std::string* reason, std::string* det
         const std::string* message = JsonString(item, "msg");
         if (message == nullptr) continue;
         std::string where;
-        if (const json* loc = JsonMember(item, "loc"); loc != nullptr && loc->is_array() &&
-                                                         !loc->empty() && loc->back().is_string()) {
+        if (const json* loc = JsonMember(item, "loc");
+            loc != nullptr && loc->is_array() && !loc->empty() && loc->back().is_string()) {
             where = loc->back().get<std::string>() + ": ";
         }
         std::string line = ServiceReasonLine(where + *message);
@@ -206,8 +207,8 @@ bool ReadStamp(std::string_view text, Stamp* stamp) {
     if (zone != "Z") {
         int hours, minutes;
         if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') ||
-            !ReadDigits(zone, 1, 2, &hours) || zone[3] != ':' || !ReadDigits(zone, 4, 2, &minutes) ||
-            minutes > 59) {
+            !ReadDigits(zone, 1, 2, &hours) || zone[3] != ':' ||
+            !ReadDigits(zone, 4, 2, &minutes) || minutes > 59) {
             return false;
         }
         offset = (hours * 3600L + minutes * 60L) * (zone[0] == '-' ? -1 : 1);
@@ -218,8 +219,8 @@ bool ReadStamp(std::string_view text, Stamp* stamp) {
                                      std::chrono::day(static_cast<unsigned>(day))};
     if (!date.ok()) return false;
     stamp->date = sys_days(date);
-    const long long local = stamp->date.time_since_epoch().count() * kDaySeconds +
-                            hour * 3600LL + minute * 60LL + second;
+    const long long local = stamp->date.time_since_epoch().count() * kDaySeconds + hour * 3600LL +
+                            minute * 60LL + second;
     stamp->when = static_cast<std::time_t>(local - offset);
     stamp->offsetSeconds = offset;
     stamp->hour = hour;
@@ -377,12 +378,13 @@ void ReadStation(const json& root, Station* reading) {
         reading->distanceMetres = platform::RoundHalfAway(*distance);
     }
     if (reading->distanceMetres > kBrightSkyNamedDistance) {
-        const long km = platform::RoundHalfAway(static_cast<double>(reading->distanceMetres) / 1000);
-        reading->remark = reading->station.empty()
-                              ? "Bright Sky's forecast is of a station " + std::to_string(km) +
-                                    " km away"
-                              : "Bright Sky's forecast is of the station " + reading->station +
-                                    ", " + std::to_string(km) + " km away";
+        const long km =
+            platform::RoundHalfAway(static_cast<double>(reading->distanceMetres) / 1000);
+        reading->remark =
+            reading->station.empty()
+                ? "Bright Sky's forecast is of a station " + std::to_string(km) + " km away"
+                : "Bright Sky's forecast is of the station " + reading->station + ", " +
+                      std::to_string(km) + " km away";
     }
 }
 
@@ -523,7 +525,6 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
     return true;
 }
 
-
 bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* forecast,
            SourceFailure* failure) {
     std::string body;
@@ -533,5 +534,7 @@ bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* foreca
 
 }  // namespace
 
-const BuiltInSource kBrightSkySource = {kScheme, kService, kCredit, kLicence, Plan, Fetch, Read};
-
+const BuiltInSource kBrightSkySource = {
+    kScheme,       kService,     kCredit,    kLicence, kAddress, kCovers,
+    kDefaultPlace, kStandInHelp, kAloneHelp, Plan,     Fetch,    Read,
+};

@@ -1,4 +1,4 @@
-#include "web/weather_codes.h"
+#include "web/sources/weather_codes.h"
 
 namespace {
 

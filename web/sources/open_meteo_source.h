@@ -5,7 +5,7 @@
 #pragma once
 
 #include "web/built_in_source.h"
-#include "web/service_answer.h"
+#include "web/sources/service_answer.h"
 
 extern const BuiltInSource kOpenMeteoSource;
 

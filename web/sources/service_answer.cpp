@@ -1,11 +1,11 @@
-#include "web/service_answer.h"
+#include "web/sources/service_answer.h"
 
 #include <memory>
 
 #include "platform/http/http_address.h"
 #include "platform/text/text.h"
 #include "web/page_fetcher.h"
-#include "web/service_json.h"
+#include "web/sources/service_json.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "web/open_meteo_source.h"
+#include "web/sources/open_meteo_source.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "buffers/shared_buffers.h"
 #include "platform/text/text.h"
 #include "resources/version_info.h"
-#include "web/service_json.h"
-#include "web/weather_codes.h"
+#include "web/sources/service_json.h"
+#include "web/sources/weather_codes.h"
 
 namespace {
 
@@ -21,9 +21,15 @@ constexpr char kScheme[] = "open-meteo";
 constexpr char kService[] = "Open-Meteo";
 constexpr char kCredit[] = "Ten-Day Forecast by Open-Meteo.com";
 constexpr char kLicence[] = "Weather data by Open-Meteo.com (CC BY 4.0).";
+constexpr char kAddress[] = "open-meteo://api.open-meteo.com/v1/forecast";
+constexpr char kCovers[] = "";  // everywhere
+constexpr int kDefaultPlace = 1;
+constexpr char kStandInHelp[] = "Open-Meteo (everywhere)";
+constexpr char kAloneHelp[] = "";
 constexpr long kMostOffsetSeconds = 18 * 3600;
 
-bool Plan(const SourceAddress& address, SourcePlan* plan) {
+// Open-Meteo takes every parameter: the service itself answers one it does not know.
+bool Plan(const SourceAddress& address, SourcePlan* plan, SourceFailure*) {
     // What we ask for unless the address says otherwise, in this order: the ten-day page's days,
     // in the unit asked for (a stand-in's address has no parameters of its own).
     const std::pair<std::string_view, std::string> kDefaults[] = {
@@ -211,4 +217,7 @@ bool Fetch(const SourcePlan& plan, const FetchOptions& options, Forecast* foreca
 
 }  // namespace
 
-const BuiltInSource kOpenMeteoSource = {kScheme, kService, kCredit, kLicence, Plan, Fetch, Read};
+const BuiltInSource kOpenMeteoSource = {
+    kScheme,       kService,     kCredit,    kLicence, kAddress, kCovers,
+    kDefaultPlace, kStandInHelp, kAloneHelp, Plan,     Fetch,    Read,
+};

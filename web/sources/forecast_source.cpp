@@ -1,5 +1,6 @@
-#include "web/forecast_source.h"
+#include "web/sources/forecast_source.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,7 +14,7 @@
 #include "web/forecast_page.h"
 #include "web/page_fetcher.h"
 #include "web/source_chain.h"
-#include "web/source_table.h"
+#include "web/sources/source_table.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int FetchForecastPage(const char* address, const FetchOptions& options, FetchFai
     addressRefused = false;
     std::vector<ChainLink> chain;
     AddressCheck check;
-    switch (PlanSourceChain(address, options, &chain, &check)) {
+    switch (PlanSourceChain(BuiltInSources(), address, options, &chain, &check)) {
         case ChainAddress::kNoSource:
             // A page address is used as it stands; one that libcurl refuses as malformed is
             // refused before any request, and no second try would mend it.
@@ -55,7 +56,12 @@ int FetchForecastPage(const char* address, const FetchOptions& options, FetchFai
 }
 
 bool CheckAddressKind(const char* weatherUrl) {
-    constexpr std::size_t kQuoted = 40;  // characters of an address without a scheme
+    return CheckAddressKind(weatherUrl, BuiltInSources());
+}
+
+bool CheckAddressKind(const char* weatherUrl, SourceTable table) {
+    // The characters quoted of an address without a scheme, or of a scheme.
+    constexpr std::size_t kQuoted = 40;
     const std::string_view address = weatherUrl;
     std::string_view scheme;
     if (!platform::AddressScheme(address, &scheme)) {
@@ -70,20 +76,36 @@ bool CheckAddressKind(const char* weatherUrl) {
                         platform::ShownText(address.substr(0, bytes)).c_str());
         return false;
     }
-    std::vector<std::string> kinds = {"http", "https", "file"};
-    for (const BuiltInSource* source : BuiltInSources()) {
-        kinds.push_back(source->scheme);
-        kinds.push_back(std::string(source->scheme) + "+http");
+    // The kinds, each source's scheme with its "+http" beside it: in full ("open-meteo,
+    // open-meteo+http"), and compact ("open-meteo[+http]").
+    std::string list = "http, https, file", compact = list;
+    long longest = 5;  // "https"
+    bool known = false;
+    for (const char* kind : {"http", "https", "file"}) {
+        known = known || platform::EqualsIgnoringAsciiCase(scheme, kind);
     }
-    std::string list;
-    for (const std::string& kind : kinds) {
-        if (platform::EqualsIgnoringAsciiCase(scheme, kind)) return true;
-        list += (list.empty() ? "" : ", ") + kind;
+    for (const BuiltInSource* source : table) {
+        const std::string own = source->scheme;
+        known = known || platform::EqualsIgnoringAsciiCase(scheme, own) ||
+                platform::EqualsIgnoringAsciiCase(scheme, own + "+http");
+        list += ", " + own + ", " + own + "+http";
+        compact += ", " + own + "[+http]";
+        longest = std::max(longest, static_cast<long>(own.size() + 5));
     }
-    // The whole list always fits: the scheme is quoted as far as the rest leaves room.
+    if (known) return true;
+    // Every kind is named, none cut: the list in full while it leaves the quoted scheme room
+    // for a mistyping of the longest kind (a letter more), else in its compact form, with the
+    // full list on the detail line. The scheme is quoted as far as the rest leaves room.
     constexpr char kFormat[] = "WeatherUrl: '%s' is not a kind of address Cirrovan reads (%s)";
-    const std::size_t room = kErrorTextSize - 1 - (sizeof kFormat - 5) - list.size();
+    constexpr long kFixed =
+        static_cast<long>(kErrorTextSize) - 1 - (static_cast<long>(sizeof kFormat) - 5);
+    const bool full = kFixed - static_cast<long>(list.size()) > longest;
+    const std::string& shown = full ? list : compact;
+    const long room = std::max(0L, kFixed - static_cast<long>(shown.size()));
     std::string quoted = platform::ShownText(platform::WholeCharactersWithin(scheme, kQuoted));
-    FormatErrorText(kFormat, platform::WholeCharactersWithin(quoted, room).c_str(), list.c_str());
+    FormatErrorText(kFormat,
+                    platform::WholeCharactersWithin(quoted, static_cast<std::size_t>(room)).c_str(),
+                    shown.c_str());
+    if (!full) FormatErrorDetail("Cirrovan reads %s", list.c_str());
     return false;
 }

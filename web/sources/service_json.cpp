@@ -1,4 +1,4 @@
-#include "web/service_json.h"
+#include "web/sources/service_json.h"
 
 #include "platform/text/text.h"
 
