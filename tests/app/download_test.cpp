@@ -463,6 +463,14 @@ TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheStatusLine) {
                                               QString::fromStdString(said)));
     EXPECT_NE(ReadBytes("weather.xml").find("Seven-Day Forecast by weather.gov"),
               std::string::npos);
+
+    // The next download in the same window, from the first source: nothing of the first's note.
+    service.Answer(200, TenDayAnswerFrom(service.FirstDay()));
+    PressEnter();
+    EXPECT_EQ(Status(), Succeeded());
+    EXPECT_EQ(StatusLine()->accessibleDescription().toStdString(), Succeeded());
+    EXPECT_NE(ReadBytes("weather.xml").find("Ten-Day Forecast by Open-Meteo.com"),
+              std::string::npos);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -437,6 +437,22 @@ TEST(ReplaceFileContents, AWriteInPlaceKilledAtAnyStepLeavesOldOrNew) {
     }
 }
 
+// The new file is on the disk before it takes the old one's name: a run killed at that sync (the
+// system's crash, as far as the file is concerned) leaves the old text whole, and nothing beside.
+TEST(ReplaceFileContents, AKillAtTheNewFilesSyncLeavesTheOldText) {
+    ScopedTempDir dir;
+    std::string path = dir.File("weather.xml");
+    WriteBytes(path, "the previous output");
+    pid_t child = fork();
+    if (child == 0) {
+        if (!testing_support::KillAtSystemCall({SYS_fsync, SYS_fdatasync})) _exit(2);
+        _exit(Replace(path, "the new output") ? 0 : 1);
+    }
+    EXPECT_EQ(testing_support::WaitForExit(child), -1);
+    EXPECT_EQ(ReadBytes(path), "the previous output");
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
 // A run killed after the new file took its name beside the old one, before the rename: the old
 // file is whole, and beside it stands the new one, whole, under the name the README gives.
 TEST(ReplaceFileContents, AKillBeforeTheRenameLeavesTheNewFileBeside) {
