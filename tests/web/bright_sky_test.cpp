@@ -448,6 +448,8 @@ TEST_F(BrightSkyFetchTest, ALongNoteKeepsItsEnd) {
         {"RoomForAll", 1, "SCHLESWIG", failed + from + "SCHLESWIG, 90 km away", false},
         {"ThreeAndALongName", 3, longName, failed + failed + failed + from + kept + ", 90 km away",
          false},
+        {"FourFillingItExactly", 4, std::string(134, 'X'),
+         failed + failed + failed + failed + from + std::string(134, 'X') + ", 90 km away", false},
         {"FourAndALongName", 4, longName, from + kept + ", 90 km away", true},
         {"FiveAndALongName", 5, longName, from + kept + ", 90 km away", true},
         {"Twelve", 12, "SCHLESWIG", from + "SCHLESWIG, 90 km away", true},
