@@ -13,9 +13,9 @@
 
 #include "buffers/shared_buffers.h"
 #include "conversion/memo_text.h"
-#include "platform/text/text.h"
 #include "platform/files/textfile.h"
 #include "platform/files/user_config.h"
+#include "platform/text/text.h"
 #include "settings/settings_store.h"
 
 namespace {

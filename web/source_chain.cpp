@@ -136,8 +136,8 @@ std::string NoteOf(const std::vector<Failed>& failures, const BuiltInSource& sou
                    const Forecast& forecast) {
     std::string failed;
     for (const Failed& before : failures) {
-        failed += std::string(before.source->service) + " failed (" +
-                  NoteReason(before.failure) + "); ";
+        failed +=
+            std::string(before.source->service) + " failed (" + NoteReason(before.failure) + "); ";
     }
     std::string tail = failed.empty() ? "" : std::string("the forecast is from ") + source.service;
     if (!forecast.remark.empty()) tail += (tail.empty() ? "" : "; ") + forecast.remark;

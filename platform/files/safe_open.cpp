@@ -70,8 +70,7 @@ std::string FileErrorText(const FileError& error) {
         case FileProblem::kForeignLink:
             return "A link that another user made in a folder that anyone may write";
         case FileProblem::kOthersLink:
-            return "A link that another user (" +
-                   UserName(static_cast<std::uint32_t>(error.at)) +
+            return "A link that another user (" + UserName(static_cast<std::uint32_t>(error.at)) +
                    ") made, which this program does not follow";
         case FileProblem::kDanglingLink:
             return "A link to a file that does not exist";

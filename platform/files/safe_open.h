@@ -60,9 +60,10 @@ bool IsForeignInSharedFolder(const struct stat& file, const struct stat& folder)
 // (the path itself when it is no link). A link in a shared folder is followed only when its owner
 // is the caller or the folder's owner (else kForeignLink), and anywhere only when its owner is
 // the caller or root (else kOthersLink): a folder's owner may put a link in it to what only the
-// caller may write. The same holds for a folder on the way that is a link; with `forWriting`, a link there to nothing is refused too
-// (kDanglingLink), since writing would create its target. Elsewhere a dangling link gives the
-// path it points at, which need not exist. False with `*error` set.
+// caller may write. The same holds for a folder on the way that is a link; with `forWriting`, a
+// link there to nothing is refused too (kDanglingLink), since writing would create its target.
+// Elsewhere a dangling link gives the path it points at, which need not exist. False with `*error`
+// set.
 bool FollowLinks(const std::string& path, std::string* target, bool forWriting, FileError* error);
 
 // Opens the regular file at `path` for reading, following links by the rules above and never

@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <regex>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -660,8 +660,9 @@ TEST_F(BatchTest, AnotherUsersLinksInAKeptFolderOfTheirsAreRefused) {
                          testing_support::kNobody),
                   0);
     };
-    const std::string refusal = "A link that another user (nobody) made, which this program does "
-                                "not follow\n";
+    const std::string refusal =
+        "A link that another user (nobody) made, which this program does "
+        "not follow\n";
     plant("weather.xml", roots);
     std::string settings = ReadBytes(SettingsFile());
     run = Run({});

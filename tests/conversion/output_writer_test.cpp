@@ -293,8 +293,7 @@ TEST_F(WriteOutputFileTest, AnInputWithANulByteBeforeItsEndIsRefused) {
         int at;
     } cases[] = {
         {"Utf16TemplateWithoutMark", false, std::string("<\0m\0>\0%\0s\0<\0/\0m\0>\0", 18), 2},
-        {"AfterTheDeclaration", false, std::string("<?xml version=\"1.0\"?>\0<m>%s</m>", 31),
-         22},
+        {"AfterTheDeclaration", false, std::string("<?xml version=\"1.0\"?>\0<m>%s</m>", 31), 22},
         {"InTheIcon", true, std::string("s\0un", 4), 2},
     };
     for (const auto& c : cases) {

@@ -436,8 +436,9 @@ TEST_F(BrightSkyFetchTest, ALongNoteKeepsItsEnd) {
     for (int i = 0; i < 80; ++i) kept += "\xC3\xA9";
     const std::string failed =
         "Open-Meteo failed (cannot reach 127.0.0.1, no connection could be made); ";
-    const std::string from = "the forecast is from Bright Sky; Bright Sky's forecast is of the "
-                             "station ";
+    const std::string from =
+        "the forecast is from Bright Sky; Bright Sky's forecast is of the "
+        "station ";
     const struct {
         const char* name;
         int unreachable;
@@ -460,11 +461,11 @@ TEST_F(BrightSkyFetchTest, ALongNoteKeepsItsEnd) {
         std::string sources = "[" + SkySource(9, "forecast", "NAME", 90000) + "]";
         sources.replace(sources.find("NAME"), 4, c.station);
         Respond({200, SkyAnswer(SkyDaysFrom(today, 10), sources)});
-        std::string address = c.unreachable == 0
-                                  ? Address("zip=12345")
-                                  : "open-meteo+http://127.0.0.1:" +
-                                        std::to_string(testing_support::ClosedPort()) +
-                                        "/v1/forecast?fallback=";
+        std::string address =
+            c.unreachable == 0
+                ? Address("zip=12345")
+                : "open-meteo+http://127.0.0.1:" + std::to_string(testing_support::ClosedPort()) +
+                      "/v1/forecast?fallback=";
         for (int i = 1; i < c.unreachable; ++i) {
             address += "open-meteo%2Bhttp%3A%2F%2F127.0.0.1%3A" +
                        std::to_string(testing_support::ClosedPort()) + "%2Fv1%2Fforecast,";

@@ -437,18 +437,24 @@ TEST(ReplaceFileContents, AWriteInPlaceKilledAtAnyStepLeavesOldOrNew) {
     }
 }
 
+// Replaces the file at `path` with "the new output" in a child process stopped at the first of
+// the system calls `calls`; returns its exit code (-1 when it was stopped so).
+int ReplaceStoppedAt(const std::string& path, std::initializer_list<long> calls) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (!testing_support::KillAtSystemCall(calls)) _exit(2);
+        _exit(Replace(path, "the new output") ? 0 : 1);
+    }
+    return testing_support::WaitForExit(child);
+}
+
 // The new file is on the disk before it takes the old one's name: a run killed at that sync (the
 // system's crash, as far as the file is concerned) leaves the old text whole, and nothing beside.
 TEST(ReplaceFileContents, AKillAtTheNewFilesSyncLeavesTheOldText) {
     ScopedTempDir dir;
     std::string path = dir.File("weather.xml");
     WriteBytes(path, "the previous output");
-    pid_t child = fork();
-    if (child == 0) {
-        if (!testing_support::KillAtSystemCall({SYS_fsync, SYS_fdatasync})) _exit(2);
-        _exit(Replace(path, "the new output") ? 0 : 1);
-    }
-    EXPECT_EQ(testing_support::WaitForExit(child), -1);
+    EXPECT_EQ(ReplaceStoppedAt(path, {SYS_fsync, SYS_fdatasync}), -1);
     EXPECT_EQ(ReadBytes(path), "the previous output");
     EXPECT_EQ(FilesIn(dir.path()), 1);
 }
@@ -459,18 +465,12 @@ TEST(ReplaceFileContents, AKillBeforeTheRenameLeavesTheNewFileBeside) {
     ScopedTempDir dir;
     std::string path = dir.File("weather.xml");
     WriteBytes(path, "the previous output");
-    pid_t child = fork();
-    if (child == 0) {
-        if (!testing_support::KillAtSystemCall({
+    int stopped = ReplaceStoppedAt(path, {
 #ifdef SYS_rename
-                SYS_rename,
+                                              SYS_rename,
 #endif
-                SYS_renameat, SYS_renameat2})) {
-            _exit(2);
-        }
-        _exit(Replace(path, "the new output") ? 0 : 1);
-    }
-    EXPECT_EQ(testing_support::WaitForExit(child), -1);
+                                              SYS_renameat, SYS_renameat2});
+    EXPECT_EQ(stopped, -1);
     EXPECT_EQ(ReadBytes(path), "the previous output");
     ASSERT_EQ(FilesIn(dir.path()), 2);
     for (auto& entry : std::filesystem::directory_iterator(dir.path())) {

@@ -190,8 +190,8 @@ TEST(OpenRegularFile, AnotherUsersLinkInAFolderOfTheirsIsNotFollowed) {
                   platform::FileError error;
                   int fd = platform::OpenRegularFile((theirs + "/icon.txt").c_str(), -1, &error);
                   if (fd >= 0) close(fd);
-                  int rootsLink = platform::OpenRegularFile(dir.File("root/own").c_str(), -1,
-                                                            &error);
+                  int rootsLink =
+                      platform::OpenRegularFile(dir.File("root/own").c_str(), -1, &error);
                   if (rootsLink >= 0) close(rootsLink);
                   return fd >= 0 && rootsLink >= 0 ? 0 : 1;
               }),

@@ -50,10 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"PairAcrossTheCapacity", "abc\r\nd", 4, "abc\n"},
                       ReadCase{"Empty", "", 10, ""},
                       ReadCase{"ZerosAtTheEndEndIt", std::string("ab\0\0", 4), 10, "ab"},
-                      ReadCase{"ZerosBeforeCtrlZEndIt", std::string("ab\0\x1A" "cd", 6), 10,
-                               "ab"},
-                      ReadCase{"ZerosCountTowardTheCapacity", std::string("ab\0\0c", 5), 4,
-                               "ab"}),
+                      ReadCase{"ZerosBeforeCtrlZEndIt",
+                               std::string("ab\0\x1A"
+                                           "cd",
+                                           6),
+                               10, "ab"},
+                      ReadCase{"ZerosCountTowardTheCapacity", std::string("ab\0\0c", 5), 4, "ab"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(ReadTextFile, ReportsWhatFailed) {
