@@ -467,9 +467,9 @@ TEST(ReplaceFileContents, AKillBeforeTheRenameLeavesTheNewFileBeside) {
     WriteBytes(path, "the previous output");
     int stopped = ReplaceStoppedAt(path, {
 #ifdef SYS_rename
-                                              SYS_rename,
+                                             SYS_rename,
 #endif
-                                              SYS_renameat, SYS_renameat2});
+                                             SYS_renameat, SYS_renameat2});
     EXPECT_EQ(stopped, -1);
     EXPECT_EQ(ReadBytes(path), "the previous output");
     ASSERT_EQ(FilesIn(dir.path()), 2);
