@@ -1,5 +1,8 @@
 #include "conversion/output_writer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,9 +13,9 @@
 
 #include "buffers/shared_buffers.h"
 #include "conversion/memo_text.h"
-#include "platform/text/text.h"
 #include "platform/files/textfile.h"
 #include "platform/files/user_config.h"
+#include "platform/text/text.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -212,6 +215,15 @@ int WriteOutputFile(const char* outputPath, const char* iconFileName,
         return 0;
     }
     if (!spelling.fallback.empty()) AddNote(spelling.fallback);
+    // A folder kept from an earlier run may since have become another user's (or have been one
+    // from the start, root making a memo for that user): said beside the success, since what is
+    // written there is in that user's hands.
+    struct stat kept;
+    if (inFolder && stat(templateFolder, &kept) == 0 && kept.st_uid != geteuid() &&
+        kept.st_uid != 0) {
+        AddNote("the memo was written in " + platform::ShownText(templateFolder) +
+                ", a folder of " + platform::ShownText(platform::UserName(kept.st_uid)) + "'s");
+    }
     if (found != nullptr) {
         where.output = platform::AbsolutePath(path);
         *found = std::move(where);

@@ -9,6 +9,7 @@ namespace {
 
 // The most bytes of a source's part of a message that names several.
 constexpr std::size_t kMostReasonBytes = 90;
+constexpr std::size_t kMostNoteBytes = kErrorDetailSize - 1;  // FetchNote's, without its end
 constexpr char kPartSeparator[] = "; ";
 
 // The plan of `link`'s source for `address`: true, or false with the reason in ErrorText.
@@ -142,6 +143,30 @@ ChainAddress PlanSourceChain(SourceTable table, std::string_view address,
     return ChainAddress::kPlanned;
 }
 
+namespace {
+
+// The note of `forecast`, from `source` after `failures`, within kMostNoteBytes. Its end (who gave
+// the forecast, and the remark, whose station name the source keeps to a line's length) is kept
+// whole; the failures before it give way for it, marked as cut short.
+std::string NoteOf(const std::vector<Failed>& failures, const BuiltInSource& source,
+                   const Forecast& forecast) {
+    std::string failed;
+    for (const Failed& before : failures) {
+        failed +=
+            std::string(before.source->service) + " failed (" + NoteReason(before.failure) + "); ";
+    }
+    std::string tail = failed.empty() ? "" : std::string("the forecast is from ") + source.service;
+    if (!forecast.remark.empty()) tail += (tail.empty() ? "" : "; ") + forecast.remark;
+    if (tail.size() > kMostNoteBytes) return platform::WholeCharactersWithin(tail, kMostNoteBytes);
+    if (failed.size() + tail.size() <= kMostNoteBytes) return failed + tail;
+    const std::string cut = "\xE2\x80\xA6; ";  // "…; "
+    std::size_t room = kMostNoteBytes - tail.size();
+    if (room < cut.size()) return tail;
+    return platform::WholeCharactersWithin(failed, room - cut.size()) + cut + tail;
+}
+
+}  // namespace
+
 bool FetchThroughChain(const std::vector<ChainLink>& chain, const FetchOptions& options,
                        Forecast* forecast, std::string* note) {
     note->clear();
@@ -149,14 +174,7 @@ bool FetchThroughChain(const std::vector<ChainLink>& chain, const FetchOptions& 
     for (const ChainLink& link : chain) {
         Failed failed{link.source, {}};
         if (link.source->fetch(link.plan, options, forecast, &failed.failure)) {
-            for (const Failed& before : failures) {
-                *note += std::string(before.source->service) + " failed (" +
-                         NoteReason(before.failure) + "); ";
-            }
-            if (!note->empty()) *note += std::string("the forecast is from ") + link.source->service;
-            if (!forecast->remark.empty()) {
-                *note += (note->empty() ? "" : "; ") + forecast->remark;
-            }
+            *note = NoteOf(failures, *link.source, *forecast);
             return true;
         }
         failures.push_back(std::move(failed));

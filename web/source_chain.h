@@ -37,7 +37,10 @@ ChainAddress PlanSourceChain(SourceTable table, std::string_view address,
 // Asks the chain's sources in turn, a stand-in only after a failure of the service before it.
 // True with `*forecast` and, when a stand-in gave it, `*note` naming the sources that failed,
 // with their reasons, and the one that stood in ("Open-Meteo failed (HTTP 502); the forecast is
-// from weather.gov"); else false with ErrorText (and ErrorDetail): the one source's message, or
-// every failed source's reason, each named, within ErrorText's size.
+// from weather.gov") and the forecast's remark, in whole characters within FetchNote's size: the
+// failures' part is shortened ("…") before anything of the rest (the source that gave the
+// forecast, the station and its distance) is lost. Else false with ErrorText (and
+// ErrorDetail): the one source's message, or every failed source's reason, each named, within
+// ErrorText's size.
 bool FetchThroughChain(const std::vector<ChainLink>& chain, const FetchOptions& options,
                        Forecast* forecast, std::string* note);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -21,6 +22,15 @@ constexpr int kMostLinks = 40;  // the kernel's own limit
 
 FileError SystemError(int error) { return {FileProblem::kSystem, error, 0}; }
 
+// Why the link `link`, found in `holder`, is not followed; kNone when it may be.
+FileError LinkRefusal(const struct stat& link, const struct stat& holder) {
+    if (IsForeignInSharedFolder(link, holder)) return {FileProblem::kForeignLink, 0, 0};
+    if (link.st_uid != geteuid() && link.st_uid != 0) {
+        return {FileProblem::kOthersLink, 0, 0, static_cast<std::int64_t>(link.st_uid)};
+    }
+    return {};
+}
+
 std::string FolderOrWorking(const std::string& path) {
     std::string folder = FolderOf(path);
     return folder.empty() ? "." : folder;
@@ -38,8 +48,9 @@ bool FoldersOnTheWayAreTrusted(const std::string& path, FileError* error) {
         if (lstat(folder.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) continue;
         struct stat holder;
         if (stat(FolderOrWorking(folder).c_str(), &holder) != 0) continue;
-        if (IsForeignInSharedFolder(link, holder)) {
-            *error = {FileProblem::kForeignLink, 0, 0};
+        FileError refusal = LinkRefusal(link, holder);
+        if (refusal.problem != FileProblem::kNone) {
+            *error = refusal;
             return false;
         }
     }
@@ -58,6 +69,9 @@ std::string FileErrorText(const FileError& error) {
             return std::strerror(error.error);
         case FileProblem::kForeignLink:
             return "A link that another user made in a folder that anyone may write";
+        case FileProblem::kOthersLink:
+            return "A link that another user (" + UserName(static_cast<std::uint32_t>(error.at)) +
+                   ") made, which this program does not follow";
         case FileProblem::kDanglingLink:
             return "A link to a file that does not exist";
         case FileProblem::kForeignFile:
@@ -69,11 +83,25 @@ std::string FileErrorText(const FileError& error) {
         case FileProblem::kHardLink:
             return "A file with another name elsewhere (a hard link) in a folder that anyone may "
                    "write";
+        case FileProblem::kNulByte:
+            return "A NUL byte at byte " + std::to_string(error.at) +
+                   ", where its text would end: the file is no text of 8-bit characters (UTF-16, "
+                   "say)";
         case FileProblem::kLocked:
             return "Another program was writing it and kept it locked for more than " +
                    std::to_string(kInPlaceLockWait.count() / 1000) + " seconds";
     }
     return "Unknown error";
+}
+
+std::string UserName(std::uint32_t uid) {
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char text[4096];
+    if (getpwuid_r(uid, &entry, text, sizeof text, &found) == 0 && found != nullptr) {
+        return found->pw_name;
+    }
+    return std::to_string(uid);
 }
 
 bool IsSharedFolder(const struct stat& folder) {
@@ -102,8 +130,9 @@ bool FollowLinks(const std::string& path, std::string* target, bool forWriting, 
             return false;
         }
         bool shared = IsSharedFolder(holder);
-        if (IsForeignInSharedFolder(link, holder)) {
-            *error = {FileProblem::kForeignLink, 0, 0};
+        FileError refusal = LinkRefusal(link, holder);
+        if (refusal.problem != FileProblem::kNone) {
+            *error = refusal;
             return false;
         }
 
@@ -235,7 +264,8 @@ int Walk(const char* path, bool folderWanted, std::int64_t sizeLimit, FileError*
             if (++links > kMostLinks) return fail(SystemError(ELOOP));
             struct stat holder;
             if (fstat(folder, &holder) != 0) return fail(SystemError(errno));
-            if (IsForeignInSharedFolder(st, holder)) return fail({FileProblem::kForeignLink, 0, 0});
+            FileError refusal = LinkRefusal(st, holder);
+            if (refusal.problem != FileProblem::kNone) return fail(refusal);
             // A link of /proc to a pipe, a socket or a device (/dev/stdin fed by a pipe) is
             // refused for what it leads to, which the kernel alone can follow.
             struct stat target;

@@ -5,6 +5,9 @@
 // when those are switched on, and never for links that we resolve ourselves. The rules here are
 // the kernel's, always on: in a sticky folder that anyone may write, a link is followed only
 // when its owner is the caller or the folder's owner, and a file of anyone else is not written.
+// One rule goes further than the kernel's: a link is followed only when the caller or root made
+// it, wherever it stands. The kernel lets a link of a folder's owner through, and root, making a
+// memo in a folder of another user's, would write wherever that user's link pointed.
 #pragma once
 
 #include <sys/stat.h>
@@ -19,18 +22,21 @@ enum class FileProblem {
     kMissing,       // nothing stands at the path
     kSystem,        // a call failed; `error` holds its errno
     kForeignLink,   // a link in a shared folder, made by neither the caller nor its owner
+    kOthersLink,    // elsewhere, a link that neither the caller nor root made
     kDanglingLink,  // a link to nothing
     kForeignFile,   // another user's file in a shared folder
     kNotRegular,    // a FIFO, a device, a folder or a socket where a file must be
     kTooLarge,      // more bytes than the reader takes
     kHardLink,      // in a shared folder, a file with another name elsewhere, not the caller's
     kLocked,        // another run kept the file locked for longer than the write may wait
+    kNulByte,       // a text file with a NUL byte before its end
 };
 
 struct FileError {
     FileProblem problem = FileProblem::kNone;
     int error = 0;               // the errno of kSystem
     std::int64_t sizeLimit = 0;  // the bound that kTooLarge passed
+    std::int64_t at = -1;        // kOthersLink: the link's owner; kNulByte: the byte's offset
 };
 
 // Why a file could not be used, in the words the system uses for its own errors
@@ -41,6 +47,9 @@ std::string FileErrorText(const FileError& error);
 // put anything there.
 bool IsSharedFolder(const struct stat& folder);
 
+// The name of the user `uid`, or the number itself when the system knows no such user.
+std::string UserName(std::uint32_t uid);
+
 // Whether `file`, found in `folder`, belongs to neither the caller nor the folder's owner.
 bool IsForeignInFolder(const struct stat& file, const struct stat& folder);
 
@@ -49,10 +58,12 @@ bool IsForeignInSharedFolder(const struct stat& file, const struct stat& folder)
 
 // Follows the symbolic links at `path` itself to the file that is really meant, into `*target`
 // (the path itself when it is no link). A link in a shared folder is followed only when its owner
-// is the caller or the folder's owner (else kForeignLink), and the same holds for a folder on the
-// way that is such a link; with `forWriting`, a link there to nothing is refused too
-// (kDanglingLink), since writing would create its target. Elsewhere a dangling link gives the
-// path it points at, which need not exist. False with `*error` set.
+// is the caller or the folder's owner (else kForeignLink), and anywhere only when its owner is
+// the caller or root (else kOthersLink): a folder's owner may put a link in it to what only the
+// caller may write. The same holds for a folder on the way that is a link; with `forWriting`, a
+// link there to nothing is refused too (kDanglingLink), since writing would create its target.
+// Elsewhere a dangling link gives the path it points at, which need not exist. False with `*error`
+// set.
 bool FollowLinks(const std::string& path, std::string* target, bool forWriting, FileError* error);
 
 // Opens the regular file at `path` for reading, following links by the rules above and never

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,13 +24,28 @@ bool ReadTextFile(const char* path, char* buffer, int capacity, int* length, Fil
     }
 
     int count = 0;
-    while (count < capacity) {
+    std::int64_t offset = 0;  // of the byte read last, from 1
+    std::int64_t nul = 0;     // of the first NUL byte, while nothing but NULs followed it
+    int nuls = 0;             // NULs at the end so far, which count toward the capacity
+    bool cut = false;
+    while (count + nuls < capacity) {
         int c = std::getc(file);
         if (c == EOF || c == 0x1A) break;
+        ++offset;
+        if (c == '\0') {
+            if (nul == 0) nul = offset;
+            ++nuls;
+            continue;
+        }
+        if (nul != 0) {
+            cut = true;
+            break;
+        }
         if (c == '\r') {
             int next = std::getc(file);
             if (next == '\n') {
                 c = '\n';
+                ++offset;
             } else if (next != EOF) {
                 std::ungetc(next, file);
             }
@@ -42,6 +58,10 @@ bool ReadTextFile(const char* path, char* buffer, int capacity, int* length, Fil
     bool failed = std::ferror(file) != 0;
     if (failed && error != nullptr) *error = {FileProblem::kSystem, errno, 0};
     std::fclose(file);  // closing a file that was only read loses nothing
+    if (!failed && cut) {
+        if (error != nullptr) *error = {FileProblem::kNulByte, 0, 0, nul};
+        return false;
+    }
     return !failed;
 }
 

@@ -31,6 +31,7 @@
 #include "tests/support/gui_test_support.h"
 #include "tests/support/open_meteo_answers.h"
 #include "tests/support/open_meteo_server.h"
+#include "tests/support/process.h"
 #include "tests/support/sample_page.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/weather_gov_answers.h"
@@ -217,6 +218,26 @@ TEST_F(DialogDownloadTest, AFailedRunSaysWhyInTheStatusLineAndSavesNothing) {
         EXPECT_TRUE(SettingsUntouched());
         ASSERT_TRUE(WriteBytes("weather.txt", kSampleTemplate));
     }
+}
+
+// A link at the memo's name that another user made: refused, the status line saying why, and
+// neither the file it points at nor the settings touched.
+TEST_F(DialogDownloadTest, AnotherUsersLinkAtTheMemosNameIsRefusedInTheStatusLine) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's link";
+    ASSERT_TRUE(WriteBytes("roots.conf", "root's own"));
+    ASSERT_EQ(symlink("roots.conf", "weather.xml"), 0);
+    ASSERT_EQ(lchown("weather.xml", testing_support::kNobody, testing_support::kNobody), 0);
+    ModalWatcher boxes;
+    Open();
+    Type(IDC_AREA_CODE, "12345");
+    PressEnter();
+    EXPECT_EQ(Status(), "Download failed: Enable to write file 'weather.xml'");
+    EXPECT_EQ(StatusLine()->accessibleDescription().toStdString(),
+              "Download failed: Enable to write file 'weather.xml'\nA link that another user "
+              "(nobody) made, which this program does not follow");
+    EXPECT_EQ(ReadBytes("roots.conf"), "root's own");
+    EXPECT_TRUE(SettingsUntouched());
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 struct StopCase {
@@ -462,6 +483,14 @@ TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheStatusLine) {
     EXPECT_TRUE(testing_support::TipIsWrapped(*StatusLine(), *StatusLine()->window(),
                                               QString::fromStdString(said)));
     EXPECT_NE(ReadBytes("weather.xml").find("Seven-Day Forecast by weather.gov"),
+              std::string::npos);
+
+    // The next download in the same window, from the first source: nothing of the first's note.
+    service.Answer(200, TenDayAnswerFrom(service.FirstDay()));
+    PressEnter();
+    EXPECT_EQ(Status(), Succeeded());
+    EXPECT_EQ(StatusLine()->accessibleDescription().toStdString(), Succeeded());
+    EXPECT_NE(ReadBytes("weather.xml").find("Ten-Day Forecast by Open-Meteo.com"),
               std::string::npos);
     EXPECT_TRUE(boxes.boxes.empty());
 }

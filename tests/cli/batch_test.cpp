@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -625,6 +626,66 @@ TEST_F(BatchTest, ANameIsTakenFromTheFolderItWasFoundIn) {
     run = Run({"--no-save"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, Succeeded("mine.xml"));
+}
+
+// Root once made a memo in a folder of another user's, which the settings keep. That user then
+// puts links there, to a file of root's to be written over and to one to be read into the memo:
+// every later run of root's refuses them, writes nothing and says so. Without them, a run says
+// beside its success whose folder the memo went to.
+TEST_F(BatchTest, AnotherUsersLinksInAKeptFolderOfTheirsAreRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's folder";
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+    const std::string theirs = dir_.File("theirs");
+    ASSERT_TRUE(std::filesystem::create_directory(theirs));
+    WriteBytes(theirs + "/icon.txt", "theirs");
+    WriteBytes(theirs + "/weather.txt", kSampleTemplate);
+    ASSERT_EQ(chown(theirs.c_str(), testing_support::kNobody, testing_support::kNobody), 0);
+    ProcessResult run = RunProcess(program_, {"--area-code", "12345", "--days", "3"}, theirs);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\nWritten to " + theirs +
+                           "/weather.xml\n");
+
+    run = Run({"--no-save"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\nWritten to " + theirs +
+                           "/weather.xml\n");
+    EXPECT_EQ(run.err, "the memo was written in " + theirs + ", a folder of nobody's\n");
+
+    const std::string roots = dir_.File("roots.conf");
+    WriteBytes(roots, "root's own");
+    ASSERT_EQ(chmod(roots.c_str(), 0600), 0);
+    auto plant = [&](const std::string& name, const std::string& target) {
+        std::filesystem::remove(theirs + "/" + name);
+        ASSERT_EQ(symlink(target.c_str(), (theirs + "/" + name).c_str()), 0);
+        ASSERT_EQ(lchown((theirs + "/" + name).c_str(), testing_support::kNobody,
+                         testing_support::kNobody),
+                  0);
+    };
+    const std::string refusal =
+        "A link that another user (nobody) made, which this program does "
+        "not follow\n";
+    plant("weather.xml", roots);
+    std::string settings = ReadBytes(SettingsFile());
+    run = Run({});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Download failed: Enable to write file 'weather.xml'\n" + theirs +
+                           "/weather.xml: " + refusal);
+    plant("new.xml", dir_.File("made-by-root"));
+    std::filesystem::remove(theirs + "/weather.xml");
+    plant("weather.xml", "new.xml");
+    run = Run({});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Download failed: Enable to write file 'weather.xml'\n" + theirs +
+                           "/weather.xml: " + refusal);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("made-by-root")));
+
+    plant("weather.txt", roots);
+    run = Run({});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Download failed: Enable to read file 'weather.txt'\n" + theirs +
+                           "/weather.txt: " + refusal);
+    EXPECT_EQ(ReadBytes(roots), "root's own");
+    EXPECT_EQ(ReadBytes(SettingsFile()), settings);
 }
 
 // --quiet leaves stdout to the forecast; the result goes to stderr with the notes.

@@ -281,6 +281,40 @@ TEST_F(WriteOutputFileTest, MissingInputFilesLeaveTheOutputAlone) {
     EXPECT_EQ(ReadBytes(output_), "previous");
 }
 
+// A NUL byte would end the text there: a memo of less than the file holds, written as a success.
+// Such a file is refused, the place of the byte on the line after; NULs at the very end are none
+// of the text's.
+TEST_F(WriteOutputFileTest, AnInputWithANulByteBeforeItsEndIsRefused) {
+    WriteBytes(output_, "previous");
+    const struct {
+        const char* name;
+        bool icon;
+        std::string bytes;
+        int at;
+    } cases[] = {
+        {"Utf16TemplateWithoutMark", false, std::string("<\0m\0>\0%\0s\0<\0/\0m\0>\0", 18), 2},
+        {"AfterTheDeclaration", false, std::string("<?xml version=\"1.0\"?>\0<m>%s</m>", 31), 22},
+        {"InTheIcon", true, std::string("s\0un", 4), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(IconFileName, c.icon ? c.bytes : "sun");
+        WriteBytes(TemplateFileName, c.icon ? "%s" : c.bytes);
+        EXPECT_EQ(WriteOutputFile(output_.c_str(), IconFileName, TemplateFileName), 0);
+        EXPECT_EQ(std::string(ErrorText), std::string("Enable to read file '") +
+                                              (c.icon ? IconFileName : TemplateFileName) + "'");
+        EXPECT_EQ(std::string(ErrorDetail),
+                  "A NUL byte at byte " + std::to_string(c.at) +
+                      ", where its text would end: the file is no text of 8-bit characters "
+                      "(UTF-16, say)");
+        EXPECT_EQ(ReadBytes(output_), "previous");
+    }
+    int result = 0;
+    EXPECT_EQ(Write(std::string("sun\0\0", 5), std::string("<m>%s</m>\0", 10), &result),
+              "<m>sun</m>");
+    EXPECT_EQ(result, 1);
+}
+
 TEST_F(WriteOutputFileTest, AnInputThatIsNoRegularFileIsRefusedAtOnce) {
     // A FIFO would block the read until someone wrote into it; a device would never end.
     ASSERT_EQ(mkfifo(dir_.File("fifo").c_str(), 0600), 0);

@@ -542,6 +542,68 @@ TEST_F(BrightSkyFetchTest, AsksOnceForThePlacesTenDays) {
     EXPECT_NE(Page().find(" Rain Rain   10/3   80 %\n"), std::string::npos) << Page();
 }
 
+// Bright Sky standing in after sources that could not be reached, its station far and its name
+// long (kept to a line by the reader): the note keeps to FetchNote, and its end (who gave the
+// forecast, the station, how far it is) stays whole; the failures before it give way for it.
+TEST_F(BrightSkyFetchTest, ALongNoteKeepsItsEnd) {
+    std::string longName, kept;
+    for (int i = 0; i < 5000; ++i) longName += "\xC3\xA9";
+    for (int i = 0; i < 80; ++i) kept += "\xC3\xA9";
+    const std::string failed =
+        "Open-Meteo failed (cannot reach 127.0.0.1, no connection could be made); ";
+    const std::string from =
+        "the forecast is from Bright Sky; Bright Sky's forecast is of the "
+        "station ";
+    const struct {
+        const char* name;
+        int unreachable;
+        std::string station;
+        std::string note;  // whole, or (when cut) its end after "…; "
+        bool cut;
+    } cases[] = {
+        {"RoomForAll", 1, "SCHLESWIG", failed + from + "SCHLESWIG, 90 km away", false},
+        {"ThreeAndALongName", 3, longName, failed + failed + failed + from + kept + ", 90 km away",
+         false},
+        {"FourFillingItExactly", 4, std::string(134, 'X'),
+         failed + failed + failed + failed + from + std::string(134, 'X') + ", 90 km away", false},
+        {"FourAndALongName", 4, longName, from + kept + ", 90 km away", true},
+        {"FiveAndALongName", 5, longName, from + kept + ", 90 km away", true},
+        {"Twelve", 12, "SCHLESWIG", from + "SCHLESWIG, 90 km away", true},
+    };
+    const sys_days today = BerlinDate(now_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string sources = "[" + SkySource(9, "forecast", "NAME", 90000) + "]";
+        sources.replace(sources.find("NAME"), 4, c.station);
+        Respond({200, SkyAnswer(SkyDaysFrom(today, 10), sources)});
+        std::string address =
+            c.unreachable == 0
+                ? Address("zip=12345")
+                : "open-meteo+http://127.0.0.1:" + std::to_string(testing_support::ClosedPort()) +
+                      "/v1/forecast?fallback=";
+        for (int i = 1; i < c.unreachable; ++i) {
+            address += "open-meteo%2Bhttp%3A%2F%2F127.0.0.1%3A" +
+                       std::to_string(testing_support::ClosedPort()) + "%2Fv1%2Fforecast,";
+        }
+        if (c.unreachable > 0) {
+            std::string standIn = "bright-sky%2B";
+            for (char ch : server_.Address("/weather")) {
+                standIn += ch == ':' ? std::string("%3A") : ch == '/' ? "%2F" : std::string(1, ch);
+            }
+            address += standIn + "&zip=12345";
+        }
+        ASSERT_EQ(FetchForecastPage(address.c_str(), Options(now_)), 1) << ErrorText;
+        const std::string note = FetchNote;
+        if (!c.cut) {
+            EXPECT_EQ(note, c.note);
+            continue;
+        }
+        EXPECT_TRUE(note.ends_with("\xE2\x80\xA6; " + c.note)) << note;
+        EXPECT_TRUE(note.starts_with(failed)) << note;
+        EXPECT_EQ(note.size(), static_cast<std::size_t>(kErrorDetailSize) - 1);
+    }
+}
+
 TEST_F(BrightSkyFetchTest, FailuresSayWhatTheServiceSaid) {
     const std::string html = "<html><head><title>502 Bad Gateway</title></head></html>";
     const struct {

@@ -245,9 +245,8 @@ TEST_F(FallbackTest, AChainOfThreeGoesOnUntilOneGivesTheForecast) {
     EXPECT_EQ(Fetch(address), 0);
     const std::string text = ErrorText;
     EXPECT_TRUE(text.starts_with("Open-Meteo: rrrr")) << text;
-    EXPECT_NE(text.find("; weather.gov: HTTP 503; Open-Meteo: HTTP 500"), std::string::npos)
-        << text;
-    EXPECT_LT(text.size(), static_cast<std::size_t>(kErrorTextSize));
+    // The long reason gives way, so that the buffer cuts off nothing of the last source's.
+    EXPECT_TRUE(text.ends_with("; weather.gov: HTTP 503; Open-Meteo: HTTP 500")) << text;
 }
 
 // With no server to reach, every source says what failed, and why once.

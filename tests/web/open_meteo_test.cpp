@@ -131,10 +131,14 @@ TEST(OpenMeteoPlan, GivenParametersWinOverOursOfTheSameName) {
     }
 }
 
-std::string Render(const std::string& answer, const std::string& title = "Schenectady, NY") {
+std::string Render(const std::string& answer, const std::string& title = "Schenectady, NY",
+                   bool celsius = false, std::time_t now = kAnswerTime) {
     std::string page;
     ErrorText[0] = '\0';
-    return testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer, title, false, kAnswerTime, &page) ? page : "failed";
+    return testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer,
+                                             title, celsius, now, &page)
+               ? page
+               : "failed";
 }
 
 TEST(OpenMeteoRead, LaysTheDaysOutAsTheGatewayPageDid) {
@@ -161,6 +165,38 @@ TEST(OpenMeteoRead, LaysTheDaysOutAsTheGatewayPageDid) {
     EXPECT_NE(Render(summer).find("Updated Dec 22 6:40 AM\n"), std::string::npos);
     EXPECT_NE(Render(kTenDayAnswer, "A & B <C>").find("\n   A &amp; B &lt;C&gt;\n"),
               std::string::npos);
+}
+
+// Asked in Celsius, the service answers in Celsius: the degrees are shown as they stand, never
+// converted once more. A chance of 100 % is a chance; the hours of noon and midnight are 12.
+TEST(OpenMeteoRead, TheUnitAskedForAChanceOfAHundredAndTheTwelveOClocks) {
+    std::string celsius = kTenDayAnswer;
+    for (std::string::size_type at; (at = celsius.find("°F")) != std::string::npos;) {
+        celsius.replace(at, 3, "°C");
+    }
+    celsius.replace(celsius.find("[10,80"), 6, "[100,80");
+    std::string page = Render(celsius, "Schenectady, NY", true);
+    EXPECT_NE(page.find("   Dec 22 Partly Cloudy Partly Cloudy   44/33   100 %\n"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("   Dec 29 Snow Snow   28/-3   -- %\n"), std::string::npos);
+
+    constexpr std::time_t kFiveFortyAm = kAnswerTime;
+    const struct {
+        const char* name;
+        std::time_t now;
+        const char* updated;
+    } times[] = {
+        {"JustAfterMidnight", kFiveFortyAm - (5 * 60 + 35) * 60, "Updated Dec 22 12:05 AM\n"},
+        {"JustBeforeNoon", kFiveFortyAm + (6 * 60 + 19) * 60, "Updated Dec 22 11:59 AM\n"},
+        {"Noon", kFiveFortyAm + (6 * 60 + 20) * 60, "Updated Dec 22 12:00 PM\n"},
+        {"JustBeforeMidnight", kFiveFortyAm + (18 * 60 + 19) * 60, "Updated Dec 22 11:59 PM\n"},
+    };
+    for (const auto& t : times) {
+        SCOPED_TRACE(t.name);
+        EXPECT_NE(Render(kTenDayAnswer, "Schenectady, NY", false, t.now).find(t.updated),
+                  std::string::npos);
+    }
 }
 
 TEST(OpenMeteoRead, NullsShowAsDashesAndOnePageHoldsWhatFits) {

@@ -255,7 +255,8 @@ TEST(ReplaceFileContents, WhatAnotherUserPlantedInASharedFolder) {
         {"another user's file is not written", "shared/planted.xml", FileProblem::kForeignFile,
          "shared/planted.xml", 0},
         {"our own link is followed", "shared/mine", FileProblem::kNone, nullptr, 0},
-        {"so is one of the folder's owner", "theirs/to-secret", FileProblem::kNone, nullptr, 0},
+        {"not one of the folder's owner either: root would write where that user chose",
+         "theirs/to-secret", FileProblem::kOthersLink, "secret", 0},
         {"the folder owner's file is replaced, and stays root's", "theirs/own.xml",
          FileProblem::kNone, nullptr, 0},
         {"outside shared folders a file goes back to its owner", "private.xml", FileProblem::kNone,
@@ -436,24 +437,40 @@ TEST(ReplaceFileContents, AWriteInPlaceKilledAtAnyStepLeavesOldOrNew) {
     }
 }
 
+// Replaces the file at `path` with "the new output" in a child process stopped at the first of
+// the system calls `calls`; returns its exit code (-1 when it was stopped so).
+int ReplaceStoppedAt(const std::string& path, std::initializer_list<long> calls) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (!testing_support::KillAtSystemCall(calls)) _exit(2);
+        _exit(Replace(path, "the new output") ? 0 : 1);
+    }
+    return testing_support::WaitForExit(child);
+}
+
+// The new file is on the disk before it takes the old one's name: a run killed at that sync (the
+// system's crash, as far as the file is concerned) leaves the old text whole, and nothing beside.
+TEST(ReplaceFileContents, AKillAtTheNewFilesSyncLeavesTheOldText) {
+    ScopedTempDir dir;
+    std::string path = dir.File("weather.xml");
+    WriteBytes(path, "the previous output");
+    EXPECT_EQ(ReplaceStoppedAt(path, {SYS_fsync, SYS_fdatasync}), -1);
+    EXPECT_EQ(ReadBytes(path), "the previous output");
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
 // A run killed after the new file took its name beside the old one, before the rename: the old
 // file is whole, and beside it stands the new one, whole, under the name the README gives.
 TEST(ReplaceFileContents, AKillBeforeTheRenameLeavesTheNewFileBeside) {
     ScopedTempDir dir;
     std::string path = dir.File("weather.xml");
     WriteBytes(path, "the previous output");
-    pid_t child = fork();
-    if (child == 0) {
-        if (!testing_support::KillAtSystemCall({
+    int stopped = ReplaceStoppedAt(path, {
 #ifdef SYS_rename
-                SYS_rename,
+                                             SYS_rename,
 #endif
-                SYS_renameat, SYS_renameat2})) {
-            _exit(2);
-        }
-        _exit(Replace(path, "the new output") ? 0 : 1);
-    }
-    EXPECT_EQ(testing_support::WaitForExit(child), -1);
+                                             SYS_renameat, SYS_renameat2});
+    EXPECT_EQ(stopped, -1);
     EXPECT_EQ(ReadBytes(path), "the previous output");
     ASSERT_EQ(FilesIn(dir.path()), 2);
     for (auto& entry : std::filesystem::directory_iterator(dir.path())) {

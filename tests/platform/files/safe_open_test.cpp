@@ -155,6 +155,49 @@ TEST(OpenRegularFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
               "A link that another user made in a folder that anyone may write");
 }
 
+// Root making a memo in a folder of another user's: the kernel follows that user's links there,
+// and so root would read or write wherever they point. Only the caller's links and root's are
+// followed, at the file's own name and at a folder on the way; another user follows root's.
+TEST(OpenRegularFile, AnotherUsersLinkInAFolderOfTheirsIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be root meeting another user's link";
+    ScopedTempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    std::string theirs = dir.File("theirs");
+    ASSERT_EQ(mkdir(theirs.c_str(), 0755), 0);
+    ASSERT_EQ(chown(theirs.c_str(), testing_support::kNobody, testing_support::kNobody), 0);
+    ASSERT_EQ(mkdir(dir.File("root").c_str(), 0755), 0);
+    WriteBytes(dir.File("root/secret"), "root's secret");
+    ASSERT_EQ(symlink("secret", dir.File("root/own").c_str()), 0);
+    ASSERT_EQ(testing_support::RunAsAnotherUser([&] {
+                  return symlink("../root/secret", (theirs + "/icon.txt").c_str()) == 0 &&
+                                 symlink("../root", (theirs + "/up").c_str()) == 0
+                             ? 0
+                             : 1;
+              }),
+              0);
+    for (const char* name : {"/icon.txt", "/up/secret"}) {
+        SCOPED_TRACE(name);
+        platform::FileError error;
+        EXPECT_EQ(platform::OpenRegularFile((theirs + name).c_str(), -1, &error), -1);
+        EXPECT_EQ(error.problem, FileProblem::kOthersLink);
+        EXPECT_EQ(platform::FileErrorText(error),
+                  "A link that another user (nobody) made, which this program does not follow");
+        std::string target;
+        EXPECT_FALSE(platform::FollowLinks(theirs + name, &target, true, &error));
+        EXPECT_EQ(error.problem, FileProblem::kOthersLink);
+    }
+    EXPECT_EQ(testing_support::RunAsAnotherUser([&] {
+                  platform::FileError error;
+                  int fd = platform::OpenRegularFile((theirs + "/icon.txt").c_str(), -1, &error);
+                  if (fd >= 0) close(fd);
+                  int rootsLink =
+                      platform::OpenRegularFile(dir.File("root/own").c_str(), -1, &error);
+                  if (rootsLink >= 0) close(rootsLink);
+                  return fd >= 0 && rootsLink >= 0 ? 0 : 1;
+              }),
+              0);
+}
+
 // Where the kernel lets anyone link to any file (fs.protected_hardlinks=0), a hard link in /tmp
 // to root's own unreadable file would carry it into root's output: refused there for root, and
 // for anyone else a file that is not theirs.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -48,7 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"CapacityCountsConverted", "\r\n\r\n\r\nxyz", 4, "\n\n\nx"},
                       ReadCase{"PairAcrossTheCapacity", "abc\r\nd", 4, "abc\n"},
                       ReadCase{"Empty", "", 10, ""},
-                      ReadCase{"ZerosAreRead", std::string("a\0b", 3), 10, std::string("a\0b", 3)}),
+                      ReadCase{"ZerosAtTheEndEndIt", std::string("ab\0\0", 4), 10, "ab"},
+                      ReadCase{"ZerosBeforeCtrlZEndIt",
+                               std::string("ab\0\x1A"
+                                           "cd",
+                                           6),
+                               10, "ab"},
+                      ReadCase{"ZerosCountTowardTheCapacity", std::string("ab\0\0c", 5), 4, "ab"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(ReadTextFile, ReportsWhatFailed) {
@@ -60,6 +67,35 @@ TEST(ReadTextFile, ReportsWhatFailed) {
     EXPECT_FALSE(platform::ReadTextFile(dir.File("missing").c_str(), buffer, 7, nullptr));
     EXPECT_FALSE(platform::ReadTextFile(dir.path().c_str(), buffer, 7, nullptr, &error));
     EXPECT_EQ(error.problem, platform::FileProblem::kNotRegular);
+}
+
+// A reader of the text stops at its first NUL: a file where more follows is refused, not read
+// as less than it holds. The place counts the file's bytes, CR LF as two.
+TEST(ReadTextFile, RefusesANulByteBeforeTheEnd) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::int64_t at;
+    } cases[] = {
+        {"Utf16WithoutMark", std::string("<\0?\0x\0", 6), 2},
+        {"AfterTheDeclaration", std::string("<?xml?>\r\n\0<memo/>", 17), 10},
+        {"ZerosThenText", std::string("a\0\0b", 4), 2},
+    };
+    ScopedTempDir dir;
+    std::string path = dir.File("in.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        char buffer[64];
+        platform::FileError error;
+        EXPECT_FALSE(platform::ReadTextFile(path.c_str(), buffer, 63, nullptr, &error));
+        EXPECT_EQ(error.problem, platform::FileProblem::kNulByte);
+        EXPECT_EQ(error.at, c.at);
+    }
+    platform::FileError error{platform::FileProblem::kNulByte, 0, 0, 2};
+    EXPECT_EQ(platform::FileErrorText(error),
+              "A NUL byte at byte 2, where its text would end: the file is no text of 8-bit "
+              "characters (UTF-16, say)");
 }
 
 TEST(WriteTextFile, WritesEachNewlineAsCrLf) {
