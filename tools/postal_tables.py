@@ -8,7 +8,8 @@ Run by tools/update-zip-codes, which fetches the files and the zone lookup; see 
                         for each (node with the pinned boundary lookup)
 and writes zipcodes/postal_names.inc, zipcodes/postal_CC.inc for each table, and a summary on
 stdout that the wrapper puts into zipcodes/README.md. With --files alone, it writes the letters
-of the files it reads instead.
+of the files it reads instead. Ukraine's and Korea's names get their Latin spellings beside them
+(tools/romanize.py).
 """
 import collections
 import math
@@ -17,6 +18,8 @@ import re
 import subprocess
 import sys
 import unicodedata
+
+import romanize
 
 # The list of the countries that have a table (see its head for the columns).
 COUNTRY_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zipcodes",
@@ -219,8 +222,22 @@ def quoted(text):
     return '"' + "".join(out) + '"'
 
 
+# Marks a name's Latin spelling, which stands right after the name in kPostalNames.
+LATIN_MARK = "\x01"
+
+
+def check_latin():
+    """The Latin spellings' own checks, and Ukraine's regions spelled as GeoNames spells them."""
+    romanize.check()
+    for latin, name in UA_REGIONS.items():
+        spelled = romanize.ukrainian(name)
+        if spelled != latin + (" obl." if name.endswith(" обл.") else ""):
+            sys.exit(f"tools/romanize.py spells {name!r} {spelled!r}, GeoNames {latin!r}")
+
+
 def main():
     countries = read_countries()
+    check_latin()
     if sys.argv[1:] == ["--files"]:
         # The letters of every file the tables are made from, for the wrapper to fetch.
         print(" ".join(c for country, config in countries.items()
@@ -251,13 +268,20 @@ def main():
 
     # One block of names for every table, each name once.
     names, name_at, size = [], {}, 0
+    latin_of = {}
 
-    def offset(name):
+    def offset(name, country):
         nonlocal size
+        latin = romanize.latin_name(country, name)
         if name not in name_at:
             name_at[name] = size
-            names.append(name)
-            size += len(name.encode("utf-8")) + 1
+            latin_of[name] = latin
+            for text in [name] + ([LATIN_MARK + latin] if latin else []):
+                names.append(text)
+                size += len(text.encode("utf-8")) + 1
+        elif latin_of[name] != latin:
+            sys.exit(f"{country}: {name!r} is {latin!r} in Latin letters, but "
+                     f"{latin_of[name]!r} in another table")
         return name_at[name]
 
     header = ("// Made by tools/update-zip-codes from GeoNames' postal code files (CC BY 4.0)%s.\n"
@@ -267,8 +291,8 @@ def main():
         rows = []
         for code in sorted(tables[country]):
             _, lat, lon, place, region, zone = tables[country][code]
-            rows.append("{%d, %d, %d, %d, %d, %d}," % (code, lat, lon, offset(place),
-                                                       offset(region), zone))
+            rows.append("{%d, %d, %d, %d, %d, %d}," % (code, lat, lon, offset(place, country),
+                                                       offset(region, country), zone))
         with open(f"{out_dir}/postal_{country}.inc", "w", encoding="ascii") as f:
             f.write(f"// The postal codes of {country}: code, latitude and longitude in 1/10000 "
                     "degree,\n// where the place and the region start in kPostalNames, the zone "
