@@ -162,7 +162,6 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
                        const std::string& libcurl, std::string_view country,
                        SourceAddress* address, AddressCheck* check) {
     check->addressAtFault = true;
-    LatinTitle[0] = '\0';
     std::string_view::size_type question = rest.find('?');
     std::string_view location = rest.substr(0, question);
     std::vector<SourceParameter> given = SplitQuery(
