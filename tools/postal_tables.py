@@ -235,6 +235,25 @@ def check_latin():
             sys.exit(f"tools/romanize.py spells {name!r} {spelled!r}, GeoNames {latin!r}")
 
 
+def latin_names(tables):
+    """Each name that has a Latin spelling of its own -> that spelling, which stands right after
+    it in kPostalNames (marked by LATIN_MARK); exits for a name spelled two ways."""
+    latin_of, country_of = {}, {}
+    for country, entries in tables.items():
+        for entry in entries.values():
+            for name in entry[3:5]:
+                if name.startswith(LATIN_MARK):
+                    sys.exit(f"{country}: the name {name!r} starts with the mark of a spelling")
+                latin = romanize.latin_name(country, name)
+                if latin is None:
+                    continue
+                if latin_of.setdefault(name, latin) != latin:
+                    sys.exit(f"{country}: {name!r} is {latin!r} in Latin letters, but "
+                             f"{latin_of[name]!r} in {country_of[name]}'s table")
+                country_of.setdefault(name, country)
+    return latin_of
+
+
 def main():
     countries = read_countries()
     check_latin()
@@ -268,20 +287,15 @@ def main():
 
     # One block of names for every table, each name once.
     names, name_at, size = [], {}, 0
-    latin_of = {}
+    latin_of = latin_names(tables)
 
-    def offset(name, country):
+    def offset(name):
         nonlocal size
-        latin = romanize.latin_name(country, name)
         if name not in name_at:
             name_at[name] = size
-            latin_of[name] = latin
-            for text in [name] + ([LATIN_MARK + latin] if latin else []):
+            for text in [name] + ([LATIN_MARK + latin_of[name]] if name in latin_of else []):
                 names.append(text)
                 size += len(text.encode("utf-8")) + 1
-        elif latin_of[name] != latin:
-            sys.exit(f"{country}: {name!r} is {latin!r} in Latin letters, but "
-                     f"{latin_of[name]!r} in another table")
         return name_at[name]
 
     header = ("// Made by tools/update-zip-codes from GeoNames' postal code files (CC BY 4.0)%s.\n"
@@ -291,8 +305,8 @@ def main():
         rows = []
         for code in sorted(tables[country]):
             _, lat, lon, place, region, zone = tables[country][code]
-            rows.append("{%d, %d, %d, %d, %d, %d}," % (code, lat, lon, offset(place, country),
-                                                       offset(region, country), zone))
+            rows.append("{%d, %d, %d, %d, %d, %d}," % (code, lat, lon, offset(place),
+                                                       offset(region), zone))
         with open(f"{out_dir}/postal_{country}.inc", "w", encoding="ascii") as f:
             f.write(f"// The postal codes of {country}: code, latitude and longitude in 1/10000 "
                     "degree,\n// where the place and the region start in kPostalNames, the zone "
