@@ -12,6 +12,7 @@ char ForecastText[kForecastTextSize];
 char ErrorText[kErrorTextSize];
 char ErrorDetail[kErrorDetailSize];
 char FetchNote[kErrorDetailSize];
+char LatinTitle[kLatinTitleSize];
 char ForecastAddress[kForecastAddressSize];
 char IconText[kInputTextSize];
 char TemplateText[kInputTextSize];

@@ -13,6 +13,7 @@ inline constexpr int kErrorDetailSize = 512;
 inline constexpr int kForecastAddressSize = 1024;
 inline constexpr int kInputTextCapacity = 1024;  // characters read of an input file
 inline constexpr int kInputTextSize = kInputTextCapacity + 1;
+inline constexpr int kLatinTitleSize = 257;  // the memo's title holds 256 bytes
 
 // The page buffer: exists only while a conversion run is in progress (null otherwise); the run
 // (conversion/conversion_run) allocates it through ScopedPageText. Written by the page fetcher
@@ -43,6 +44,12 @@ extern char ErrorDetail[kErrorDetailSize];
 // of names spelled without the library that spells them, added by the writer. Read by the
 // Download command, which shows it beside the success.
 extern char FetchNote[kErrorDetailSize];
+// The place's title in Latin letters as people there write them, where its postal code table
+// gives its names so beside their own script ("Kyiv", "Jongno-gu, Seoul"); empty for every other
+// title (a place= text, coordinates, a page's own). Emptied by the run (conversion/conversion_run)
+// before its fetch, written by the fetch (web/) as it reads a built-in source's address; read by
+// the writer, which titles a memo whose encoding lacks the place's script so.
+extern char LatinTitle[kLatinTitleSize];
 // The address of the forecast page: written by the Download command (WeatherUrl and the area
 // code); read by the conversion run, which hands it to the fetch.
 extern char ForecastAddress[kForecastAddressSize];

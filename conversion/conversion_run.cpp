@@ -33,6 +33,7 @@ int RunConversion(const ConversionInputs& inputs, FetchFailure* failure, FoundIn
     }
     // Cleared on allocation, so nothing of an earlier run's page can be met in this one.
     ScopedPageText page;
+    LatinTitle[0] = '\0';  // a page's own title has none; a built-in source's place may
     if (FetchForecastPage(inputs.address, {inputs.now, inputs.limits, inputs.country}, failure) !=
         1) {
         return 0;

@@ -157,7 +157,7 @@ int FillTemplate(const char* templ, const char* const texts[4], char* out, int o
 }
 
 int FillOutputText(const char* templ, const char* icon, const char* forecast, char* out,
-                   int outSize, MemoSpelling* spelling) {
+                   int outSize, MemoSpelling* spelling, const char* latinTitle) {
     MemoSpelling utf8;
     if (spelling == nullptr) spelling = &utf8;
     // The title is what stands before the first "<"; the body starts there. A text without any
@@ -165,14 +165,20 @@ int FillOutputText(const char* templ, const char* icon, const char* forecast, ch
     const char* split = std::strchr(forecast, '<');
     std::size_t titleLength =
         split == nullptr ? std::strlen(forecast) : static_cast<std::size_t>(split - forecast);
-    std::string spelled = MemoText(std::string_view(forecast, titleLength), spelling);
-    char title[kTitleLimit + 1];
+    std::string_view title(forecast, titleLength);
+    // A table's place of another script has the Latin letters people there write; any other
+    // title (a place= text, a page's own) is spelled by MemoText.
+    if (spelling->charset != platform::Charset::kUtf8 && latinTitle[0] != '\0') {
+        title = latinTitle;
+    }
+    std::string spelled = MemoText(title, spelling);
+    char cut[kTitleLimit + 1];
     titleLength = TitleCut(spelled, spelling->charset == platform::Charset::kUtf8);
-    std::memcpy(title, spelled.data(), titleLength);
-    title[titleLength] = '\0';
+    std::memcpy(cut, spelled.data(), titleLength);
+    cut[titleLength] = '\0';
     std::string body = split == nullptr ? std::string() : MemoText(split, spelling);
 
-    const char* texts[4] = {icon, title, "", body.c_str()};
+    const char* texts[4] = {icon, cut, "", body.c_str()};
     return FillTemplate(templ, texts, out, outSize);
 }
 
@@ -198,7 +204,8 @@ int WriteOutputFile(const char* outputPath, const char* iconFileName,
         return 0;
     }
 
-    FillOutputText(TemplateText, IconText, ForecastText, PageText, kPageTextSize, &spelling);
+    FillOutputText(TemplateText, IconText, ForecastText, PageText, kPageTextSize, &spelling,
+                   LatinTitle);
 
     // The output goes beside the template's name, in the folder the name was taken from.
     bool inFolder = templateFolder != nullptr && templateFolder[0] != '\0' && outputPath[0] != '/';

@@ -37,10 +37,11 @@ struct MemoSpelling;
 // Fills `templ` into `out` as FillTemplate does, with the icon text, the forecast's title (what
 // stands before its first "<"; all of it when it has no "<"), an empty text and the forecast's
 // body (from that "<" on). The title and the body are spelled as MemoText spells them with
-// `spelling` (UTF-8 when null), the title then cut to at most 256 of the memo's bytes. Returns
-// the length of the filled text.
+// `spelling` (UTF-8 when null), the title then cut to at most 256 of the memo's bytes; in an
+// encoding other than UTF-8, a `latinTitle` that is not empty (LatinTitle: "Jongno-gu, Seoul")
+// stands for the title ("서울특별시 종로구"). Returns the length of the filled text.
 int FillOutputText(const char* templ, const char* icon, const char* forecast, char* out,
-                   int outSize, MemoSpelling* spelling = nullptr);
+                   int outSize, MemoSpelling* spelling = nullptr, const char* latinTitle = "");
 
 // Where WriteOutputFile found the icon and the template.
 struct FoundInputs {
@@ -52,7 +53,8 @@ struct FoundInputs {
 // Reads the files `iconFileName` and `templateFileName` (the settings' IconFileName and
 // TemplateFileName), each from its folder when one is given (ReadInputFile), into IconText and
 // TemplateText, fills the template with the icon text, the forecast's title, an empty text and
-// the body of ForecastText, in the encoding the template declares (ReadTemplateEncoding), into
+// the body of ForecastText, in the encoding the template declares (ReadTemplateEncoding; a memo
+// in ISO-8859-1 or windows-1252 titled by LatinTitle where it is not empty), into
 // PageText, and writes it to `outputPath` (in `templateFolder` when one is given and the path is
 // relative) with CR LF line ends, calling `whileWaiting` (when set) while another run's write in
 // place of it is waited for. Returns 1, with what it had to do without ICU added to FetchNote

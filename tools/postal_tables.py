@@ -8,7 +8,8 @@ Run by tools/update-zip-codes, which fetches the files and the zone lookup; see 
                         for each (node with the pinned boundary lookup)
 and writes zipcodes/postal_names.inc, zipcodes/postal_CC.inc for each table, and a summary on
 stdout that the wrapper puts into zipcodes/README.md. With --files alone, it writes the letters
-of the files it reads instead.
+of the files it reads instead. Ukraine's and Korea's names get their Latin spellings beside them
+(tools/romanize.py).
 """
 import collections
 import math
@@ -17,6 +18,8 @@ import re
 import subprocess
 import sys
 import unicodedata
+
+import romanize
 
 # The list of the countries that have a table (see its head for the columns).
 COUNTRY_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zipcodes",
@@ -219,8 +222,41 @@ def quoted(text):
     return '"' + "".join(out) + '"'
 
 
+# Marks a name's Latin spelling, which stands right after the name in kPostalNames.
+LATIN_MARK = "\x01"
+
+
+def check_latin():
+    """The Latin spellings' own checks, and Ukraine's regions spelled as GeoNames spells them."""
+    romanize.check()
+    for latin, name in UA_REGIONS.items():
+        spelled = romanize.ukrainian(name)
+        if spelled != latin + (" obl." if name.endswith(" обл.") else ""):
+            sys.exit(f"tools/romanize.py spells {name!r} {spelled!r}, GeoNames {latin!r}")
+
+
+def latin_names(tables):
+    """Each name that has a Latin spelling of its own -> that spelling, which stands right after
+    it in kPostalNames (marked by LATIN_MARK); exits for a name spelled two ways."""
+    latin_of, country_of = {}, {}
+    for country, entries in tables.items():
+        for entry in entries.values():
+            for name in entry[3:5]:
+                if name.startswith(LATIN_MARK):
+                    sys.exit(f"{country}: the name {name!r} starts with the mark of a spelling")
+                latin = romanize.latin_name(country, name)
+                if latin is None:
+                    continue
+                if latin_of.setdefault(name, latin) != latin:
+                    sys.exit(f"{country}: {name!r} is {latin!r} in Latin letters, but "
+                             f"{latin_of[name]!r} in {country_of[name]}'s table")
+                country_of.setdefault(name, country)
+    return latin_of
+
+
 def main():
     countries = read_countries()
+    check_latin()
     if sys.argv[1:] == ["--files"]:
         # The letters of every file the tables are made from, for the wrapper to fetch.
         print(" ".join(c for country, config in countries.items()
@@ -251,13 +287,15 @@ def main():
 
     # One block of names for every table, each name once.
     names, name_at, size = [], {}, 0
+    latin_of = latin_names(tables)
 
     def offset(name):
         nonlocal size
         if name not in name_at:
             name_at[name] = size
-            names.append(name)
-            size += len(name.encode("utf-8")) + 1
+            for text in [name] + ([LATIN_MARK + latin_of[name]] if name in latin_of else []):
+                names.append(text)
+                size += len(text.encode("utf-8")) + 1
         return name_at[name]
 
     header = ("// Made by tools/update-zip-codes from GeoNames' postal code files (CC BY 4.0)%s.\n"

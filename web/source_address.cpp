@@ -269,6 +269,10 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
         found.latitude = FormatE4(entry->latitudeE4);
         found.longitude = FormatE4(entry->longitudeE4);
         found.title = PostalTitle(country, *entry);
+        const std::string latin = PostalLatinTitle(country, *entry);
+        if (latin != found.title && latin.size() < sizeof LatinTitle) {
+            std::snprintf(LatinTitle, sizeof LatinTitle, "%s", latin.c_str());
+        }
         found.zone = entry->zone();
     }
     if (place != nullptr) {
@@ -279,7 +283,10 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
             return false;
         }
         std::string text = DecodeText(*place);
-        if (!text.empty()) found.title = text;
+        if (!text.empty()) {
+            found.title = text;
+            LatinTitle[0] = '\0';  // the user's own words, spelled as the memo's encoding allows
+        }
     }
     address->base = std::string(fetchedAs) + std::string(location);
     return true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -56,6 +57,41 @@ const char* NameAt(std::uint32_t at) {
     return at < sizeof kPostalNames ? kPostalNames + at : "";
 }
 
+// A name's Latin spelling stands right after it in the block, marked by this byte; a name
+// without one is followed by the next name, which never starts with it.
+constexpr char kLatinMark = '\x01';
+
+// The Latin spelling of the name at `at`, or null where it has none.
+const char* LatinAt(std::uint32_t at) {
+    if (at >= sizeof kPostalNames) return nullptr;
+    const char* next = kPostalNames + at + std::char_traits<char>::length(kPostalNames + at) + 1;
+    return next < kPostalNames + sizeof kPostalNames && *next == kLatinMark ? next + 1 : nullptr;
+}
+
+// `place` and `region` joined as the country writes them; in Latin letters, the larger part of
+// a region-first country goes last, after a comma, as its English addresses write it.
+std::string Joined(const Country* country, const std::string& place, const std::string& region,
+                   bool latin) {
+    if (country == nullptr || region.empty() || region == place) return place;
+    switch (country->style) {
+        case TitleStyle::kComma: return place + ", " + region;
+        case TitleStyle::kParentheses: return place + " (" + region + ")";
+        case TitleStyle::kSlash: return place + "/" + region;
+        case TitleStyle::kRegionFirst: return latin ? place + ", " + region : region + " " + place;
+    }
+    return place;
+}
+
+// The title of `entry` in Latin letters, or false where neither of its names has them.
+bool LatinTitle(const Country* country, const PostalCode& entry, std::string* title) {
+    const char* place = LatinAt(entry.placeAt);
+    const char* region = LatinAt(entry.regionAt);
+    if (place == nullptr && region == nullptr) return false;
+    *title = Joined(country, place != nullptr ? place : entry.place(),
+                    region != nullptr ? region : entry.region(), true);
+    return true;
+}
+
 }  // namespace
 
 const char* PostalCode::place() const { return NameAt(placeAt); }
@@ -95,17 +131,12 @@ const PostalCode* FindPostalCode(std::string_view country, std::int32_t code) {
 }
 
 std::string PostalTitle(std::string_view country, const PostalCode& entry) {
-    const Country* found = CountryOf(country);
-    std::string place = entry.place();
-    std::string region = entry.region();
-    if (found == nullptr || region.empty() || region == place) return place;
-    switch (found->style) {
-        case TitleStyle::kComma: return place + ", " + region;
-        case TitleStyle::kParentheses: return place + " (" + region + ")";
-        case TitleStyle::kSlash: return place + "/" + region;
-        case TitleStyle::kRegionFirst: return region + " " + place;
-    }
-    return place;
+    return Joined(CountryOf(country), entry.place(), entry.region(), false);
+}
+
+std::string PostalLatinTitle(std::string_view country, const PostalCode& entry) {
+    std::string title;
+    return LatinTitle(CountryOf(country), entry, &title) ? title : PostalTitle(country, entry);
 }
 
 namespace {

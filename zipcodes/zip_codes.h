@@ -50,3 +50,9 @@ const PostalCode* NearestPostalCode(std::int32_t latitudeE4, std::int32_t longit
 // there write them ("Schenectady, NY", "München, Bayern", "Roma (RM)", "Gerger/Adiyaman",
 // "서울특별시 종로구"); the place alone where the region is none or the place's own name.
 std::string PostalTitle(std::string_view country, const PostalCode& entry);
+
+// The title of `entry` in Latin letters as people there write them, where the table gives its
+// names so beside their own script (Ukraine's in the national romanisation, Korea's in the
+// Revised Romanization, in the order of Korea's English addresses): "Kyiv",
+// "Lviv, Lvivska obl.", "Jongno-gu, Seoul"; PostalTitle's where it gives none.
+std::string PostalLatinTitle(std::string_view country, const PostalCode& entry);

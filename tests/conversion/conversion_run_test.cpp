@@ -206,4 +206,42 @@ TEST_F(RunConversionTest, ABuiltInSourceReadsItsAnswerAsOfTheRunsTime) {
     EXPECT_EQ(ReadBytes(output_), "old output");
 }
 
+// A Ukrainian and a Korean place, through the table, the page and the extractor, into a memo in
+// windows-1252: the Latin letters people there write; into a UTF-8 one, its own. A place= text
+// is the user's, spelled as before, and a page's own title has no Latin letters of an earlier
+// run's.
+TEST_F(RunConversionTest, APlaceInAnotherScriptIsTitledInTheMemosOwnLetters) {
+    testing_support::OpenMeteoServer service(NewYorkDate(kAnswerTime));
+    ASSERT_TRUE(service.Start());
+    const std::string windows = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+    const struct {
+        const char* country;
+        std::string address;
+        std::string declaration;
+        std::string title;
+    } cases[] = {
+        {"UA", service.Address("zip=79000"), windows, "Lviv, Lvivska obl."},
+        {"KR", service.Address("zip=03000"), windows, "Jongno-gu, Seoul"},
+        {"KR", ForArea("12345"), windows, "Anytown, NY"},  // right after a Latin title
+        {"UA", service.Address("zip=79000"), "",  // Львів, Львівська обл.
+         "\xD0\x9B\xD1\x8C\xD0\xB2\xD1\x96\xD0\xB2, \xD0\x9B\xD1\x8C\xD0\xB2\xD1\x96\xD0\xB2"
+         "\xD1\x81\xD1\x8C\xD0\xBA\xD0\xB0 \xD0\xBE\xD0\xB1\xD0\xBB."},
+        {"UA", service.Address("place=%D0%9A%D0%B8%D1%97%D0%B2&zip=01001"), windows,  // Київ
+         "Ki\xEDv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.country) + " " + c.address + " " + c.declaration);
+        ASSERT_TRUE(WriteBytes(IconFileName, "sun"));
+        ASSERT_TRUE(WriteBytes(TemplateFileName, c.declaration + "%s<title>%s</title>%s%s"));
+        SetAddress(c.address);
+        ConversionInputs inputs = ConversionInputsFromSettings(
+            output_.c_str(), testing_support::TestLimits(), kAnswerTime);
+        inputs.country = c.country;
+        ASSERT_EQ(RunConversion(inputs), 1) << ErrorText;
+        EXPECT_TRUE(
+            ReadBytes(output_).starts_with(c.declaration + "sun<title>" + c.title + "</title>"))
+            << ReadBytes(output_);
+    }
+}
+
 }  // namespace

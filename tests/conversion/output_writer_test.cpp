@@ -27,6 +27,7 @@ class WriteOutputFileTest : public ::testing::Test {
         ASSERT_FALSE(dir_.path().empty());
         SetInputs(dir_.File("icon.txt"), dir_.File("weather.txt"));
         std::strcpy(ForecastText, kSampleForecast3);
+        LatinTitle[0] = '\0';
         output_ = dir_.File("weather.xml");
     }
     void SetInputs(const std::string& icon, const std::string& templ) {
@@ -176,6 +177,46 @@ TEST_F(WriteOutputFileTest, TheTextsGoInTheEncodingTheTemplateDeclares) {
         }
         EXPECT_EQ(Write("\xC3\xA9t\xC3\xA9", c.declaration + "%s\xFF%s|%s%s", &result),
                   c.declaration + "\xC3\xA9t\xC3\xA9\xFF" + memo);
+        EXPECT_EQ(result, 1);
+    }
+}
+
+// A place of the postal code tables in another script goes into a memo in ISO-8859-1 or
+// windows-1252 as people there write it in Latin letters (LatinTitle, which the fetch wrote),
+// into a UTF-8 one as it stands; a title without them is spelled at run time as before.
+TEST_F(WriteOutputFileTest, ATablesPlaceInAnotherScriptIsSpelledAsPeopleThereWriteIt) {
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    const std::string windows = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+    const std::string lviv = "\xD0\x9B\xD1\x8C\xD0\xB2\xD1\x96\xD0\xB2";  // Львів
+    const std::string oblast =  // Львівська обл.
+        lviv + "\xD1\x81\xD1\x8C\xD0\xBA\xD0\xB0 \xD0\xBE\xD0\xB1\xD0\xBB.";
+    const std::string jongno =  // 서울특별시 종로구
+        "\xEC\x84\x9C\xEC\x9A\xB8\xED\x8A\xB9\xEB\xB3\x84\xEC\x8B\x9C "
+        "\xEC\xA2\x85\xEB\xA1\x9C\xEA\xB5\xAC";
+    const std::string kyiv = "\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2";  // Київ
+    const struct {
+        const char* name;
+        std::string declaration;
+        std::string title;
+        const char* latin;
+        std::string memo;
+    } cases[] = {
+        {"Windows1252", windows, lviv + ", " + oblast, "Lviv, Lvivska obl.", "Lviv, Lvivska obl."},
+        {"Latin1", latin1, lviv + ", " + oblast, "Lviv, Lvivska obl.", "Lviv, Lvivska obl."},
+        {"Korean", windows, jongno, "Jongno-gu, Seoul", "Jongno-gu, Seoul"},
+        {"Utf8", "", lviv + ", " + oblast, "Lviv, Lvivska obl.", lviv + ", " + oblast},
+        {"Utf8Korean", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", jongno, "Jongno-gu, Seoul",
+         jongno},
+        // A title that no table gave (a place= text): ICU's letters.
+        {"NoLatinTitle", windows, kyiv + " (" + lviv + ")", "", "Ki\xEDv (L'v\xEDv)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(ForecastText, (c.title + "<br/>Now<br/>").c_str());
+        std::strcpy(LatinTitle, c.latin);
+        int result = 0;
+        EXPECT_EQ(Write("", c.declaration + "%s[%s]%s%s", &result),
+                  c.declaration + "[" + c.memo + "]<br/>Now<br/>");
         EXPECT_EQ(result, 1);
     }
 }

@@ -65,6 +65,38 @@ TEST(PostalCodes, EachCountryLooksUpItsCodesAndTitlesThem) {
     }
 }
 
+// Ukraine's and Korea's places in the Latin letters people there write: Ukraine's national
+// romanisation, the Revised Romanization in the order of Korea's English addresses (the district
+// first, a special or metropolitan city by its name alone); other tables' titles as they stand.
+TEST(PostalCodes, OtherScriptsHaveTheirTitlesInLatinLettersToo) {
+    struct {
+        const char* country;
+        int code;
+        const char* title;
+        const char* latin;
+    } cases[] = {
+        {"UA", 1001, "Київ", "Kyiv"},  // a city that is its own region
+        {"UA", 79000, "Львів, Львівська обл.", "Lviv, Lvivska obl."},
+        {"UA", 61000, "Харків, Харківська обл.", "Kharkiv, Kharkivska obl."},
+        {"UA", 69000, "Запоріжжя, Запорізька обл.", "Zaporizhzhia, Zaporizka obl."},
+        {"UA", 18000, "Черкаси, Черкаська обл.", "Cherkasy, Cherkaska obl."},
+        {"KR", 3000, "서울특별시 종로구", "Jongno-gu, Seoul"},
+        {"KR", 48000, "부산광역시 해운대구", "Haeundae-gu, Busan"},
+        {"KR", 15209, "경기도 안산시 단원구", "Danwon-gu, Ansan-si, Gyeonggi-do"},
+        {"KR", 63000, "제주특별자치도 추자면", "Chuja-myeon, Jeju-do"},
+        {"KR", 30062, "세종특별자치시", "Sejong"},
+        {"DE", 80331, "München, Bayern", "München, Bayern"},
+        {"US", 12345, "Schenectady, NY", "Schenectady, NY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.country) + " " + std::to_string(c.code));
+        const PostalCode* entry = FindPostalCode(c.country, c.code);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(PostalTitle(c.country, *entry), c.title);
+        EXPECT_EQ(PostalLatinTitle(c.country, *entry), c.latin);
+    }
+}
+
 TEST(PostalCodes, ACodeIsLookedUpInItsOwnCountryOnly) {
     EXPECT_EQ(FindPostalCode("US", 80331), nullptr);  // München's code is no US ZIP code
     EXPECT_NE(FindPostalCode("DE", 80331), nullptr);
