@@ -177,9 +177,11 @@ namespace testing_support::bright_sky {
 // Ten of Berlin's days of hours from the day of `now` in Berlin.
 inline std::string Answer(std::time_t now) { return SkyAnswer(SkyDaysFrom(BerlinDate(now), 10)); }
 
+// The heat is on tomorrow's afternoon, which is read whatever the hour: today's afternoon may be
+// over already, and its hours no longer read.
 inline std::string TooHot(std::time_t now) {
     std::vector<SkyHour> hours = SkyDaysFrom(BerlinDate(now), 10);
-    hours[15].temperature = "999";
+    hours[24 + 15].temperature = "999";
     return SkyAnswer(hours);
 }
 
