@@ -33,7 +33,7 @@ std::string ManualEntry(const CliOption& option) {
 }
 
 TEST(CliOptions, TheManualPageAndTheReadmeTellEachOne) {
-    const std::string manual = ReadBytes(CIRROVAN_SOURCE_DIR "/packaging/cirrovan-cli.1");
+    const std::string manual = ReadBytes(CIRROVAN_SOURCE_DIR "/docs/cirrovan-cli.1");
     const std::string readme = ReadBytes(CIRROVAN_SOURCE_DIR "/README.md");
     ASSERT_NE(manual, "<missing>");
     ASSERT_NE(readme, "<missing>");
@@ -86,8 +86,8 @@ bool RoffNames(const std::string& text, std::string_view key) {
 // with a help line), in the window's manual page too.
 TEST(SettingsKeys, TheReadmeAndTheManualPagesTellEachOne) {
     const std::string readme = ReadBytes(CIRROVAN_SOURCE_DIR "/README.md");
-    const std::string cliPage = ReadBytes(CIRROVAN_SOURCE_DIR "/packaging/cirrovan-cli.1");
-    const std::string windowPage = ReadBytes(CIRROVAN_SOURCE_DIR "/packaging/cirrovan.1");
+    const std::string cliPage = ReadBytes(CIRROVAN_SOURCE_DIR "/docs/cirrovan-cli.1");
+    const std::string windowPage = ReadBytes(CIRROVAN_SOURCE_DIR "/docs/cirrovan.1");
     for (const SettingKey& key : kSettingKeys) {
         std::string name = key.name;
         EXPECT_TRUE(readme.find("`" + name + "`") != std::string::npos ||
