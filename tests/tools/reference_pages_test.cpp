@@ -3,6 +3,7 @@
 // be told apart is refused with the line at fault. And the parts as the pages show them.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "tools/reference/made_parts.h"
@@ -67,6 +68,26 @@ TEST(SpliceMadeParts, RefusesAPageWhosePartsCannotBeToldApart) {
     }
 }
 
+// Text that a format would take for markup stays text: a roff line that starts with a dot or a
+// backslash, HTML's & and <, and a literal's dashes in roff.
+TEST(RenderBlocks, WhatLooksLikeMarkupStaysText) {
+    PageBlock block;
+    block.paragraph.Plain(".xml & <b> a\\b ").Literal("--days");
+    PageBlock terms;
+    terms.terms.emplace_back(Text().Literal("-h").Plain(", ").Literal("--help"),
+                             Text().Plain("'quoted'"));
+    EXPECT_EQ(RenderBlocks({block, terms}, PageFormat::kRoff),
+              "\\&.xml & <b> a\\eb \\fB\\-\\-days\\fR\n.TP\n.BR \\-h \", \" \\-\\-help\n\\&'quoted'\n");
+    EXPECT_EQ(RenderBlocks({block, terms}, PageFormat::kHtml),
+              "<p>.xml &amp; &lt;b&gt; a\\b <code>--days</code></p>\n<dl>\n"
+              "<dt><code>-h</code>, <code>--help</code></dt>\n<dd>'quoted'</dd>\n</dl>\n");
+    EXPECT_EQ(RenderBlocks({block, terms}, PageFormat::kMarkdown),
+              ".xml & <b> a\\b `--days`\n\n- `-h`, `--help`: 'quoted'\n");
+}
+
+// The roff requests that the parts write.
+const std::set<std::string> kRequests = {"TP", "PP", "br", "B", "I", "BR", "BI", "RB", "IR"};
+
 // The parts in each form: markup that the page's reader takes for text is escaped, a roff line
 // never starts as a request by chance, and each part exists where the pages use it.
 TEST(MadeParts, EachFormEscapesItsMarkup) {
@@ -88,7 +109,8 @@ TEST(MadeParts, EachFormEscapesItsMarkup) {
                     // a request, or text that does not start with one's mark
                     EXPECT_FALSE(line.starts_with("'")) << line;
                     if (line.starts_with(".")) {
-                        EXPECT_TRUE(line.size() > 1 && line[1] >= 'A' && line[1] <= 'Z') << line;
+                        const std::string request = line.substr(1, line.find(' ') - 1);
+                        EXPECT_TRUE(kRequests.contains(request)) << line;
                     }
                 } else {
                     EXPECT_LE(line.size(), 96u) << line;
