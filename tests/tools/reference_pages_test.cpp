@@ -69,7 +69,7 @@ TEST(SpliceMadeParts, RefusesAPageWhosePartsCannotBeToldApart) {
 }
 
 // Text that a format would take for markup stays text: a roff line that starts with a dot or a
-// backslash, HTML's & and <, and a literal's dashes in roff.
+// quote, a backslash and a literal's dashes in roff, HTML's & and <, a tag's start in Markdown.
 TEST(RenderBlocks, WhatLooksLikeMarkupStaysText) {
     PageBlock block;
     block.paragraph.Plain(".xml & <b> a\\b ").Literal("--days");
@@ -82,7 +82,7 @@ TEST(RenderBlocks, WhatLooksLikeMarkupStaysText) {
               "<p>.xml &amp; &lt;b&gt; a\\b <code>--days</code></p>\n<dl>\n"
               "<dt><code>-h</code>, <code>--help</code></dt>\n<dd>'quoted'</dd>\n</dl>\n");
     EXPECT_EQ(RenderBlocks({block, terms}, PageFormat::kMarkdown),
-              ".xml & <b> a\\b `--days`\n\n- `-h`, `--help`: 'quoted'\n");
+              ".xml & &lt;b> a\\b `--days`\n\n- `-h`, `--help`: 'quoted'\n");
 }
 
 // The roff requests that the parts write.

@@ -172,10 +172,8 @@ std::vector<PageBlock> Sources() {
         if (source->defaultPlace == 1) {
             text.Plain("; the first of the default chain");
         } else if (source->defaultPlace > 1) {
-            text.Plain("; " + Ordinal(source->defaultPlace) + " in the default chain, standing in");
-            if (source->covers[0] != '\0') {
-                text.Plain(" where ").Literal("Country").Plain(" is ").Literal(source->covers);
-            }
+            text.Plain("; " + Ordinal(source->defaultPlace) +
+                       " in the default chain, standing in where it forecasts");
         } else {
             text.Plain("; outside the default chain: asked where ").Literal("WeatherUrl");
             text.Plain(" or ").Literal("fallback=").Plain(" names it");

@@ -48,7 +48,8 @@ std::string Inline(const Text& text, PageFormat format) {
                 break;
             case PageFormat::kMarkdown:
                 if (span.face == TextSpan::kPlain) {
-                    out += span.text;
+                    // a tag's start would be taken for HTML
+                    for (char c : span.text) out += c == '<' ? std::string("&lt;") : std::string(1, c);
                 } else if (span.face == TextSpan::kLiteral) {
                     out += "`" + span.text + "`";
                 } else {
