@@ -1,6 +1,6 @@
-// The table of cirrovan-cli's options against the two places that tell them to a user, the
-// manual page and the README; and the table of the settings keys against those and the window's
-// manual page, and against the lines of --help that tell them.
+// The table of cirrovan-cli's options against its manual page, whose entries tools/make-reference
+// makes from it; and the table of the settings keys against the two manual pages, and against
+// the lines of --help that tell them.
 #include "cli/options.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +32,9 @@ std::string ManualEntry(const CliOption& option) {
     return ".BI " + name + " \" " + std::string(option.metavar) + "\"";
 }
 
-TEST(CliOptions, TheManualPageAndTheReadmeTellEachOne) {
-    const std::string manual = ReadBytes(CIRROVAN_SOURCE_DIR "/packaging/cirrovan-cli.1");
-    const std::string readme = ReadBytes(CIRROVAN_SOURCE_DIR "/README.md");
+TEST(CliOptions, TheManualPageTellsEachOne) {
+    const std::string manual = ReadBytes(CIRROVAN_SOURCE_DIR "/docs/cirrovan-cli.1");
     ASSERT_NE(manual, "<missing>");
-    ASSERT_NE(readme, "<missing>");
     std::size_t start = manual.find("\n.SH OPTIONS\n");
     ASSERT_NE(start, std::string::npos);
     const std::string section = manual.substr(start, manual.find("\n.SH ", start + 1) - start);
@@ -44,8 +42,6 @@ TEST(CliOptions, TheManualPageAndTheReadmeTellEachOne) {
     for (const CliOption& option : kCliOptions) {
         EXPECT_NE(section.find("\n.TP\n" + ManualEntry(option) + "\n"), std::string::npos)
             << option.name << " has no entry under OPTIONS in the manual page";
-        EXPECT_NE(readme.find("`" + OptionSynopsis(option) + "`"), std::string::npos)
-            << OptionSynopsis(option) << " is not in the README";
     }
     // And no entry for an option that is gone.
     std::size_t entries = 0;
@@ -82,17 +78,13 @@ bool RoffNames(const std::string& text, std::string_view key) {
                                               std::string(key) + "($|[^A-Za-z])"));
 }
 
-// Every key in the README and in cirrovan-cli's manual page; the keys that the user sets (those
-// with a help line), in the window's manual page too.
-TEST(SettingsKeys, TheReadmeAndTheManualPagesTellEachOne) {
-    const std::string readme = ReadBytes(CIRROVAN_SOURCE_DIR "/README.md");
-    const std::string cliPage = ReadBytes(CIRROVAN_SOURCE_DIR "/packaging/cirrovan-cli.1");
-    const std::string windowPage = ReadBytes(CIRROVAN_SOURCE_DIR "/packaging/cirrovan.1");
+// Every key in cirrovan-cli's manual page; the keys that the user sets (those with a help line),
+// in the window's manual page too.
+TEST(SettingsKeys, TheManualPagesTellEachOne) {
+    const std::string cliPage = ReadBytes(CIRROVAN_SOURCE_DIR "/docs/cirrovan-cli.1");
+    const std::string windowPage = ReadBytes(CIRROVAN_SOURCE_DIR "/docs/cirrovan.1");
     for (const SettingKey& key : kSettingKeys) {
         std::string name = key.name;
-        EXPECT_TRUE(readme.find("`" + name + "`") != std::string::npos ||
-                    readme.find("`" + name + "=") != std::string::npos)
-            << name << " is not in the README";
         EXPECT_TRUE(RoffNames(cliPage, name)) << name << " is not in cirrovan-cli(1)";
         if (!key.help.empty()) {
             EXPECT_TRUE(RoffNames(windowPage, name)) << name << " is not in cirrovan(1)";

@@ -111,9 +111,11 @@ INSTANTIATE_TEST_SUITE_P(EveryRow, ListedCountryTest, testing::ValuesIn(ListedCo
                              return row.param.letters;
                          });
 
-// The words of a document, its line breaks and runs of blanks as one blank.
+// The words of a document: its code spans' and fonts' markup aside (`DE`, \fBDE\fR, <code>DE</code>),
+// its line breaks and runs of blanks as one blank.
 std::string Words(const std::string& path) {
-    return std::regex_replace(Source(path), std::regex(R"([ \t\r\n]+)"), " ");
+    std::string text = std::regex_replace(Source(path), std::regex(R"(`|\\f[BIR]|</?code>)"), "");
+    return std::regex_replace(text, std::regex(R"([ \t\r\n]+)"), " ");
 }
 
 // Every count of the other countries and every list of country letters in the texts is the
@@ -144,8 +146,8 @@ TEST(CountryList, EveryTextCountsAndListsTheListsCountries) {
         const std::set<std::string>& listing;  // the countries it lists; none when it lists none
     } texts[] = {
         {"README.md", true, all},
-        {"packaging/cirrovan.1", true, none},
-        {"packaging/cirrovan-cli.1", true, all},
+        {"docs/cirrovan.1", true, none},
+        {"docs/cirrovan-cli.1", true, all},
         {"packaging/copyright", false, others},
         {"packaging/net.example.Cirrovan.metainfo.xml", true, none},
         {"docs/cirrovan.html", true, all},
