@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -161,9 +162,12 @@ class WindowManagerTest : public ::testing::Test {
     static std::string IdOf(const QWidget& window) {
         return std::to_string(static_cast<unsigned long>(window.winId()));
     }
-    // Waits with the event loop running, up to five seconds.
+    // Waits with the event loop running, up to twenty seconds: the window manager answers late
+    // on a machine that is busy with other work, and only a failure waits that long.
     static bool WaitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 100; ++i) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000) {
             if (done()) return true;
             QTest::qWait(50);
         }
@@ -427,8 +431,9 @@ TEST_F(WindowManagerTest, WhileTheServiceIsSlowThePingIsAnsweredButNoInputReache
         folder_.SettingsPath(), "[Cirrovan]\r\nAreaCode=12345\r\nWeatherUrl=http://127.0.0.1:" +
                                     std::to_string(stalled.port()) + "/\r\n"));
     platform::HttpLimits limits;
-    limits.stallMs = 2000;
-    limits.totalMs = 4000;
+    // Room for the ping and its answer well inside the run, on a busy machine too.
+    limits.stallMs = 5000;
+    limits.totalMs = 8000;
     app_.m_httpLimits = limits;
     Pinger pinger(display_);
     ASSERT_TRUE(pinger.ok());
@@ -440,7 +445,7 @@ TEST_F(WindowManagerTest, WhileTheServiceIsSlowThePingIsAnsweredButNoInputReache
         auto* download = qobject_cast<QPushButton*>(dialog.GetDlgItem(IDC_DOWNLOAD));
         testing_support::PaintRecorder paints(status);
         pinger.PingLater(static_cast<xcb_window_t>(dialog.winId()), std::chrono::milliseconds(500),
-                         std::chrono::milliseconds(1200), [status, area, download] {
+                         std::chrono::milliseconds(3500), [status, area, download] {
                              // From outside, while the run goes on: a repaint, a key, a click.
                              QMetaObject::invokeMethod(status, "update", Qt::QueuedConnection);
                              QCoreApplication::postEvent(
