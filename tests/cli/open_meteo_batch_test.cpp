@@ -54,6 +54,7 @@ class OpenMeteoBatchTest : public CliProgramTest {
   protected:
     void SetUp() override {
         CliProgramTest::SetUp();
+        place_ = "Schenectady, NY";
         ASSERT_TRUE(service_.Start());
         UseWeatherUrl("zip=");
     }
@@ -151,9 +152,12 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
         int exitCode;
         std::string message;
     } cases[] = {
+        // Country left at the US: the next line says how to choose another.
         {"NotInTheTable", address, "00000", 200, kTenDayAnswer, 2,
          "Area code 00000 is not in the ZIP code table; give latitude= and longitude= in "
-         "WeatherUrl"},
+         "WeatherUrl\nThe area code is looked up as a US ZIP code: for another country's postal "
+         "codes, set Country= in the settings file (such as Country=DE), or give cirrovan-cli "
+         "--country"},
         {"BlankInTheAddress", blank, "12345", 200, kTenDayAnswer, 2,
          "WeatherUrl: the address" + mustBeEncoded},
         {"BlankInAParameter", service_.Address("timezone=a b&zip="), "12345", 200, kTenDayAnswer,
@@ -201,7 +205,8 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
         // A refused entry is the settings file's to mend, which the line after it names.
         std::string mend =
             c.exitCode == 2
-                ? "WeatherUrl and Country are set in the settings file '" + SettingsFile() + "'.\n"
+                ? "WeatherUrl, Country and Units are set in the settings file '" +
+                      SettingsFile() + "'.\n"
                 : "";
         EXPECT_EQ(run.err, "Download failed: " + c.message + "\n" + mend);
         EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
@@ -216,7 +221,7 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
               "Download failed: InternetOpenUrl Error: 3\nthe address is malformed (Port number "
-              "was not a decimal number between 0 and 65535)\nWeatherUrl and Country are set in "
+              "was not a decimal number between 0 and 65535)\nWeatherUrl, Country and Units are set in "
               "the settings file '" +
                   SettingsFile() + "'.\n");
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
@@ -314,7 +319,7 @@ TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
         "' is not the two letters of a country whose postal codes Cirrovan knows" + known;
     // What the run refuses is the settings file's to mend, which the line after it names.
     const std::string mend =
-        "WeatherUrl and Country are set in the settings file '" + SettingsFile() + "'.\n";
+        "WeatherUrl, Country and Units are set in the settings file '" + SettingsFile() + "'.\n";
     const std::string setting =
         " is not a country whose postal codes Cirrovan knows" + known + mend;
     const struct {
@@ -386,7 +391,8 @@ TEST_F(OpenMeteoBatchTest, TheMemoIsInTheTemplatesEncoding) {
         ProcessResult run = Run({"--area-code", "00000", "--no-save", "--show-forecast"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_TRUE(run.out.starts_with(Succeeded() + c.shown + "<br/>\n")) << run.out;
+        EXPECT_TRUE(run.out.starts_with(Succeeded("weather.xml", c.shown) + c.shown + "<br/>\n"))
+            << run.out;
         EXPECT_EQ(ReadBytes(dir_.File("weather.xml")),
                   declaration + "<i>sun</i><title>" + c.title + "</title><a>\xE9</a>");
     }
