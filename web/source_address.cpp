@@ -69,12 +69,17 @@ bool IsCoordinate(const std::string& text, double limit) {
 // The table whose places are given in Fahrenheit; every other table's are in Celsius.
 constexpr char kFahrenheitTable[] = "US";
 
-// Whether `entry` is one of the table of `country`.
-bool IsInTable(std::string_view country, const PostalCode* entry) {
-    std::span<const PostalCode> table = PostalCodeTable(country);
+// Whether `entry`, the entry nearest a place's coordinates, puts the place in the Fahrenheit
+// table's country: one of that table's, but for the military post offices that it holds abroad
+// (APO AE, FPO AA: the entries without a state), whose places lie in other countries.
+bool IsInFahrenheitCountry(const PostalCode& entry) {
+    std::span<const PostalCode> table = PostalCodeTable(kFahrenheitTable);
     std::less<const PostalCode*> before;
-    return !table.empty() && !before(entry, table.data()) &&
-           before(entry, table.data() + table.size());
+    if (table.empty() || before(&entry, table.data()) ||
+        !before(&entry, table.data() + table.size())) {
+        return false;
+    }
+    return entry.region()[0] != '\0';
 }
 
 std::string FormatE4(std::int32_t value) {
@@ -251,7 +256,7 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
             static_cast<std::int32_t>(platform::RoundHalfAway(std::strtod(latitude->c_str(), nullptr) * 1e4)),
             static_cast<std::int32_t>(platform::RoundHalfAway(std::strtod(longitude->c_str(), nullptr) * 1e4)));
         if (nearest != nullptr) found.zone = nearest->zone();
-        table = nearest != nullptr && IsInTable(kFahrenheitTable, nearest) ? kFahrenheitTable : "";
+        if (nearest != nullptr && IsInFahrenheitCountry(*nearest)) table = kFahrenheitTable;
     } else {
         // The Download command appends the area code to the address: anywhere but after a zip=
         // at its end, the code would land in another parameter and the zip= be empty.

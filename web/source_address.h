@@ -61,7 +61,8 @@ bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::s
 // letters), which must then be the last parameter (the area code is appended to the address);
 // the unit from temperature_unit= (celsius or fahrenheit), else from `units` ("F" or "C", either
 // case), else from the place's table: Fahrenheit for the US table's code, or for coordinates
-// whose nearest entry of any table is the US table's, and Celsius for any other;
+// whose nearest entry of any table is the US table's (its military post offices abroad aside),
+// and Celsius for any other;
 // the stand-ins from fallback=; of a parameter given twice, the last counts. libcurl, which reads
 // the host, is `libcurl` (empty: the build's). Returns true, or false with the reason in
 // ErrorText (a blank or another character that must be percent-encoded, no zip= at the end, a
