@@ -243,6 +243,9 @@ TEST_F(BatchTest, HowTheCommandLineIsRead) {
         {{"--area-code=1234x"}, "--area-code: digits only\n"},
         {{"--area-code", "123456"}, "--area-code: five digits\n"},
         {{"--area-code", "1234"}, "Area Code must contain 5 digits\n"},
+        // A blank only where Sweden, Czechia and Slovakia write theirs ("111 20" is read).
+        {{"--area-code", "11 120"}, "--area-code: five digits\n"},
+        {{"--area-code", "111 2"}, "--area-code: digits only\n"},
     };
     for (const auto& c : refused) {
         ProcessResult run = Run(c.args);
