@@ -3,9 +3,9 @@
 #include "buffers/shared_buffers.h"
 #include "conversion/forecast_extractor.h"
 #include "conversion/output_writer.h"
+#include "platform/text/text.h"
 #include "settings/settings_table.h"
 #include "settings/settings_values.h"
-#include "platform/text/text.h"
 #include "web/sources/forecast_source.h"
 #include "zipcodes/zip_codes.h"
 
@@ -18,10 +18,17 @@ constexpr long kHttpOk = 200;
 ConversionInputs ConversionInputsFromSettings(const char* outputPath,
                                               const platform::HttpLimits& limits, std::time_t now) {
     // Country as written, so that a refusal quotes the user's own value.
-    return {ForecastAddress, IconFileName, TemplateFileName,
-            ForecastDays,    outputPath,   limits,
-            now,             Country[0] != '\0' ? Country : kDefaultCountry,
-            Units,           {},           {}};
+    return {ForecastAddress,
+            IconFileName,
+            TemplateFileName,
+            ForecastDays,
+            outputPath,
+            limits,
+            now,
+            Country[0] != '\0' ? Country : kDefaultCountry,
+            Units,
+            {},
+            {}};
 }
 
 int RunConversion(const ConversionInputs& inputs, FetchFailure* failure, FoundInputs* found) {
@@ -44,8 +51,8 @@ int RunConversion(const ConversionInputs& inputs, FetchFailure* failure, FoundIn
     }
     // Cleared on allocation, so nothing of an earlier run's page can be met in this one.
     ScopedPageText page;
-    if (FetchForecastPage(inputs.address, {inputs.now, inputs.limits, inputs.country, inputs.units}, failure) !=
-        1) {
+    if (FetchForecastPage(inputs.address, {inputs.now, inputs.limits, inputs.country, inputs.units},
+                          failure) != 1) {
         return 0;
     }
     if (ExtractForecast(inputs.forecastDays) != 1) {

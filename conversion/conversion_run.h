@@ -10,7 +10,8 @@
 
 // Everything one run takes. The Download command assigns it at the run's edge from the values it
 // has just written: ForecastAddress and the settings values IconFileName, TemplateFileName,
-// ForecastDays, Country and Units (ConversionInputsFromSettings); no stage reads those globals itself.
+// ForecastDays, Country and Units (ConversionInputsFromSettings); no stage reads those globals
+// itself.
 struct ConversionInputs {
     const char* address;           // the forecast address: WeatherUrl and the area code
     const char* iconFileName;      // the icon file, read by the writer

@@ -65,7 +65,6 @@ bool IsCoordinate(const std::string& text, double limit) {
     return digits > 0 && std::fabs(std::strtod(text.c_str(), nullptr)) <= limit;
 }
 
-
 // The table whose places are given in Fahrenheit; every other table's are in Celsius.
 constexpr char kFahrenheitTable[] = "US";
 
@@ -177,8 +176,8 @@ std::string DecodePercent(std::string_view value, bool plusIsBlank) {
 }
 
 bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
-                       const std::string& libcurl, std::string_view country,
-                       std::string_view units, SourceAddress* address, AddressCheck* check) {
+                       const std::string& libcurl, std::string_view country, std::string_view units,
+                       SourceAddress* address, AddressCheck* check) {
     check->addressAtFault = true;
     std::string_view::size_type question = rest.find('?');
     std::string_view location = rest.substr(0, question);

@@ -69,8 +69,8 @@ bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::s
 // code not in the table, a coordinate that is no number in range, only one coordinate, a host
 // that no request can reach).
 bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
-                       const std::string& libcurl, std::string_view country,
-                       std::string_view units, SourceAddress* address, AddressCheck* check);
+                       const std::string& libcurl, std::string_view country, std::string_view units,
+                       SourceAddress* address, AddressCheck* check);
 
 // Checks the host and port of `location` ("HOST[:PORT]/PATH"), a service's address after its
 // "SCHEME://", asked over `fetchedAs` ("https://"), named `which` in a message ("the address"):

@@ -265,10 +265,9 @@ TEST_F(DialogDownloadTest, TheStatusLineShowsFileNamesWithoutCommands) {
     Open();
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
-    EXPECT_EQ(Status(), "XML file '" + shown +
-                            "weather.xml' successfully downloaded !\nWritten to " +
-                            folder_.dir().File(shown + "weather.xml") +
-                            "\nThe forecast is for Anytown, NY.");
+    EXPECT_EQ(Status(),
+              "XML file '" + shown + "weather.xml' successfully downloaded !\nWritten to " +
+                  folder_.dir().File(shown + "weather.xml") + "\nThe forecast is for Anytown, NY.");
     EXPECT_EQ(ReadBytes(commands + "weather.xml"), kSampleOutput);
 
     ASSERT_EQ(mkfifo((commands + "icon.txt").c_str(), 0600), 0);
@@ -461,9 +460,11 @@ TEST_F(DialogDownloadTest, AGermanCodeWithCountryDeInTheSettings) {
     // A place outside the US table is in Celsius, and its memo says so.
     EXPECT_EQ(requests[0].params.find("temperature_unit")->second, "celsius");
     std::string memo = ReadBytes("weather.xml");
-    EXPECT_TRUE(memo.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Berlin</title>"
-                                 "\r\n<body><br/>\r\nTen-Day Forecast by Open-Meteo.com in "
-                                 "\xC2\xB0" "C Updated "))
+    EXPECT_TRUE(
+        memo.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Berlin</title>"
+                         "\r\n<body><br/>\r\nTen-Day Forecast by Open-Meteo.com in "
+                         "\xC2\xB0"
+                         "C Updated "))
         << memo;
     EXPECT_EQ(Setting("AreaCode"), "10115");
     EXPECT_EQ(Setting("Country"), "de");
@@ -484,8 +485,8 @@ TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheStatusLine) {
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
 
-    const std::string said =
-        Succeeded("weather.xml", "Schenectady, NY") + "\nOpen-Meteo failed (HTTP 503); the forecast is from weather.gov";
+    const std::string said = Succeeded("weather.xml", "Schenectady, NY") +
+                             "\nOpen-Meteo failed (HTTP 503); the forecast is from weather.gov";
     EXPECT_EQ(Status(), said);
     EXPECT_TRUE(testing_support::TipIsWrapped(*StatusLine(), *StatusLine()->window(),
                                               QString::fromStdString(said)));
@@ -496,7 +497,8 @@ TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheStatusLine) {
     service.Answer(200, TenDayAnswerFrom(service.FirstDay()));
     PressEnter();
     EXPECT_EQ(Status(), Succeeded("weather.xml", "Schenectady, NY"));
-    EXPECT_EQ(StatusLine()->accessibleDescription().toStdString(), Succeeded("weather.xml", "Schenectady, NY"));
+    EXPECT_EQ(StatusLine()->accessibleDescription().toStdString(),
+              Succeeded("weather.xml", "Schenectady, NY"));
     EXPECT_NE(ReadBytes("weather.xml").find("Ten-Day Forecast by Open-Meteo.com"),
               std::string::npos);
     EXPECT_TRUE(boxes.boxes.empty());

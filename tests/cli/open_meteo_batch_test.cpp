@@ -161,8 +161,8 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
          "--country"},
         {"BlankInTheAddress", blank, "12345", 200, kTenDayAnswer, 2,
          "WeatherUrl: the address" + mustBeEncoded},
-        {"BlankInAParameter", service_.Address("timezone=a b&zip="), "12345", 200, kTenDayAnswer,
-         2, "WeatherUrl: the parameter timezone" + mustBeEncoded},
+        {"BlankInAParameter", service_.Address("timezone=a b&zip="), "12345", 200, kTenDayAnswer, 2,
+         "WeatherUrl: the parameter timezone" + mustBeEncoded},
         {"OutOfRange", service_.Address("latitude=91&longitude=0&zip="), "12345", 200,
          kTenDayAnswer, 2,
          "WeatherUrl: latitude= must be a number from -90 to 90 and longitude= one from -180 to "
@@ -204,11 +204,10 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, "");
         // A refused entry is the settings file's to mend, which the line after it names.
-        std::string mend =
-            c.exitCode == 2
-                ? "WeatherUrl, Country and Units are set in the settings file '" +
-                      SettingsFile() + "'.\n"
-                : "";
+        std::string mend = c.exitCode == 2
+                               ? "WeatherUrl, Country and Units are set in the settings file '" +
+                                     SettingsFile() + "'.\n"
+                               : "";
         EXPECT_EQ(run.err, "Download failed: " + c.message + "\n" + mend);
         EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
         EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
@@ -220,11 +219,12 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
     WriteBytes(SettingsFile(), settings_);
     ProcessResult run = Run({"--area-code", "12345"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err,
-              "Download failed: InternetOpenUrl Error: 3\nthe address is malformed (Port number "
-              "was not a decimal number between 0 and 65535)\nWeatherUrl, Country and Units are set in "
-              "the settings file '" +
-                  SettingsFile() + "'.\n");
+    EXPECT_EQ(
+        run.err,
+        "Download failed: InternetOpenUrl Error: 3\nthe address is malformed (Port number "
+        "was not a decimal number between 0 and 65535)\nWeatherUrl, Country and Units are set in "
+        "the settings file '" +
+            SettingsFile() + "'.\n");
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
     EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
 }
@@ -279,21 +279,70 @@ TEST_F(OpenMeteoBatchTest, ACountrysCodeIsLookedUpInItsOwnTable) {
         const char* unit;   // asked for: the table's
         const char* code;   // the AreaCode saved
     } cases[] = {
-        {"Setting", "de", {"--area-code", "80331"}, "48.1345", "11.5710", "München, Bayern",
-         "Country=DE\r\n", "celsius", "80331"},
-        {"Option", nullptr, {"--country", "DE", "--area-code", "10115"}, "52.5323", "13.3846",
-         "Berlin", "Country=DE\r\n", "celsius", "10115"},
-        {"OptionOverSetting", "DE", {"--country=se", "--area-code", "18600"}, "59.5344",
-         "18.0776", "Vallentuna, Stockholm", "Country=SE\r\n", "celsius", "18600"},
+        {"Setting",
+         "de",
+         {"--area-code", "80331"},
+         "48.1345",
+         "11.5710",
+         "München, Bayern",
+         "Country=DE\r\n",
+         "celsius",
+         "80331"},
+        {"Option",
+         nullptr,
+         {"--country", "DE", "--area-code", "10115"},
+         "52.5323",
+         "13.3846",
+         "Berlin",
+         "Country=DE\r\n",
+         "celsius",
+         "10115"},
+        {"OptionOverSetting",
+         "DE",
+         {"--country=se", "--area-code", "18600"},
+         "59.5344",
+         "18.0776",
+         "Vallentuna, Stockholm",
+         "Country=SE\r\n",
+         "celsius",
+         "18600"},
         // As Sweden writes it; saved as the five digits that AreaCode holds.
-        {"CodeAsTheCountryWritesIt", "SE", {"--area-code", "186 00"}, "59.5344", "18.0776",
-         "Vallentuna, Stockholm", "Country=SE\r\n", "celsius", "18600"},
-        {"Territory", nullptr, {"--area-code", "00601"}, "18.1627", "-66.7221", "Adjuntas, PR",
-         "", "fahrenheit", "00601"},
-        {"EmptyIsTheUs", "", {"--area-code", "12345"}, "42.8142", "-73.9396", "Schenectady, NY",
-         "Country=\r\n", "fahrenheit", "12345"},
-        {"EmptyOptionIsTheUs", "DE", {"--country=", "--area-code", "12345"}, "42.8142",
-         "-73.9396", "Schenectady, NY", "Country=US\r\n", "fahrenheit", "12345"},
+        {"CodeAsTheCountryWritesIt",
+         "SE",
+         {"--area-code", "186 00"},
+         "59.5344",
+         "18.0776",
+         "Vallentuna, Stockholm",
+         "Country=SE\r\n",
+         "celsius",
+         "18600"},
+        {"Territory",
+         nullptr,
+         {"--area-code", "00601"},
+         "18.1627",
+         "-66.7221",
+         "Adjuntas, PR",
+         "",
+         "fahrenheit",
+         "00601"},
+        {"EmptyIsTheUs",
+         "",
+         {"--area-code", "12345"},
+         "42.8142",
+         "-73.9396",
+         "Schenectady, NY",
+         "Country=\r\n",
+         "fahrenheit",
+         "12345"},
+        {"EmptyOptionIsTheUs",
+         "DE",
+         {"--country=", "--area-code", "12345"},
+         "42.8142",
+         "-73.9396",
+         "Schenectady, NY",
+         "Country=US\r\n",
+         "fahrenheit",
+         "12345"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,7 +378,9 @@ TEST_F(OpenMeteoBatchTest, TheUnitIsTheTablesUnlessUnitsSaysOtherwise) {
     WriteBytes(dir_.File("weather.txt"),
                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<i>%s</i>%s%s<b>%s</b>");
     const std::string fahrenheit = "<br/>\r\nTen-Day Forecast by Open-Meteo.com Updated ";
-    const std::string celsius = "<br/>\r\nTen-Day Forecast by Open-Meteo.com in \xB0" "C Updated ";
+    const std::string celsius =
+        "<br/>\r\nTen-Day Forecast by Open-Meteo.com in \xB0"
+        "C Updated ";
     const struct {
         const char* name;
         const char* line;  // of the settings file; null for none
@@ -339,8 +390,11 @@ TEST_F(OpenMeteoBatchTest, TheUnitIsTheTablesUnlessUnitsSaysOtherwise) {
     } cases[] = {
         {"TheUsTable", nullptr, {}, "fahrenheit", ""},
         {"AnotherTable", nullptr, {"--country", "DE", "--area-code", "10115"}, "celsius", ""},
-        {"SettingOverTheTable", "Units=f", {"--country", "DE", "--area-code", "10115"},
-         "fahrenheit", "Units=F\r\n"},
+        {"SettingOverTheTable",
+         "Units=f",
+         {"--country", "DE", "--area-code", "10115"},
+         "fahrenheit",
+         "Units=F\r\n"},
         {"OptionOverTheTable", nullptr, {"--units", "c"}, "celsius", "Units=C\r\n"},
         {"OptionOverTheSetting", "Units=C", {"--units=F"}, "fahrenheit", "Units=F\r\n"},
         {"EmptyIsTheTables", "Units=", {}, "fahrenheit", "Units=\r\n"},

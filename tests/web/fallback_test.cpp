@@ -367,8 +367,8 @@ TEST(FallbackAddress, TheChainAsksInTheUnitOfThePlaceTheRunOrTheAddress) {
         {"GermanTable", "DE", "", "zip=10115", true},
         {"SwedishTable", "se", "", "zip=11351", true},
         // Paris: its nearest entry is the US table's FPO AE, a post office abroad.
-        {"CoordinatesNearAMilitaryPostOffice", "US", "", "latitude=48.8566&longitude=2.3522&zip=",
-         true},
+        {"CoordinatesNearAMilitaryPostOffice", "US", "",
+         "latitude=48.8566&longitude=2.3522&zip=", true},
         {"CoordinatesNearestAnotherTable", "US", "", "latitude=52.52&longitude=13.4&zip=", true},
         {"CoordinatesNearestTheUsTable", "DE", "", "latitude=42.81&longitude=-73.94&zip=", false},
         {"UnitsOverTheTable", "US", "c", "zip=12345", true},

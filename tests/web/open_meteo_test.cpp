@@ -96,8 +96,8 @@ TEST(OpenMeteoPlan, ReadsItsOwnParametersAndPassesTheRest) {
         {"PlaceCutInACharacter", "open-meteo://h/f?place=%C3&zip=12345", nullptr,
          "WeatherUrl: place= is no UTF-8 text once percent-decoded"},
         // What the address gives is shown without what would command a terminal.
-        {"ControlCharactersOfAParameterAreBlanks",
-         "open-meteo://h/f?t\x1b]0;owned\x07=1&zip=12345", nullptr,
+        {"ControlCharactersOfAParameterAreBlanks", "open-meteo://h/f?t\x1b]0;owned\x07=1&zip=12345",
+         nullptr,
          "WeatherUrl: the parameter t ]0;owned  holds a blank, '#' or another character that "
          "must be percent-encoded"},
         {"ControlCharactersOfACodeAreBlanks", "open-meteo://h/f?zip=1\x1b]0;owned\x07", nullptr,

@@ -62,8 +62,8 @@ TEST(SourceCredits, EveryTextNamesTheTablesSourcesAndNoOther) {
             bool known = false;
             for (const BuiltInSource* source : BuiltInSources()) {
                 for (const char* unit : {"", kInCelsius}) {
-                    known = known ||
-                            match->str(0) == std::string("\"") + source->credit + unit + "\"";
+                    known =
+                        known || match->str(0) == std::string("\"") + source->credit + unit + "\"";
                 }
             }
             EXPECT_TRUE(known) << match->str(0);
