@@ -61,7 +61,8 @@ constexpr char kHelpAfterSettings[] =
     "\n"
     "Exit status: 0 downloaded (by the stand-in too); 1 the download failed (the service, the\n"
     "network, a file); 2 a usage error or a refused entry, such as an area code that is not in\n"
-    "the ZIP code table or a WeatherUrl that is refused (nothing fetched, nothing written).\n";
+    "the country's postal code table or a WeatherUrl that is refused (nothing fetched, nothing\n"
+    "written).\n";
 
 class BatchHost : public DownloadHost {
   public:
@@ -172,7 +173,8 @@ int ParseOptions(int argc, char** argv, const std::string& programPath, CommandL
                     line->settings[option->setting] = value;
                     break;
                 }
-                line->fields[option->control] = value;
+                line->fields[option->control] =
+                    option->read != nullptr ? option->read(value) : value;
                 break;
             }
         }

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/text.h"
+#include "settings/settings_values.h"
+
 namespace {
 
 // Each row has what its kind needs, the usage's first line is the options that take a value,
@@ -18,6 +21,7 @@ constexpr bool RowsAreWhole() {
         if ((option.kind == OptionKind::kFlag) != (option.flag != nullptr)) return false;
         if (value && (option.takes.empty() || option.setting.empty())) return false;
         if (option.kind != OptionKind::kSetting && option.key != nullptr) return false;
+        if (!field && option.read != nullptr) return false;
         bool keyed = false;
         for (const SettingKey& key : kSettingKeys) keyed = keyed || option.setting == key.name;
         if (value != keyed) return false;
@@ -46,6 +50,16 @@ std::string OptionHelp(const CliOption& option) {
 }
 
 }  // namespace
+
+std::string AreaCodeAsTyped(std::string_view typed) {
+    constexpr std::size_t kBlankAt = 3;
+    std::string digits(typed);
+    if (digits.size() == kAreaCodeLength + 1 && digits[kBlankAt] == ' ') {
+        digits.erase(kBlankAt, 1);
+        if (platform::IsAsciiDigits(digits)) return digits;
+    }
+    return std::string(typed);
+}
 
 std::string OptionSynopsis(const CliOption& option) {
     std::string synopsis(option.name);

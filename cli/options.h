@@ -49,7 +49,13 @@ struct CliOption {
     std::string_view takes = {};
     std::string_view setting = {};
     const SettingKey* key = nullptr;  // kSetting: its row of the settings table
+    // kField: the value as the field takes it, when it is not the value as typed.
+    std::string (*read)(std::string_view typed) = nullptr;
 };
+
+// An area code as the field takes it: five digits with a blank after the third, as Sweden,
+// Czechia and Slovakia write their codes ("111 20"), as the five digits alone; any other as typed.
+std::string AreaCodeAsTyped(std::string_view typed);
 
 // Whether an option of `kind` takes a value.
 constexpr bool TakesValue(OptionKind kind) {
@@ -64,9 +70,10 @@ inline constexpr CliOption kFieldOptions[] = {
      .kind = OptionKind::kField,
      .metavar = "CODE",
      .control = IDC_AREA_CODE,
-     .help = "the five-digit area code (digits only)",
+     .help = "the area code: five digits, or as the country writes them (\"111 20\")",
      .takes = "five digits",
-     .setting = "AreaCode"},
+     .setting = "AreaCode",
+     .read = AreaCodeAsTyped},
     {.name = "--days",
      .kind = OptionKind::kField,
      .metavar = "N",

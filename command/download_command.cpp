@@ -53,6 +53,27 @@ std::string DataFolderNote(const char* what, const std::string& name, const Foun
            " used is '" + platform::ShownText(found.dataFile) + "', from the data folders.";
 }
 
+// The place that the memo's title names: what stands before the forecast's first "<" ("Agawam,
+// MA"), its entities as the characters they stand for, as platform::ShownText shows it.
+std::string TitlePlace(std::string_view forecast) {
+    std::string_view title = forecast.substr(0, forecast.find('<'));
+    constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string place;
+    for (std::size_t at = 0; at < title.size(); ++at) {
+        bool entity = false;
+        for (const auto& [name, c] : kEntities) {
+            if (title.substr(at, name.size()) != name) continue;
+            place += c;
+            at += name.size() - 1;
+            entity = true;
+            break;
+        }
+        if (!entity) place += title[at];
+    }
+    return platform::ShownText(place);
+}
+
 // A refused form: the message and its caption in `*refusal` (when given), and false to return.
 bool Refuse(FormRefusal* refusal, const char* caption, std::string message) {
     if (refusal != nullptr) *refusal = {std::move(message), caption};
@@ -161,6 +182,9 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
         said.result = "XML file '" + platform::ShownText(outputPath) +
                       "' successfully downloaded !\nWritten to " +
                       platform::ShownText(found.output);
+        // The place on a line of its own, lest a code of another country's go unnoticed.
+        const std::string place = TitlePlace(platform::WellFormedUtf8(ForecastText));
+        if (!place.empty()) said.result += "\nThe forecast is for " + place + ".";
         auto note = [&said](const std::string& line) {
             if (!line.empty()) said.notes += (said.notes.empty() ? "" : "\n") + line;
         };
@@ -197,7 +221,7 @@ DownloadOutcome RunDownloadCommand(MainForm& form, DownloadHost& host, bool save
         if (outcome == DownloadOutcome::kAddressRefused) {
             form.m_statusDetail +=
                 (form.m_statusDetail.empty() ? "" : "\n") +
-                std::string("WeatherUrl and Country are set in the settings file '") +
+                std::string("WeatherUrl, Country and Units are set in the settings file '") +
                 platform::ShownText(SettingsFilePath(host.ProgramPath())) + "'.";
         }
     }

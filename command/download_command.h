@@ -88,7 +88,8 @@ bool CheckDownloadForm(const MainForm& form, const char* weatherUrl,
 // than one place (the batch program's stdout and stderr).
 struct DownloadReport {
     // "XML file '%s' successfully downloaded !" with the output path, then on its own line
-    // "Written to " and the output file's absolute path.
+    // "Written to " and the output file's absolute path, then on its own line the place that the
+    // memo's title names: "The forecast is for Agawam, MA." (none for an empty title).
     std::string result;
     // What else the run has to say, a line each: an input file taken from the data folders (the
     // packaged sample), the source that stood in (FetchNote); empty when there is nothing.

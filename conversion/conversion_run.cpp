@@ -3,8 +3,9 @@
 #include "buffers/shared_buffers.h"
 #include "conversion/forecast_extractor.h"
 #include "conversion/output_writer.h"
-#include "settings/settings_values.h"
 #include "platform/text/text.h"
+#include "settings/settings_table.h"
+#include "settings/settings_values.h"
 #include "web/sources/forecast_source.h"
 #include "zipcodes/zip_codes.h"
 
@@ -16,9 +17,18 @@ constexpr long kHttpOk = 200;
 
 ConversionInputs ConversionInputsFromSettings(const char* outputPath,
                                               const platform::HttpLimits& limits, std::time_t now) {
-    return {ForecastAddress, IconFileName, TemplateFileName,  ForecastDays,
-            outputPath,      limits,       now,               CountryOrDefault(),
-            {},              {}};
+    // Country as written, so that a refusal quotes the user's own value.
+    return {ForecastAddress,
+            IconFileName,
+            TemplateFileName,
+            ForecastDays,
+            outputPath,
+            limits,
+            now,
+            Country[0] != '\0' ? Country : kDefaultCountry,
+            Units,
+            {},
+            {}};
 }
 
 int RunConversion(const ConversionInputs& inputs, FetchFailure* failure, FoundInputs* found) {
@@ -31,11 +41,19 @@ int RunConversion(const ConversionInputs& inputs, FetchFailure* failure, FoundIn
         if (failure != nullptr) failure->refused = true;
         return 0;
     }
+    const SettingKey* units = SettingKeyNamed("Units");
+    SettingRefusal unknown;
+    if (!AcceptsSettingValue(*units, inputs.units, &unknown)) {
+        FormatErrorText("Units=%s is not %s", platform::ShownText(inputs.units).c_str(),
+                        std::string(units->takes).c_str());
+        if (failure != nullptr) failure->refused = true;
+        return 0;
+    }
     // Cleared on allocation, so nothing of an earlier run's page can be met in this one.
     ScopedPageText page;
     LatinTitle[0] = '\0';  // a page's own title has none; a built-in source's place may
-    if (FetchForecastPage(inputs.address, {inputs.now, inputs.limits, inputs.country}, failure) !=
-        1) {
+    if (FetchForecastPage(inputs.address, {inputs.now, inputs.limits, inputs.country, inputs.units},
+                          failure) != 1) {
         return 0;
     }
     if (ExtractForecast(inputs.forecastDays) != 1) {

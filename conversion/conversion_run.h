@@ -10,7 +10,8 @@
 
 // Everything one run takes. The Download command assigns it at the run's edge from the values it
 // has just written: ForecastAddress and the settings values IconFileName, TemplateFileName,
-// ForecastDays and Country (ConversionInputsFromSettings); no stage reads those globals itself.
+// ForecastDays, Country and Units (ConversionInputsFromSettings); no stage reads those globals
+// itself.
 struct ConversionInputs {
     const char* address;           // the forecast address: WeatherUrl and the area code
     const char* iconFileName;      // the icon file, read by the writer
@@ -22,6 +23,9 @@ struct ConversionInputs {
     // The country whose postal code table the area code is looked up in: two letters, either
     // case (the Country setting); one without a table is refused before anything is asked.
     std::string country = "US";
+    // The unit of the memo's temperatures (the Units setting): "F" or "C", either case, or empty
+    // for the place's table's; another is refused before anything is asked.
+    std::string units;
     // The folders that the icon's and the template's relative names are taken from, where the
     // output is written too (the template's); empty: the current folder, then the data folders.
     std::string iconFolder;
@@ -38,7 +42,8 @@ ConversionInputs ConversionInputsFromSettings(const char* outputPath,
 // outcome. Returns 1 when the output file was written, 0 with the failed stage's message in
 // ErrorText; then `*failure` (when given) tells whether the fetch refused the address before
 // asking anything (see FetchForecastPage), as it does a country without a postal code table:
-// "Country=XX is not a country whose postal codes Cirrovan knows (CR, CZ, ...)". After a success
+// "Country=XX is not a country whose postal codes Cirrovan knows (CR, CZ, ...)", the value as
+// given; and a unit that is none: "Units=K is not F (Fahrenheit) or C (Celsius)". After a success
 // `*found` (when given) says where the icon and the template were found.
 int RunConversion(const ConversionInputs& inputs, FetchFailure* failure = nullptr,
                   FoundInputs* found = nullptr);

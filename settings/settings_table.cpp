@@ -46,6 +46,16 @@ bool WrittenCountry(std::string_view value, std::string* text) {
     return true;
 }
 
+bool IsUnits(std::string_view value) {
+    return value == "F" || value == "f" || value == "C" || value == "c";
+}
+
+bool WrittenUnits(std::string_view value, std::string* text) {
+    if (value.empty()) return false;
+    *text = InCapitals(value);
+    return true;
+}
+
 const SettingKey* SettingKeyNamed(std::string_view name) {
     for (const SettingKey& key : kSettingKeys) {
         if (name == key.name) return &key;

@@ -66,6 +66,12 @@ std::string PostalCountries();
 // The Country value as a save writes it: its letters in capitals, the default's when empty.
 bool WrittenCountry(std::string_view value, std::string* text);
 
+// Whether `value` is a unit of the memo's temperatures: F or C, either case.
+bool IsUnits(std::string_view value);
+// The Units value as a save writes it: its letter in capitals; false (nothing is written) when
+// it is empty, the place's table's.
+bool WrittenUnits(std::string_view value, std::string* text);
+
 // In the order that a save writes them in and --help tells them.
 inline constexpr SettingKey kSettingKeys[] = {
     {.name = "Icon",
@@ -99,7 +105,7 @@ inline constexpr SettingKey kSettingKeys[] = {
      .saved = SettingSaved::kWhenNamed,
      .text = Country,
      .size = kCountrySize,
-     .help = "the area code's country: two letters, such as DE",
+     .help = "the country of the area code's postal code table, such as DE",
      .emptyMeans = kDefaultCountry,
      .option = "--country",
      .metavar = "CC",
@@ -107,6 +113,18 @@ inline constexpr SettingKey kSettingKeys[] = {
      .accepts = IsPostalCountry,
      .choices = PostalCountries,
      .written = WrittenCountry},
+    {.name = "Units",
+     .kind = SettingKind::kText,
+     .saved = SettingSaved::kWhenNamed,
+     .text = Units,
+     .size = kUnitsSize,
+     .help = "the unit of the temperatures, F or C",
+     .emptyMeans = "F in the US, C elsewhere",
+     .option = "--units",
+     .metavar = "F|C",
+     .takes = "F (Fahrenheit) or C (Celsius)",
+     .accepts = IsUnits,
+     .written = WrittenUnits},
     {.name = "IconFoundAs",
      .kind = SettingKind::kFoundName,
      .saved = SettingSaved::kWhenFound,

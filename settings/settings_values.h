@@ -18,6 +18,9 @@ inline constexpr int kWeatherUrlSize = 1024;  // at most 1023 characters
 // default, the US. Room for more, so that a longer value is seen and refused rather than cut.
 inline constexpr int kCountrySize = 16;
 inline constexpr char kDefaultCountry[] = "US";
+// The unit of the memo's temperatures: F or C, either case; empty for the place's table's
+// (Fahrenheit for the US table, Celsius for every other). Room for more, as for Country.
+inline constexpr int kUnitsSize = 16;
 
 // The forecast address without its area code, used when the file sets no "WeatherUrl": the
 // built-in Open-Meteo source, which looks the area code up as a US ZIP code. A gateway's address
@@ -40,6 +43,7 @@ extern char AreaCode[kAreaCodeSize];
 extern unsigned char ForecastDays;
 extern char WeatherUrl[kWeatherUrlSize];
 extern char Country[kCountrySize];
+extern char Units[kUnitsSize];
 extern FoundFolder IconFound;
 extern FoundFolder TemplateFound;
 
@@ -47,6 +51,9 @@ extern FoundFolder TemplateFound;
 // when it is empty.
 std::string CountryOrDefault();
 std::string CountryOrDefault(std::string_view country);
+
+// `text` with its ASCII letters in capitals.
+std::string InCapitals(std::string_view text);
 
 // The folder that `name` is taken from: `found`'s when `name` is the name it was found as, else
 // empty (the current folder, then the data folders).

@@ -54,7 +54,8 @@ std::string ValueText(const std::optional<long>& value) {
 std::string RenderForecastPage(const Forecast& forecast) {
     std::string text = "   [1]Home   [2]Local Forecast   [3]Maps   [4]Help\n\n";
     text += "   " + Escaped(forecast.title) + "\n";
-    text += "   " + forecast.credit + "\n";
+    // The unit is said where it is not the one the page always had.
+    text += "   " + forecast.credit + (forecast.celsius ? kInCelsius : "") + "\n";
     text += "   Updated " + FormatUpdated(forecast.updated, forecast.offsetSeconds) + "\n\n";
     text += "   Day   Forecast   Hi/Lo   Precip\n";
     if (text.size() > static_cast<std::size_t>(kPageLimit)) {

@@ -8,12 +8,16 @@
 #include "platform/http/http.h"
 
 // What a fetch runs under: the time of the run, which the answers of a built-in source are read
-// as of (the caller reads the clock, once), the limits of each request, and the country whose
-// postal code table a built-in source looks the area code up in (two letters, "US" by default).
+// as of (the caller reads the clock, once), the limits of each request, the country whose
+// postal code table a built-in source looks the area code up in (two letters, "US" by default),
+// and the unit that a built-in source asks for.
 struct FetchOptions {
     std::time_t now = 0;
     platform::HttpLimits limits;
     std::string country = "US";
+    // "F" or "C", either case; empty for the place's table's: Fahrenheit for the US table,
+    // Celsius for any other. An address's own temperature_unit= wins over both.
+    std::string units;
 };
 
 // What came back of a GET besides the body's bytes.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <span>
 
 #include "buffers/shared_buffers.h"
 #include "platform/http/http_address.h"
@@ -63,6 +65,21 @@ bool IsCoordinate(const std::string& text, double limit) {
     return digits > 0 && std::fabs(std::strtod(text.c_str(), nullptr)) <= limit;
 }
 
+// The table whose places are given in Fahrenheit; every other table's are in Celsius.
+constexpr char kFahrenheitTable[] = "US";
+
+// Whether `entry`, the entry nearest a place's coordinates, puts the place in the Fahrenheit
+// table's country: one of that table's, but for the military post offices that it holds abroad
+// (APO AE, FPO AA: the entries without a state), whose places lie in other countries.
+bool IsInFahrenheitCountry(const PostalCode& entry) {
+    std::span<const PostalCode> table = PostalCodeTable(kFahrenheitTable);
+    std::less<const PostalCode*> before;
+    if (table.empty() || before(&entry, table.data()) ||
+        !before(&entry, table.data() + table.size())) {
+        return false;
+    }
+    return entry.region()[0] != '\0';
+}
 
 std::string FormatE4(std::int32_t value) {
     char text[16];
@@ -159,7 +176,7 @@ std::string DecodePercent(std::string_view value, bool plusIsBlank) {
 }
 
 bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
-                       const std::string& libcurl, std::string_view country,
+                       const std::string& libcurl, std::string_view country, std::string_view units,
                        SourceAddress* address, AddressCheck* check) {
     check->addressAtFault = true;
     std::string_view::size_type question = rest.find('?');
@@ -179,8 +196,8 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
     const std::string* longitude = nullptr;
     const std::string* place = nullptr;
     const std::string* fallback = nullptr;
+    const std::string* unit = nullptr;
     address->parameters.clear();
-    address->query.celsius = false;
     for (const SourceParameter& parameter : given) {
         if (parameter.name == "zip") {
             zip = &parameter.value;
@@ -199,9 +216,7 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
                 platform::ShownText(parameter.name).c_str());
             return false;
         } else {
-            if (parameter.name == "temperature_unit") {
-                address->query.celsius = parameter.value == "celsius";
-            }
+            if (parameter.name == "temperature_unit") unit = &parameter.value;
             address->parameters.push_back(parameter);
         }
     }
@@ -219,6 +234,7 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
     }
 
     SourcePlace& found = address->query.place;
+    std::string table;  // the place's table: its country's two letters
     if (latitude != nullptr || longitude != nullptr) {
         if (latitude == nullptr || longitude == nullptr) {
             FormatErrorText(
@@ -239,6 +255,7 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
             static_cast<std::int32_t>(platform::RoundHalfAway(std::strtod(latitude->c_str(), nullptr) * 1e4)),
             static_cast<std::int32_t>(platform::RoundHalfAway(std::strtod(longitude->c_str(), nullptr) * 1e4)));
         if (nearest != nullptr) found.zone = nearest->zone();
+        if (nearest != nullptr && IsInFahrenheitCountry(*nearest)) table = kFahrenheitTable;
     } else {
         // The Download command appends the area code to the address: anywhere but after a zip=
         // at its end, the code would land in another parameter and the zip= be empty.
@@ -257,6 +274,13 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
                 "Area code %s is not in the ZIP code table; give latitude= and longitude= in "
                 "WeatherUrl",
                 platform::ShownText(code).c_str());
+            // Most likely a code of another country, with Country left at the US.
+            if (platform::EqualsIgnoringAsciiCase(country, "US")) {
+                FormatErrorDetail(
+                    "The area code is looked up as a US ZIP code: for another country's postal "
+                    "codes, set Country= in the settings file (such as Country=DE), or give "
+                    "cirrovan-cli --country");
+            }
             return false;
         }
         if (entry == nullptr) {
@@ -274,6 +298,15 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
             std::snprintf(LatinTitle, sizeof LatinTitle, "%s", latin.c_str());
         }
         found.zone = entry->zone();
+        table = PostalTableCountry(country);
+    }
+    // The address's own unit wins; then the run's; then the place's table's.
+    if (unit != nullptr && (*unit == "celsius" || *unit == "fahrenheit")) {
+        address->query.celsius = *unit == "celsius";
+    } else if (!units.empty()) {
+        address->query.celsius = units == "C" || units == "c";
+    } else {
+        address->query.celsius = table != kFahrenheitTable;
     }
     if (place != nullptr) {
         // The title is UTF-8, as every text of the program's is, whatever the memo's encoding.

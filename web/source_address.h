@@ -25,7 +25,7 @@ struct SourcePlace {
 // travels to every source of the chain alike, each asking in its own words.
 struct SourceQuery {
     SourcePlace place;
-    bool celsius = false;  // temperature_unit=celsius
+    bool celsius = false;  // by temperature_unit=, the run's unit, or the place's table
 };
 
 struct SourceAddress {
@@ -59,13 +59,17 @@ bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::s
 // asked over `fetchedAs` ("https://"): the coordinates from latitude= and longitude= when both
 // are given, else those of the zip= code from the postal code table of `country` (its two
 // letters), which must then be the last parameter (the area code is appended to the address);
+// the unit from temperature_unit= (celsius or fahrenheit), else from `units` ("F" or "C", either
+// case), else from the place's table: Fahrenheit for the US table's code, or for coordinates
+// whose nearest entry of any table is the US table's (its military post offices abroad aside),
+// and Celsius for any other;
 // the stand-ins from fallback=; of a parameter given twice, the last counts. libcurl, which reads
 // the host, is `libcurl` (empty: the build's). Returns true, or false with the reason in
 // ErrorText (a blank or another character that must be percent-encoded, no zip= at the end, a
 // code not in the table, a coordinate that is no number in range, only one coordinate, a host
 // that no request can reach).
 bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
-                       const std::string& libcurl, std::string_view country,
+                       const std::string& libcurl, std::string_view country, std::string_view units,
                        SourceAddress* address, AddressCheck* check);
 
 // Checks the host and port of `location` ("HOST[:PORT]/PATH"), a service's address after its

@@ -117,8 +117,8 @@ ChainAddress PlanSourceChain(SourceTable table, std::string_view address,
     if (first == nullptr) return ChainAddress::kNoSource;
     SourceAddress read;
     ChainLink link{first, {}};
-    if (!ReadSourceAddress(rest, fetchedAs, options.limits.libcurl, options.country, &read,
-                           check) ||
+    if (!ReadSourceAddress(rest, fetchedAs, options.limits.libcurl, options.country, options.units,
+                           &read, check) ||
         !PlanLink(read, &link)) {
         return ChainAddress::kRefused;
     }

@@ -114,10 +114,12 @@ class DialogDownloadTest : public testing_support::NetworkTest {
     std::string Shown(int id) const { return Edit(id)->text().toStdString(); }
     QLabel* StatusLine() const { return qobject_cast<QLabel*>(dialog_->GetDlgItem(IDC_STATUS)); }
     std::string Status() const { return StatusLine()->text().toStdString(); }
-    // The status line after a success: the result, then where the output went.
-    std::string Succeeded(const std::string& output = "weather.xml") const {
+    // The status line after a success: the result, where the output went, and the place that
+    // the memo's title names.
+    std::string Succeeded(const std::string& output = "weather.xml",
+                          const std::string& place = "Anytown, NY") const {
         return "XML file '" + output + "' successfully downloaded !\nWritten to " +
-               folder_.dir().File(output);
+               folder_.dir().File(output) + "\nThe forecast is for " + place + ".";
     }
     void PressEnter() { QTest::keyClick(Edit(IDC_AREA_CODE), Qt::Key_Return); }
 
@@ -263,9 +265,9 @@ TEST_F(DialogDownloadTest, TheStatusLineShowsFileNamesWithoutCommands) {
     Open();
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
-    EXPECT_EQ(Status(), "XML file '" + shown +
-                            "weather.xml' successfully downloaded !\nWritten to " +
-                            folder_.dir().File(shown + "weather.xml"));
+    EXPECT_EQ(Status(),
+              "XML file '" + shown + "weather.xml' successfully downloaded !\nWritten to " +
+                  folder_.dir().File(shown + "weather.xml") + "\nThe forecast is for Anytown, NY.");
     EXPECT_EQ(ReadBytes(commands + "weather.xml"), kSampleOutput);
 
     ASSERT_EQ(mkfifo((commands + "icon.txt").c_str(), 0600), 0);
@@ -384,7 +386,7 @@ TEST_F(DialogDownloadTest, TwoDownloadsInARowTheSecondPageShorter) {
     Type(IDC_AREA_CODE, "54321");
     PressEnter();
     EXPECT_EQ(ReadBytes("weather.xml"), expected);
-    EXPECT_EQ(Status(), Succeeded());
+    EXPECT_EQ(Status(), Succeeded("weather.xml", "Rye, NY"));
     EXPECT_EQ(Requested(), (std::vector<std::string>{"12345", "54321"}));
     EXPECT_EQ(Setting("AreaCode"), "54321");
     EXPECT_TRUE(boxes.boxes.empty());
@@ -416,7 +418,7 @@ TEST_F(DialogDownloadTest, TheOpenMeteoSourceWritesTheMemoOfATypedZipCode) {
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
 
-    EXPECT_EQ(Status(), Succeeded());
+    EXPECT_EQ(Status(), Succeeded("weather.xml", "Schenectady, NY"));
     auto requests = service.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].userAgent, "Cirrovan/1.01");
@@ -437,8 +439,8 @@ TEST_F(DialogDownloadTest, TheOpenMeteoSourceWritesTheMemoOfATypedZipCode) {
 }
 
 // Country=DE in the settings file, which only the user writes: a Berlin code is looked up in the
-// German table, its centre asked for and its place in the memo's title; the save after the
-// success leaves the country as the user wrote it.
+// German table, its centre asked for in Celsius and its place in the memo's title; the save
+// after the success leaves the country as the user wrote it.
 TEST_F(DialogDownloadTest, AGermanCodeWithCountryDeInTheSettings) {
     testing_support::OpenMeteoServer service;
     ASSERT_TRUE(service.Start());
@@ -450,13 +452,19 @@ TEST_F(DialogDownloadTest, AGermanCodeWithCountryDeInTheSettings) {
     Type(IDC_AREA_CODE, "10115");
     PressEnter();
 
-    EXPECT_EQ(Status(), Succeeded());
+    EXPECT_EQ(Status(), Succeeded("weather.xml", "Berlin"));
     auto requests = service.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].params.find("latitude")->second, "52.5323");
     EXPECT_EQ(requests[0].params.find("longitude")->second, "13.3846");
+    // A place outside the US table is in Celsius, and its memo says so.
+    EXPECT_EQ(requests[0].params.find("temperature_unit")->second, "celsius");
     std::string memo = ReadBytes("weather.xml");
-    EXPECT_TRUE(memo.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Berlin</title>"))
+    EXPECT_TRUE(
+        memo.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Berlin</title>"
+                         "\r\n<body><br/>\r\nTen-Day Forecast by Open-Meteo.com in "
+                         "\xC2\xB0"
+                         "C Updated "))
         << memo;
     EXPECT_EQ(Setting("AreaCode"), "10115");
     EXPECT_EQ(Setting("Country"), "de");
@@ -477,8 +485,8 @@ TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheStatusLine) {
     Type(IDC_AREA_CODE, "12345");
     PressEnter();
 
-    const std::string said =
-        Succeeded() + "\nOpen-Meteo failed (HTTP 503); the forecast is from weather.gov";
+    const std::string said = Succeeded("weather.xml", "Schenectady, NY") +
+                             "\nOpen-Meteo failed (HTTP 503); the forecast is from weather.gov";
     EXPECT_EQ(Status(), said);
     EXPECT_TRUE(testing_support::TipIsWrapped(*StatusLine(), *StatusLine()->window(),
                                               QString::fromStdString(said)));
@@ -488,8 +496,9 @@ TEST_F(DialogDownloadTest, TheFallbacksForecastIsSaidInTheStatusLine) {
     // The next download in the same window, from the first source: nothing of the first's note.
     service.Answer(200, TenDayAnswerFrom(service.FirstDay()));
     PressEnter();
-    EXPECT_EQ(Status(), Succeeded());
-    EXPECT_EQ(StatusLine()->accessibleDescription().toStdString(), Succeeded());
+    EXPECT_EQ(Status(), Succeeded("weather.xml", "Schenectady, NY"));
+    EXPECT_EQ(StatusLine()->accessibleDescription().toStdString(),
+              Succeeded("weather.xml", "Schenectady, NY"));
     EXPECT_NE(ReadBytes("weather.xml").find("Ten-Day Forecast by Open-Meteo.com"),
               std::string::npos);
     EXPECT_TRUE(boxes.boxes.empty());

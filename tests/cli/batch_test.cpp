@@ -243,6 +243,9 @@ TEST_F(BatchTest, HowTheCommandLineIsRead) {
         {{"--area-code=1234x"}, "--area-code: digits only\n"},
         {{"--area-code", "123456"}, "--area-code: five digits\n"},
         {{"--area-code", "1234"}, "Area Code must contain 5 digits\n"},
+        // A blank only where Sweden, Czechia and Slovakia write theirs ("111 20" is read).
+        {{"--area-code", "11 120"}, "--area-code: five digits\n"},
+        {{"--area-code", "111 2"}, "--area-code: digits only\n"},
     };
     for (const auto& c : refused) {
         ProcessResult run = Run(c.args);
@@ -602,7 +605,7 @@ TEST_F(BatchTest, ANameIsTakenFromTheFolderItWasFoundIn) {
     run = Run({"--no-save"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\nWritten to " + rex +
-                           "/weather.xml\n");
+                           "/weather.xml\nThe forecast is for Anytown, NY.\n");
     EXPECT_EQ(run.err, "");
     EXPECT_NE(ReadBytes(rex + "/weather.xml").find("<icon>rex</icon>"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("weather.xml")));
@@ -643,12 +646,12 @@ TEST_F(BatchTest, AnotherUsersLinksInAKeptFolderOfTheirsAreRefused) {
     ProcessResult run = RunProcess(program_, {"--area-code", "12345", "--days", "3"}, theirs);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\nWritten to " + theirs +
-                           "/weather.xml\n");
+                           "/weather.xml\nThe forecast is for Anytown, NY.\n");
 
     run = Run({"--no-save"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\nWritten to " + theirs +
-                           "/weather.xml\n");
+                           "/weather.xml\nThe forecast is for Anytown, NY.\n");
     EXPECT_EQ(run.err, "the memo was written in " + theirs + ", a folder of nobody's\n");
 
     const std::string roots = dir_.File("roots.conf");
@@ -760,7 +763,7 @@ TEST_F(BatchTest, FileNamesPrintNoTerminalCommands) {
          "",
          0,
          "XML file '" + shown + "weather.xml' successfully downloaded !\nWritten to " +
-             dir_.File(shown + "weather.xml") + "\n",
+             dir_.File(shown + "weather.xml") + "\nThe forecast is for Anytown, NY.\n",
          ""},
         {"an output that is a folder",
          {"--area-code", "12345", "--template", commands + "folder.txt"},

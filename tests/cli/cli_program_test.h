@@ -30,10 +30,14 @@ class CliProgramTest : public ::testing::Test {
         testing_support::WriteBytes(SettingsFile(), settings_);
     }
     std::string SettingsFile() const { return dir_.File("bin/Cirrovan.ini"); }
-    // What a successful run prints on stdout: the success and where the output went.
+    // What a successful run prints on stdout: the success, where the output went and the place
+    // that the memo's title names (the test's page's, unless another is given).
     std::string Succeeded(const std::string& output = "weather.xml") const {
+        return Succeeded(output, place_);
+    }
+    std::string Succeeded(const std::string& output, const std::string& place) const {
         return "XML file '" + output + "' successfully downloaded !\nWritten to " +
-               dir_.File(output) + "\n";
+               dir_.File(output) + "\nThe forecast is for " + place + ".\n";
     }
     // What a save adds after the four values: where the two files of the test's folder were
     // found, kept with their names.
@@ -52,4 +56,5 @@ class CliProgramTest : public ::testing::Test {
     testing_support::ScopedTempDir dir_;
     std::string program_;
     std::string settings_;
+    std::string place_ = "Anytown, NY";
 };

@@ -2,6 +2,7 @@
 // with recorded-shape JSON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -54,6 +55,7 @@ class OpenMeteoBatchTest : public CliProgramTest {
   protected:
     void SetUp() override {
         CliProgramTest::SetUp();
+        place_ = "Schenectady, NY";
         ASSERT_TRUE(service_.Start());
         UseWeatherUrl("zip=");
     }
@@ -151,13 +153,16 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
         int exitCode;
         std::string message;
     } cases[] = {
+        // Country left at the US: the next line says how to choose another.
         {"NotInTheTable", address, "00000", 200, kTenDayAnswer, 2,
          "Area code 00000 is not in the ZIP code table; give latitude= and longitude= in "
-         "WeatherUrl"},
+         "WeatherUrl\nThe area code is looked up as a US ZIP code: for another country's postal "
+         "codes, set Country= in the settings file (such as Country=DE), or give cirrovan-cli "
+         "--country"},
         {"BlankInTheAddress", blank, "12345", 200, kTenDayAnswer, 2,
          "WeatherUrl: the address" + mustBeEncoded},
-        {"BlankInAParameter", service_.Address("timezone=a b&zip="), "12345", 200, kTenDayAnswer,
-         2, "WeatherUrl: the parameter timezone" + mustBeEncoded},
+        {"BlankInAParameter", service_.Address("timezone=a b&zip="), "12345", 200, kTenDayAnswer, 2,
+         "WeatherUrl: the parameter timezone" + mustBeEncoded},
         {"OutOfRange", service_.Address("latitude=91&longitude=0&zip="), "12345", 200,
          kTenDayAnswer, 2,
          "WeatherUrl: latitude= must be a number from -90 to 90 and longitude= one from -180 to "
@@ -199,10 +204,10 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, "");
         // A refused entry is the settings file's to mend, which the line after it names.
-        std::string mend =
-            c.exitCode == 2
-                ? "WeatherUrl and Country are set in the settings file '" + SettingsFile() + "'.\n"
-                : "";
+        std::string mend = c.exitCode == 2
+                               ? "WeatherUrl, Country and Units are set in the settings file '" +
+                                     SettingsFile() + "'.\n"
+                               : "";
         EXPECT_EQ(run.err, "Download failed: " + c.message + "\n" + mend);
         EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
         EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
@@ -214,11 +219,12 @@ TEST_F(OpenMeteoBatchTest, FailuresWriteNothingAndSaveNothing) {
     WriteBytes(SettingsFile(), settings_);
     ProcessResult run = Run({"--area-code", "12345"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err,
-              "Download failed: InternetOpenUrl Error: 3\nthe address is malformed (Port number "
-              "was not a decimal number between 0 and 65535)\nWeatherUrl and Country are set in "
-              "the settings file '" +
-                  SettingsFile() + "'.\n");
+    EXPECT_EQ(
+        run.err,
+        "Download failed: InternetOpenUrl Error: 3\nthe address is malformed (Port number "
+        "was not a decimal number between 0 and 65535)\nWeatherUrl, Country and Units are set in "
+        "the settings file '" +
+            SettingsFile() + "'.\n");
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), previous);
     EXPECT_EQ(ReadBytes(SettingsFile()), settings_);
 }
@@ -259,7 +265,8 @@ TEST_F(OpenMeteoBatchTest, AFailedServiceGivesWayToWeatherGov) {
 
 // Outside the US: the code is looked up in the table of the country that Country= names, or that
 // --country names for the run (and a successful run then saves); the request asks for the
-// entry's centre, and the memo's title is the place as it is written there.
+// entry's centre in the table's unit, the memo's title is the place as it is written there, and
+// stdout names it.
 TEST_F(OpenMeteoBatchTest, ACountrysCodeIsLookedUpInItsOwnTable) {
     const struct {
         const char* name;
@@ -269,19 +276,73 @@ TEST_F(OpenMeteoBatchTest, ACountrysCodeIsLookedUpInItsOwnTable) {
         const char* longitude;
         const char* title;
         const char* saved;  // the Country= line after the run; empty: none
+        const char* unit;   // asked for: the table's
+        const char* code;   // the AreaCode saved
     } cases[] = {
-        {"Setting", "de", {"--area-code", "80331"}, "48.1345", "11.5710", "München, Bayern",
-         "Country=DE\r\n"},
-        {"Option", nullptr, {"--country", "DE", "--area-code", "10115"}, "52.5323", "13.3846",
-         "Berlin", "Country=DE\r\n"},
-        {"OptionOverSetting", "DE", {"--country=se", "--area-code", "18600"}, "59.5344",
-         "18.0776", "Vallentuna, Stockholm", "Country=SE\r\n"},
-        {"Territory", nullptr, {"--area-code", "00601"}, "18.1627", "-66.7221", "Adjuntas, PR",
-         ""},
-        {"EmptyIsTheUs", "", {"--area-code", "12345"}, "42.8142", "-73.9396", "Schenectady, NY",
-         "Country=\r\n"},
-        {"EmptyOptionIsTheUs", "DE", {"--country=", "--area-code", "12345"}, "42.8142",
-         "-73.9396", "Schenectady, NY", "Country=US\r\n"},
+        {"Setting",
+         "de",
+         {"--area-code", "80331"},
+         "48.1345",
+         "11.5710",
+         "München, Bayern",
+         "Country=DE\r\n",
+         "celsius",
+         "80331"},
+        {"Option",
+         nullptr,
+         {"--country", "DE", "--area-code", "10115"},
+         "52.5323",
+         "13.3846",
+         "Berlin",
+         "Country=DE\r\n",
+         "celsius",
+         "10115"},
+        {"OptionOverSetting",
+         "DE",
+         {"--country=se", "--area-code", "18600"},
+         "59.5344",
+         "18.0776",
+         "Vallentuna, Stockholm",
+         "Country=SE\r\n",
+         "celsius",
+         "18600"},
+        // As Sweden writes it; saved as the five digits that AreaCode holds.
+        {"CodeAsTheCountryWritesIt",
+         "SE",
+         {"--area-code", "186 00"},
+         "59.5344",
+         "18.0776",
+         "Vallentuna, Stockholm",
+         "Country=SE\r\n",
+         "celsius",
+         "18600"},
+        {"Territory",
+         nullptr,
+         {"--area-code", "00601"},
+         "18.1627",
+         "-66.7221",
+         "Adjuntas, PR",
+         "",
+         "fahrenheit",
+         "00601"},
+        {"EmptyIsTheUs",
+         "",
+         {"--area-code", "12345"},
+         "42.8142",
+         "-73.9396",
+         "Schenectady, NY",
+         "Country=\r\n",
+         "fahrenheit",
+         "12345"},
+        {"EmptyOptionIsTheUs",
+         "DE",
+         {"--country=", "--area-code", "12345"},
+         "42.8142",
+         "-73.9396",
+         "Schenectady, NY",
+         "Country=US\r\n",
+         "fahrenheit",
+         "12345"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,18 +353,85 @@ TEST_F(OpenMeteoBatchTest, ACountrysCodeIsLookedUpInItsOwnTable) {
         args.insert(args.end(), {"--days", "3"});
         ProcessResult run = Run(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, Succeeded("weather.xml", c.title));
         auto request = service_.requests().back();
         EXPECT_EQ(request.params.find("latitude")->second, c.latitude);
         EXPECT_EQ(request.params.find("longitude")->second, c.longitude);
+        EXPECT_EQ(request.params.find("temperature_unit")->second, c.unit);
         std::string output = ReadBytes(dir_.File("weather.xml"));
         EXPECT_NE(output.find("<title>" + std::string(c.title) + "</title>"), std::string::npos)
             << output;
         std::string saved = ReadBytes(SettingsFile());
+        EXPECT_NE(saved.find("\r\nAreaCode=" + std::string(c.code) + "\r\n"), std::string::npos)
+            << saved;
         std::string::size_type at = saved.find("Country=");
         EXPECT_EQ(at == std::string::npos ? "" : saved.substr(at, saved.find('\n', at) + 1 - at),
                   c.saved)
             << saved;
     }
+}
+
+// Units= (or --units) over the table's unit, saved in capitals when it is given and never when
+// it is empty; a memo in Celsius says so in its credit line, in the memo's encoding, and one in
+// Fahrenheit as it always did.
+TEST_F(OpenMeteoBatchTest, TheUnitIsTheTablesUnlessUnitsSaysOtherwise) {
+    WriteBytes(dir_.File("weather.txt"),
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<i>%s</i>%s%s<b>%s</b>");
+    const std::string fahrenheit = "<br/>\r\nTen-Day Forecast by Open-Meteo.com Updated ";
+    const std::string celsius =
+        "<br/>\r\nTen-Day Forecast by Open-Meteo.com in \xB0"
+        "C Updated ";
+    const struct {
+        const char* name;
+        const char* line;  // of the settings file; null for none
+        std::vector<std::string> args;
+        const char* unit;   // asked for
+        const char* saved;  // the Units= line after the run; empty: none
+    } cases[] = {
+        {"TheUsTable", nullptr, {}, "fahrenheit", ""},
+        {"AnotherTable", nullptr, {"--country", "DE", "--area-code", "10115"}, "celsius", ""},
+        {"SettingOverTheTable",
+         "Units=f",
+         {"--country", "DE", "--area-code", "10115"},
+         "fahrenheit",
+         "Units=F\r\n"},
+        {"OptionOverTheTable", nullptr, {"--units", "c"}, "celsius", "Units=C\r\n"},
+        {"OptionOverTheSetting", "Units=C", {"--units=F"}, "fahrenheit", "Units=F\r\n"},
+        {"EmptyIsTheTables", "Units=", {}, "fahrenheit", "Units=\r\n"},
+        // Empty for the run; what the file holds stays as it stands.
+        {"EmptyOptionIsNeverWritten", "Units=C", {"--units="}, "fahrenheit", "Units=C\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string settings = settings_;
+        if (c.line != nullptr) settings += std::string(c.line) + "\r\n";
+        WriteBytes(SettingsFile(), settings);
+        std::vector<std::string> args = c.args;
+        if (std::find(args.begin(), args.end(), "--area-code") == args.end()) {
+            args.insert(args.end(), {"--area-code", "12345"});
+        }
+        ProcessResult run = Run(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(service_.requests().back().params.find("temperature_unit")->second, c.unit);
+        const std::string memo = ReadBytes(dir_.File("weather.xml"));
+        const std::string& credit = std::string(c.unit) == "celsius" ? celsius : fahrenheit;
+        EXPECT_NE(memo.find(credit), std::string::npos) << memo;
+        std::string saved = ReadBytes(SettingsFile());
+        std::string::size_type at = saved.find("Units=");
+        EXPECT_EQ(at == std::string::npos ? "" : saved.substr(at, saved.find('\n', at) + 1 - at),
+                  c.saved)
+            << saved;
+    }
+}
+
+// The place is said on a line of its own as the memo's title names it, its entities as the
+// characters they stand for.
+TEST_F(OpenMeteoBatchTest, ThePlaceIsSaidAsTheTitleNamesIt) {
+    UseWeatherUrl("latitude=42.8142&longitude=-73.9396&place=Tom+%26+Jerry%27s+%3CFarm%3E&zip=");
+    ProcessResult run = Run({"--area-code", "12345", "--no-save", "--quiet", "--show-forecast"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, Succeeded("weather.xml", "Tom & Jerry's <Farm>"));
+    EXPECT_TRUE(run.out.starts_with("Tom &amp; Jerry's &lt;Farm&gt;<br/>\n")) << run.out;
 }
 
 // A country that has no table, or is not two letters, is refused before anything is asked,
@@ -314,21 +442,27 @@ TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
         "' is not the two letters of a country whose postal codes Cirrovan knows" + known;
     // What the run refuses is the settings file's to mend, which the line after it names.
     const std::string mend =
-        "WeatherUrl and Country are set in the settings file '" + SettingsFile() + "'.\n";
+        "WeatherUrl, Country and Units are set in the settings file '" + SettingsFile() + "'.\n";
     const std::string setting =
         " is not a country whose postal codes Cirrovan knows" + known + mend;
+    const std::string unit = " is not F (Fahrenheit) or C (Celsius)\n";
     const struct {
-        const char* country;  // in the settings file
+        const char* line;  // of the settings file
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
         {nullptr, {"--country", "XX"}, "cirrovan-cli: --country: 'XX" + option},
         {nullptr, {"--country", "deu"}, "cirrovan-cli: --country: 'deu" + option},
         {nullptr, {"--country=D1"}, "cirrovan-cli: --country: 'D1" + option},
-        {"XX", {}, "Download failed: Country=XX" + setting},
-        {"DEU", {}, "Download failed: Country=DEU" + setting},
-        {"1", {}, "Download failed: Country=1" + setting},
-        {"DE",
+        {"Country=XX", {}, "Download failed: Country=XX" + setting},
+        {"Country=DEU", {}, "Download failed: Country=DEU" + setting},
+        {"Country=1", {}, "Download failed: Country=1" + setting},
+        // As the user wrote it.
+        {"Country=Germany", {}, "Download failed: Country=Germany" + setting},
+        {nullptr, {"--units", "K"}, "cirrovan-cli: --units: 'K'" + unit},
+        {nullptr, {"--units=Fahrenheit"}, "cirrovan-cli: --units: 'Fahrenheit'" + unit},
+        {"Units=Kelvin", {}, "Download failed: Units=Kelvin" + unit + mend},
+        {"Country=DE",
          {"--area-code", "00000"},
          "Download failed: Area code 00000 is not in the postal code table of DE; give "
          "latitude= and longitude= in WeatherUrl\n" +
@@ -338,7 +472,7 @@ TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);
         std::string settings = settings_;
-        if (c.country != nullptr) settings += "Country=" + std::string(c.country) + "\r\n";
+        if (c.line != nullptr) settings += std::string(c.line) + "\r\n";
         WriteBytes(SettingsFile(), settings);
         std::vector<std::string> args = c.args;
         if (c.args.empty() || c.args[0] != "--area-code") {
@@ -386,7 +520,8 @@ TEST_F(OpenMeteoBatchTest, TheMemoIsInTheTemplatesEncoding) {
         ProcessResult run = Run({"--area-code", "00000", "--no-save", "--show-forecast"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_TRUE(run.out.starts_with(Succeeded() + c.shown + "<br/>\n")) << run.out;
+        EXPECT_TRUE(run.out.starts_with(Succeeded("weather.xml", c.shown) + c.shown + "<br/>\n"))
+            << run.out;
         EXPECT_EQ(ReadBytes(dir_.File("weather.xml")),
                   declaration + "<i>sun</i><title>" + c.title + "</title><a>\xE9</a>");
     }

@@ -58,7 +58,8 @@ TEST_F(InstalledTreeTest, TheFirstDownloadUsesTheInstalledSamplesAndTheUsersOwnW
     auto run = RunProcess(program_, {"--area-code", "12345", "--days", "3"}, home_.File("work"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "XML file 'weather.xml' successfully downloaded !\nWritten to " +
-                           home_.File("work/weather.xml") + "\n");
+                           home_.File("work/weather.xml") +
+                           "\nThe forecast is for Cirrus Falls, OR.\n");
     // The samples are said, with their paths, so that they are not taken for the user's own.
     const std::string samples = std::string(kPrefix) + "/share/cirrovan/";
     EXPECT_EQ(run.err, "There is no 'icon.txt' in '" + home_.File("work") +

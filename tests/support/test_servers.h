@@ -106,7 +106,7 @@ class NetworkTest : public ::testing::Test {
   protected:
     void SetUp() override;
     // The options of a fetch under TestLimits(), reading answers as of `now`.
-    static FetchOptions Options(std::time_t now) { return {now, TestLimits()}; }
+    static FetchOptions Options(std::time_t now) { return {now, TestLimits(), "US", ""}; }
 };
 
 }  // namespace testing_support

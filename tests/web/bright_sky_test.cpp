@@ -503,7 +503,8 @@ class BrightSkyFetchTest : public NetworkTest {
 TEST_F(BrightSkyFetchTest, AsksOnceForThePlacesTenDays) {
     const std::string query = "latitude=52.52&longitude=13.4&place=Berlin&tz=Europe/Berlin&zip=";
     ASSERT_EQ(FetchForecastPage(Address(query).c_str(), Options(now_)), 1) << ErrorText;
-    EXPECT_NE(Page().find("   Berlin\n   Ten-Day Forecast by Bright Sky (DWD)\n"),
+    EXPECT_NE(Page().find("   Berlin\n   Ten-Day Forecast by Bright Sky (DWD) in \xC2\xB0"
+                          "C\n"),
               std::string::npos)
         << Page();
     EXPECT_STREQ(FetchNote, "");

@@ -350,6 +350,49 @@ TEST(FallbackAddress, TheDefaultChainIsTheRowsInTheirPlaces) {
     }
 }
 
+// The unit is the place's table's (Fahrenheit for the US table, Celsius for any other, the
+// table of the entry nearest a place's coordinates), unless the run's Units or the address's own
+// temperature_unit= says otherwise; every source of the chain asks in the first one's unit.
+TEST(FallbackAddress, TheChainAsksInTheUnitOfThePlaceTheRunOrTheAddress) {
+    const std::string meteo = "open-meteo://api.open-meteo.com/v1/forecast?";
+    const struct {
+        const char* name;
+        const char* country;
+        const char* units;
+        std::string query;
+        bool celsius;
+    } cases[] = {
+        {"UsTable", "US", "", "zip=12345", false},
+        {"TerritoryInTheUsTable", "pr", "", "zip=00601", false},
+        {"GermanTable", "DE", "", "zip=10115", true},
+        {"SwedishTable", "se", "", "zip=11351", true},
+        // Paris: its nearest entry is the US table's FPO AE, a post office abroad.
+        {"CoordinatesNearAMilitaryPostOffice", "US", "",
+         "latitude=48.8566&longitude=2.3522&zip=", true},
+        {"CoordinatesNearestAnotherTable", "US", "", "latitude=52.52&longitude=13.4&zip=", true},
+        {"CoordinatesNearestTheUsTable", "DE", "", "latitude=42.81&longitude=-73.94&zip=", false},
+        {"UnitsOverTheTable", "US", "c", "zip=12345", true},
+        {"UnitsOverAnotherTable", "DE", "F", "zip=10115", false},
+        {"AddressOverTheTable", "DE", "", "temperature_unit=fahrenheit&zip=10115", false},
+        {"AddressOverUnits", "US", "F", "temperature_unit=celsius&zip=12345", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FetchOptions options;
+        options.country = c.country;
+        options.units = c.units;
+        std::vector<ChainLink> chain;
+        ASSERT_TRUE(testing_support::PlanChain(meteo + c.query, &chain, options)) << ErrorText;
+        ASSERT_GE(chain.size(), 2u);
+        for (const ChainLink& link : chain) {
+            EXPECT_EQ(link.plan.celsius, c.celsius) << link.source->scheme;
+        }
+        const std::string asked =
+            std::string("temperature_unit=") + (c.celsius ? "celsius" : "fahrenheit");
+        EXPECT_NE(chain.front().plan.url.find(asked), std::string::npos) << chain.front().plan.url;
+    }
+}
+
 // weather.gov covers the US table's places, the territories among them; Bright Sky and
 // Open-Meteo every country.
 TEST(FallbackAddress, TheRowsSayWhereTheyForecast) {

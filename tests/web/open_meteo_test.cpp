@@ -29,11 +29,14 @@ struct PlanCase {
     const char* address;
     const char* url;   // null: the plan fails with `text`
     const char* text;  // the title, or the message
+    bool celsius = false;  // the place's unit: a place outside the US table's is in Celsius
 };
 
 TEST(OpenMeteoPlan, ReadsItsOwnParametersAndPassesTheRest) {
-    const std::string defaults =
-        std::string(kDaily) + "&temperature_unit=fahrenheit&timezone=auto&forecast_days=10";
+    auto defaults = [](bool celsius) {
+        return std::string(kDaily) + "&temperature_unit=" + (celsius ? "celsius" : "fahrenheit") +
+               "&timezone=auto&forecast_days=10";
+    };
     const PlanCase cases[] = {
         {"ZipFromTheTable", "open-meteo://api.open-meteo.com/v1/forecast?zip=12345",
          "https://api.open-meteo.com/v1/forecast?latitude=42.8142&longitude=-73.9396",
@@ -45,10 +48,10 @@ TEST(OpenMeteoPlan, ReadsItsOwnParametersAndPassesTheRest) {
          "Schenectady, NY"},
         {"CoordinatesReplaceTheZip",
          "open-meteo://h/f?latitude=48.8566&longitude=2.3522&place=Paris%2C+FR&zip=00000",
-         "https://h/f?latitude=48.8566&longitude=2.3522", "Paris, FR"},
+         "https://h/f?latitude=48.8566&longitude=2.3522", "Paris, FR", true},
         {"CoordinatesAreTheTitleWithoutAPlace",
          "open-meteo://h/f?latitude=-33.9&longitude=151&zip=",
-         "https://h/f?latitude=-33.9&longitude=151", "-33.9, 151"},
+         "https://h/f?latitude=-33.9&longitude=151", "-33.9, 151", true},
         {"PlaceRenamesAZip", "open-meteo://h/f?place=Home&zip=12345",
          "https://h/f?latitude=42.8142&longitude=-73.9396", "Home"},
         {"ControlCharactersOfAPlaceAreBlanks", "open-meteo://h/f?place=%0AUp%0Dstate%09&zip=12345",
@@ -93,8 +96,8 @@ TEST(OpenMeteoPlan, ReadsItsOwnParametersAndPassesTheRest) {
         {"PlaceCutInACharacter", "open-meteo://h/f?place=%C3&zip=12345", nullptr,
          "WeatherUrl: place= is no UTF-8 text once percent-decoded"},
         // What the address gives is shown without what would command a terminal.
-        {"ControlCharactersOfAParameterAreBlanks",
-         "open-meteo://h/f?t\x1b]0;owned\x07=1&zip=12345", nullptr,
+        {"ControlCharactersOfAParameterAreBlanks", "open-meteo://h/f?t\x1b]0;owned\x07=1&zip=12345",
+         nullptr,
          "WeatherUrl: the parameter t ]0;owned  holds a blank, '#' or another character that "
          "must be percent-encoded"},
         {"ControlCharactersOfACodeAreBlanks", "open-meteo://h/f?zip=1\x1b]0;owned\x07", nullptr,
@@ -110,7 +113,7 @@ TEST(OpenMeteoPlan, ReadsItsOwnParametersAndPassesTheRest) {
             EXPECT_STREQ(ErrorText, c.text);
         } else {
             ASSERT_TRUE(testing_support::PlanFirst(c.address, &request)) << ErrorText;
-            EXPECT_EQ(request.url, c.url + defaults);
+            EXPECT_EQ(request.url, c.url + defaults(c.celsius));
             EXPECT_EQ(request.title, c.text);
         }
     }

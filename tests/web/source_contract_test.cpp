@@ -107,7 +107,9 @@ TEST_P(SourceContractTest, AnAnswerOfTheRunsDayGivesItsPage) {
     for (bool celsius : {false, true}) {
         SourceFailure failure;
         ASSERT_TRUE(Read(sample_->answer(now), now, &failure, celsius)) << ErrorText;
-        EXPECT_NE(page_text_.find(std::string("   ") + sample_->title + "\n   " + row().credit),
+        // The credit line says the unit of a forecast in Celsius, and nothing of Fahrenheit.
+        EXPECT_NE(page_text_.find(std::string("   ") + sample_->title + "\n   " + row().credit +
+                                  (celsius ? kInCelsius : "") + "\n"),
                   std::string::npos)
             << page_text_;
         EXPECT_LE(page_text_.size(), static_cast<std::size_t>(kPageLimit));

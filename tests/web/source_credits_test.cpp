@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/source_rows.h"
+#include "web/forecast_page.h"
 #include "web/sources/source_table.h"
 
 namespace {
@@ -28,6 +29,7 @@ std::string Words(const std::string& path) {
     if (path.ends_with(".1")) {
         text = std::regex_replace(text, std::regex(R"(\\f[BIRP])"), "");
         text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
+        text = std::regex_replace(text, std::regex(R"(\\\(de)"), "\xC2\xB0");
         text = std::regex_replace(text, std::regex(R"((^|\n)\.[A-Z]+ ?)"), "$1");
     } else if (path.ends_with(".md")) {
         text = std::regex_replace(text, std::regex(R"(\[([^\]]*)\]\([^)]*\))"), "$1");
@@ -53,13 +55,16 @@ TEST(SourceCredits, EveryTextNamesTheTablesSourcesAndNoOther) {
                 << source->credit;
             EXPECT_NE(words.find(source->licence), std::string::npos) << source->licence;
         }
-        // A memo's credit line of a source the table lacks.
+        // A memo's credit line of a source the table lacks; a source's own may say its unit.
         std::regex credit(R"(\"[A-Za-z-]+ Forecast by ([^"]+)\")");
         for (auto match = std::sregex_iterator(words.begin(), words.end(), credit);
              match != std::sregex_iterator(); ++match) {
             bool known = false;
             for (const BuiltInSource* source : BuiltInSources()) {
-                known = known || match->str(0) == std::string("\"") + source->credit + "\"";
+                for (const char* unit : {"", kInCelsius}) {
+                    known =
+                        known || match->str(0) == std::string("\"") + source->credit + unit + "\"";
+                }
             }
             EXPECT_TRUE(known) << match->str(0);
         }

@@ -478,6 +478,7 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
     Forecast read;
     read.title = plan.title;
     read.credit = kCredit;
+    read.celsius = plan.celsius;
     read.updated = now;
     read.offsetSeconds = offset;
     int most = 0;

@@ -181,6 +181,7 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
     Forecast read;
     read.title = plan.title;
     read.credit = kCredit;
+    read.celsius = plan.celsius;
     read.updated = now;
     read.offsetSeconds = offset;
     // More days than a page holds are not read: a mirror may send thousands.

@@ -275,6 +275,7 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
     Forecast read;
     read.title = plan.title;
     read.credit = kCredit;
+    read.celsius = plan.celsius;
     read.offsetSeconds = current.front().start.offsetSeconds;
     LocalTime updated;
     if (TimeMember(*properties, "updateTime", &updated) ||
