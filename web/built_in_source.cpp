@@ -26,3 +26,14 @@ std::vector<const BuiltInSource*> DefaultChain(SourceTable table) {
 bool CoversCountry(const BuiltInSource& source, std::string_view country) {
     return source.covers[0] == '\0' || PostalTableCountry(country) == source.covers;
 }
+
+Forecast ForecastOfPlan(const SourcePlan& plan, const char* credit, std::time_t updated,
+                        long offsetSeconds) {
+    Forecast forecast;
+    forecast.title = plan.title;
+    forecast.credit = credit;
+    forecast.celsius = plan.celsius;
+    forecast.updated = updated;
+    forecast.offsetSeconds = offsetSeconds;
+    return forecast;
+}

@@ -62,6 +62,11 @@ struct BuiltInSource {
                  Forecast* forecast, SourceFailure* failure);
 };
 
+// A forecast of `plan`'s place and unit, with `credit` as its credit line, made at `updated` at
+// the place's offset `offsetSeconds`, and no days yet: where every source's reading begins.
+Forecast ForecastOfPlan(const SourcePlan& plan, const char* credit, std::time_t updated,
+                        long offsetSeconds);
+
 // The built-in sources, in the order the messages list their schemes.
 using SourceTable = std::span<const BuiltInSource* const>;
 

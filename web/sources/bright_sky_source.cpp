@@ -475,12 +475,7 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
         }
     }
 
-    Forecast read;
-    read.title = plan.title;
-    read.credit = kCredit;
-    read.celsius = plan.celsius;
-    read.updated = now;
-    read.offsetSeconds = offset;
+    Forecast read = ForecastOfPlan(plan, kCredit, now, offset);
     int most = 0;
     bool covered = false;
     auto add = [&read, celsius](sys_days date, const Telling* telling,

@@ -178,12 +178,7 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
         offset = static_cast<long>(seconds);
     }
 
-    Forecast read;
-    read.title = plan.title;
-    read.credit = kCredit;
-    read.celsius = plan.celsius;
-    read.updated = now;
-    read.offsetSeconds = offset;
+    Forecast read = ForecastOfPlan(plan, kCredit, now, offset);
     // More days than a page holds are not read: a mirror may send thousands.
     constexpr std::size_t kMostDays = kPageLimit / 32;
     read.days.reserve(std::min(days, kMostDays));

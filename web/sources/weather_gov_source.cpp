@@ -272,17 +272,11 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
                           ServiceReasonLine(lastEnd).c_str());
     }
 
-    Forecast read;
-    read.title = plan.title;
-    read.credit = kCredit;
-    read.celsius = plan.celsius;
-    read.offsetSeconds = current.front().start.offsetSeconds;
+    Forecast read = ForecastOfPlan(plan, kCredit, now, current.front().start.offsetSeconds);
     LocalTime updated;
     if (TimeMember(*properties, "updateTime", &updated) ||
         TimeMember(*properties, "generatedAt", &updated)) {
         read.updated = updated.when;
-    } else {
-        read.updated = now;
     }
     read.days = std::move(days);
     if (!CheckForecast(read, now, failure)) return false;
