@@ -424,6 +424,26 @@ TEST_F(WriteOutputFileTest, WhatAnotherUserPlantedInASharedFolderIsRefusedByName
     EXPECT_EQ(ReadBytes(shared + "/planted.xml"), "planted");
 }
 
+// What the writer has to say goes after what the download said: a stand-in's note and the
+// note of another user's folder are both shown, in that order.
+TEST_F(WriteOutputFileTest, TheWritersNoteFollowsTheDownloadsNote) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to write in another user's folder";
+    const std::string theirs = dir_.File("theirs");
+    ASSERT_TRUE(std::filesystem::create_directory(theirs));
+    WriteBytes(theirs + "/icon.txt", "sun");
+    WriteBytes(theirs + "/weather.txt", "%s");
+    ASSERT_EQ(chown(theirs.c_str(), testing_support::kNobody, testing_support::kNobody), 0);
+    const std::string fetched = "Open-Meteo failed (HTTP 503); the forecast is from Bright Sky";
+    std::snprintf(FetchNote, sizeof FetchNote, "%s", fetched.c_str());
+    ASSERT_EQ(WriteOutputFile("weather.xml", "icon.txt", "weather.txt", theirs.c_str(),
+                              theirs.c_str()),
+              1)
+        << ErrorText;
+    EXPECT_EQ(std::string(FetchNote),
+              fetched + "; the memo was written in " + theirs + ", a folder of nobody's");
+    EXPECT_EQ(ReadBytes(theirs + "/weather.xml"), "sun");
+}
+
 TEST_F(WriteOutputFileTest, ReplacesAnExistingOutputWholly) {
     WriteBytes(output_, std::string(5000, '#'));
     chmod(output_.c_str(), 0640);

@@ -326,6 +326,26 @@ TEST_F(SettingsStoreTest, WhereANameWasFoundIsReadOnlyAsAWholeAbsoluteFolder) {
     EXPECT_EQ(IconFound.folder, longFolder.substr(0, 4095));
 }
 
+// A folder whose name holds a line end would read back as another folder (the part before it)
+// and a key of its own: it is not kept, and the next run looks for the name afresh.
+TEST_F(SettingsStoreTest, AFolderWithALineEndInItsNameIsNotKept) {
+    for (const char* folder : {"/home/ann/rex\rIcon=x", "/home/ann/rex\r", "/home/ann/rex\n"}) {
+        SCOPED_TRACE(folder);
+        WriteIni("[Cirrovan]\r\n");
+        LoadSettings(program_);
+        SetValues("i.txt", "t.txt", "10115", 4);
+        IconFound = {"i.txt", "/home/ann/icons"};
+        TemplateFound = {"t.txt", folder};
+        EXPECT_EQ(SaveSettings(program_), 1);
+        EXPECT_EQ(ReadBytes(IniPath()).find("/home/ann/rex"), std::string::npos)
+            << ReadBytes(IniPath());
+        LoadSettings(program_);
+        EXPECT_EQ(TemplateFound.folder, "");
+        EXPECT_STREQ(IconFileName, "i.txt");
+        EXPECT_EQ(IconFound.folder, "/home/ann/icons");
+    }
+}
+
 TEST_F(SettingsStoreTest, TheFileLiesBesideTheExecutableWhateverItsName) {
     std::filesystem::create_directory(dir_.File("bin"));
     program_ = dir_.File("bin/renamed-tool");

@@ -442,6 +442,55 @@ TEST(ReadBrightSkyForecast, AnswersThatAreNoForecastFail) {
     EXPECT_STREQ(ErrorDetail, "its first hour is 2026-03-24T00:00:00+01:00");
 }
 
+// An hour's icon and its condition may tell different weather: the day shows the more telling,
+// whichever of the two gives it.
+TEST(ReadBrightSkyForecast, AnHourShowsTheMoreTellingOfItsIconAndItsCondition) {
+    const sys_days first = std::chrono::year{2026} / std::chrono::March / 24;
+    const std::time_t morning = BerlinMidnight(first) + 10 * 3600;
+    const struct {
+        const char* name;
+        const char* icon;
+        const char* condition;
+        const char* phrase;
+    } cases[] = {
+        {"TheConditionTellsMore", "\"cloudy\"", "\"rain\"", "Rain"},
+        {"TheIconTellsMore", "\"thunderstorm\"", "\"rain\"", "T-Storms"},
+        {"NoIcon", "null", "\"snow\"", "Snow"},
+        {"AConditionOfALaterVersion", "\"fog\"", "\"ash\"", "Fog"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Day 8 is cloudy and dry at 14:00, clear in its other hours.
+        std::vector<SkyHour> hours = SkyDaysFrom(first, 10);
+        for (SkyHour& h : hours) {
+            if (h.when == BerlinMidnight(first + days(8)) + 14 * 3600) {
+                h.icon = c.icon;
+                h.condition = c.condition;
+            }
+        }
+        std::string day8 = Expected(first, 8, 9);
+        day8.replace(day8.find("Cloudy"), 6, c.phrase);
+        const std::string read = DaysOf(SkyAnswer(hours), morning);
+        EXPECT_NE(read.find(day8), std::string::npos) << read;
+    }
+}
+
+// A timestamp's offset is hours and minutes of a real zone, or the record is no time.
+TEST(ReadBrightSkyForecast, ATimestampsOffsetIsReadStrictly) {
+    const sys_days first = std::chrono::year{2026} / std::chrono::March / 24;
+    const std::time_t morning = BerlinMidnight(first) + 10 * 3600;
+    const std::string week = SkyAnswer(SkyDaysFrom(first, 10));
+    for (const char* offset : {"+01:60", "+18:01", "-19:00", "+01000", "*01:00"}) {
+        SCOPED_TRACE(offset);
+        std::string answer = week;
+        answer.replace(answer.find("2026-03-24T05:00:00+01:00") + 19, 6, offset);
+        EXPECT_EQ(DaysOf(answer, morning), "failed: Bright Sky: a record's timestamp is no time");
+    }
+    std::string farthest = week;
+    farthest.replace(farthest.find("2026-03-24T05:00:00+01:00") + 19, 6, "-18:00");
+    EXPECT_NE(DaysOf(farthest, morning).substr(0, 7), "failed:");
+}
+
 // The service on 127.0.0.1: it answers /weather with the test's answer, by default the ten days
 // of the run's day, and writes down each request.
 class BrightSkyFetchTest : public NetworkTest {

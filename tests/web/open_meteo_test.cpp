@@ -119,6 +119,36 @@ TEST(OpenMeteoPlan, ReadsItsOwnParametersAndPassesTheRest) {
     }
 }
 
+// The edges of what an address gives: the poles and the date line are places, a number with two
+// points is none, and a percent-encoded character at a value's very end is decoded.
+TEST(OpenMeteoPlan, TheEdgesOfTheCoordinatesAndOfTheEncoding) {
+    const struct {
+        const char* name;
+        const char* query;
+        const char* title;  // null: refused
+    } cases[] = {
+        {"NorthPoleOnTheDateLine", "latitude=90&longitude=180&zip=", "90, 180"},
+        {"SouthPoleOnTheDateLine", "latitude=-90&longitude=-180&zip=", "-90, -180"},
+        {"PastThePole", "latitude=90.0001&longitude=0&zip=", nullptr},
+        {"PastTheDateLine", "latitude=0&longitude=-180.0001&zip=", nullptr},
+        {"TwoPoints", "latitude=42.8.1&longitude=2&zip=", nullptr},
+        {"EncodedCharacterAtTheEnd", "place=Caf%C3%A9&zip=12345", "Caf\xC3\xA9"},
+        {"EncodedCharacterCutAtTheEnd", "place=Caf%C3%A&zip=12345", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourcePlan request;
+        ErrorText[0] = '\0';
+        const std::string address = std::string("open-meteo://h/f?") + c.query;
+        if (c.title == nullptr) {
+            EXPECT_FALSE(testing_support::PlanFirst(address.c_str(), &request));
+        } else {
+            ASSERT_TRUE(testing_support::PlanFirst(address.c_str(), &request)) << ErrorText;
+            EXPECT_EQ(request.title, c.title);
+        }
+    }
+}
+
 TEST(OpenMeteoPlan, GivenParametersWinOverOursOfTheSameName) {
     SourcePlan request;
     ASSERT_TRUE(testing_support::PlanFirst(
@@ -291,6 +321,29 @@ TEST(OpenMeteoRead, AnswersThatAreNoForecastFail) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Render(c.answer), "failed");
         EXPECT_STREQ(ErrorText, c.message);
+    }
+}
+
+// The offset is whole seconds within a day and a half's bounds: a fraction of a second, or any
+// value past them, is no zone's, and the answer no forecast whose time can be told.
+TEST(OpenMeteoRead, AnOffsetIsWholeSecondsOfAZone) {
+    const struct {
+        const char* offset;
+        bool read;
+    } cases[] = {
+        {"-18000.5", false}, {"0.25", false}, {"64801", false}, {"-64801", false},
+        {"-18000.0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        std::string answer = kTenDayAnswer;
+        answer.replace(answer.find("-18000"), 6, c.offset);
+        if (c.read) {
+            EXPECT_NE(Render(answer), "failed") << ErrorText;
+        } else {
+            EXPECT_EQ(Render(answer), "failed");
+            EXPECT_STREQ(ErrorText, "Open-Meteo: the answer's utc_offset_seconds is no time zone offset");
+        }
     }
 }
 

@@ -456,6 +456,19 @@ TEST_F(WeatherGovFetchTest, FailuresSayWhatTheServiceSaid) {
     }
 }
 
+// The point's answer may name the forecast on the service's own server, but not as a user: the
+// name and password would be sent along, so nothing is asked there.
+TEST_F(WeatherGovFetchTest, AForecastAddressWithAUserNameIsNotAsked) {
+    std::string point = testing_support::GovPointsAnswer(service_.Origin());
+    const std::string forecast = "\"forecast\":\"" + service_.Origin();
+    point.replace(point.find(forecast), forecast.size(),
+                  "\"forecast\":\"http://u:p@" + service_.Origin().substr(std::strlen("http://")));
+    Answer({200, point}, {});
+    EXPECT_EQ(Fetch("zip=12345"), 0);
+    EXPECT_STREQ(ErrorText, "weather.gov: the forecast address is on another server");
+    EXPECT_EQ(service_.requests().size(), 1u);
+}
+
 // A redirection is followed on the service's own scheme, host and port only: one to another
 // server (another port is another server) is a failure of the service, and nothing is asked there.
 TEST_F(WeatherGovFetchTest, RedirectsAreFollowedOnTheServicesServerOnly) {
@@ -507,14 +520,17 @@ TEST_F(WeatherGovFetchTest, RedirectsAreFollowedOnTheServicesServerOnly) {
     EXPECT_EQ(requests[asked].path, "/moved" + point);
     EXPECT_EQ(requests[asked + 1].path, point);
 
-    // A loop ends at the twentieth hop, however long the hops take on a loaded machine.
+    // A loop ends at the twentieth hop, however long the hops take on a loaded machine: the
+    // forecast is asked once and after each of twenty hops, as libcurl follows them elsewhere.
     service_.AnswerForecast({301, "", "text/html", std::string(WeatherGovServer::kForecastPath)});
     FetchOptions patient = Options(kGovAnswerTime);
     patient.limits.totalMs = 30000;
     patient.limits.stallMs = 10000;
+    asked = service_.requests().size();
     EXPECT_EQ(FetchForecastPage(service_.Address("zip=12345").c_str(), patient), 0);
     EXPECT_STREQ(ErrorText, "weather.gov: 127.0.0.1 redirected too many times");
     EXPECT_STREQ(ErrorDetail, "InternetOpenUrl Error: 2f (Maximum (20) redirects followed)");
+    EXPECT_EQ(service_.requests().size(), asked + 1 + 21);  // the point, then the forecast
 }
 
 TEST_F(WeatherGovFetchTest, AStaleAnswerIsOutOfDate) {

@@ -115,6 +115,20 @@ TEST(PostalCodes, ACodeIsLookedUpInItsOwnCountryOnly) {
     EXPECT_EQ(PostalTableCountry("se"), "SE");
 }
 
+// The date line is no edge: 180° east and 180° west are one place, with one nearest code, and a
+// place just west of it may have its nearest code just east of it (the Aleutians).
+TEST(PostalCodes, TheNearestCodeIsFoundAcrossTheDateLine) {
+    for (std::int32_t latitude : {516000, 300000, 71000, -140000, -300000}) {
+        SCOPED_TRACE(latitude);
+        const PostalCode* east = NearestPostalCode(latitude, 1800000);
+        ASSERT_NE(east, nullptr);
+        EXPECT_EQ(NearestPostalCode(latitude, -1800000), east);
+    }
+    const PostalCode* amchitka = NearestPostalCode(515672, -1799000);
+    ASSERT_NE(amchitka, nullptr);
+    EXPECT_GT(amchitka->longitudeE4, 1700000);
+}
+
 // Each table's own contract (sorted, whole) is held over the list's rows in country_list_test.
 TEST(PostalCodes, TheTablesHoldEveryCode) {
     std::size_t total = 0;

@@ -89,6 +89,30 @@ TEST(ReplaceFileContents, NewFilesFollowTheUmaskAndOldOnesKeepTheirMode) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The old file's mode is kept as it was set, whatever the umask of the run that replaces it: a
+// memo the user made writable for the group stays so, one kept from the others stays kept.
+TEST(ReplaceFileContents, AnOldFilesModeWinsOverTheUmask) {
+    const struct {
+        mode_t mode;
+        mode_t umask;
+    } cases[] = {{0664, 022}, {0666, 077}, {0640, 077}, {0604, 002}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ScopedTempDir dir;
+        std::string path = dir.File("out.xml");
+        ASSERT_TRUE(WriteBytes(path, "old"));
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        mode_t old = umask(c.umask);
+        bool replaced = Replace(path, "new");
+        umask(old);
+        ASSERT_TRUE(replaced);
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode);
+        EXPECT_EQ(ReadBytes(path), "new");
+    }
+}
+
 TEST(ReplaceFileContents, ALinkKeepsPointingAtItsReplacedTarget) {
     ScopedTempDir dir;
     std::filesystem::create_directory(dir.File("real"));
