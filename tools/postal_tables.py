@@ -10,6 +10,7 @@ stdout that the wrapper puts into zipcodes/README.md.
 """
 import collections
 import math
+import re
 import subprocess
 import sys
 import unicodedata
@@ -19,7 +20,8 @@ import unicodedata
 # 6 admin code 2, 7 admin name 3, 8 admin code 3, 9 latitude, 10 longitude, 11 accuracy.
 #   place:  the column of the place's name
 #   region: the column of its region; an empty value falls back to admin name 1
-#   fix:    a change of the texts (see FIXES)
+#   fix:    a change of the texts (see fixed())
+#   rows:   a change of the file's rows before they are read (see ROW_FIXES)
 COUNTRIES = {
     "US": dict(place=2, region=4),
     "DE": dict(place=2, region=3),
@@ -49,6 +51,18 @@ COUNTRIES = {
     "SM": dict(place=2, region=None),
     "VA": dict(place=2, region=None),
 }
+# France, Mexico and the other countries of GeoNames' second set of five-digit files.
+COUNTRIES.update({
+    "FR": dict(place=2, region=5, fix="fr"),          # department
+    "MX": dict(place=5, region=3, rows="mx"),         # municipality, state
+    "RS": dict(place=2, region=None),                 # the file names no region
+    "ID": dict(place=2, region=4, fix="id"),          # province, by its statistics code
+    "KE": dict(place=2, region=3),                    # county
+    "PE": dict(place=7, region=3),                    # district, department
+    "PA": dict(place=2, region=3),                    # province
+    "HN": dict(place=2, region=3),                    # department
+})
+
 # The US territories that GeoNames keeps out of its US file: their codes join the US table, with
 # the USPS letters (the file's name) as the state. MH's codes are in the US file already.
 TERRITORIES = ["PR", "GU", "VI", "MP", "FM", "AS", "PW", "MH"]
@@ -67,6 +81,73 @@ UA_REGIONS = {
     "Volynska": "Волинська обл.", "Zakarpatska": "Закарпатська обл.",
     "Zaporizka": "Запорізька обл.", "Zhytomyrska": "Житомирська обл.",
 }
+
+# Parts of a country that GeoNames gives files of their own, though their codes are that country's
+# post's: their codes join its table (where it has no row of the code), their letters name it, and
+# the part's name is their region, as people there write it.
+PARTS = {
+    "GP": ("FR", "Guadeloupe"), "MQ": ("FR", "Martinique"), "GF": ("FR", "Guyane"),
+    "RE": ("FR", "La Réunion"), "YT": ("FR", "Mayotte"),
+    "PM": ("FR", "Saint-Pierre-et-Miquelon"), "NC": ("FR", "Nouvelle-Calédonie"),
+    "PF": ("FR", "Polynésie française"), "WF": ("FR", "Wallis-et-Futuna"),
+    "AX": ("FI", "Åland"),
+}
+
+# Indonesia's file names no region, only the province's statistics code (BPS) as admin code 1:
+# the 34 provinces that those codes stood for until 2022 (Papua's four new provinces are still in
+# 91 Papua Barat and 94 Papua there), as Indonesians write them.
+ID_PROVINCES = {
+    "11": "Aceh", "12": "Sumatera Utara", "13": "Sumatera Barat", "14": "Riau", "15": "Jambi",
+    "16": "Sumatera Selatan", "17": "Bengkulu", "18": "Lampung",
+    "19": "Kepulauan Bangka Belitung", "21": "Kepulauan Riau", "31": "DKI Jakarta",
+    "32": "Jawa Barat", "33": "Jawa Tengah", "34": "DI Yogyakarta", "35": "Jawa Timur",
+    "36": "Banten", "51": "Bali", "52": "Nusa Tenggara Barat", "53": "Nusa Tenggara Timur",
+    "61": "Kalimantan Barat", "62": "Kalimantan Tengah", "63": "Kalimantan Selatan",
+    "64": "Kalimantan Timur", "65": "Kalimantan Utara", "71": "Sulawesi Utara",
+    "72": "Sulawesi Tengah", "73": "Sulawesi Selatan", "74": "Sulawesi Tenggara",
+    "75": "Gorontalo", "76": "Sulawesi Barat", "81": "Maluku", "82": "Maluku Utara",
+    "91": "Papua Barat", "94": "Papua",
+}
+
+# Paris, Lyon and Marseille stand on their codes both as the city and as its arrondissement
+# ("Paris" and "Paris 08" on 75008): the city, as the French write it.
+FR_ARRONDISSEMENT = re.compile(r"^(Paris|Lyon|Marseille) \d\d$")
+
+# Mexico City, as the box of latitudes and longitudes that its codes' places lie in.
+MEXICO_CITY = (19.0, 19.65, -99.4, -98.9)
+
+
+def mexico_city(lines):
+    """Mexico's file writes Mexico City's codes 01000 to 09999 without their leading zero ("2000"
+    for 02000), most of them with the coordinates of another state's code (those of
+    Aguascalientes' 20000 on "2000"). Such a code is the city's with its zero, and a row of it
+    whose coordinates lie outside the city takes the centre of the city's rows inside."""
+    def city(cells):
+        return len(cells) >= 11 and cells[4] == "DIF"
+
+    def inside(cells):
+        try:
+            latitude, longitude = float(cells[9]), float(cells[10])
+        except ValueError:
+            return False
+        south, north, west, east = MEXICO_CITY
+        return south <= latitude <= north and west <= longitude <= east
+
+    within = [cells for cells in lines if city(cells) and inside(cells)]
+    if not within:
+        sys.exit("MX: no row of Mexico City lies within it")
+    centre = ["%.4f" % (sum(float(c[i]) for c in within) / len(within)) for i in (9, 10)]
+    fixed_lines = []
+    for cells in lines:
+        if city(cells) and len(cells[1]) == 4 and cells[1].isdigit():
+            cells = cells[:1] + ["0" + cells[1]] + cells[2:]
+            if not inside(cells):
+                cells[9:11] = centre
+        fixed_lines.append(cells)
+    return fixed_lines
+
+
+ROW_FIXES = {"mx": mexico_city}
 
 SPANISH_SMALL = {"de", "del", "la", "las", "los", "y", "el"}
 
@@ -88,6 +169,12 @@ def fixed(fix, place, region):
         region = UA_REGIONS.get(region, region)
     elif fix == "gt":
         place, region = spanish_title(place), spanish_title(region)
+    elif fix == "fr":
+        place = FR_ARRONDISSEMENT.sub(r"\1", place)
+    elif fix == "id":
+        if region not in ID_PROVINCES:
+            sys.exit(f"ID: {place}: no province of statistics code {region!r}")
+        region = ID_PROVINCES[region]
     return place, region
 
 
@@ -101,28 +188,30 @@ def read_rows(path, country, config, state=None):
     """The usable rows of one file: (code, place, region, latitude, longitude)."""
     rows = []
     with open(path, encoding="utf-8") as f:
-        for line in f:
-            cells = line.rstrip("\n").split("\t")
-            if len(cells) < 11:
-                continue
-            code = cells[1].replace(" ", "")
-            if len(code) != 5 or not code.isascii() or not code.isdigit():
-                continue
-            try:
-                latitude, longitude = float(cells[9]), float(cells[10])
-            except ValueError:
-                continue
-            place = cells[config["place"]].strip() or cells[2].strip()
-            if not place:
-                continue  # one LT row has no name
-            column = config["region"]
-            region = "" if column is None else (cells[column].strip() or cells[3].strip())
-            if state is not None:
-                region = state
-            place, region = fixed(config.get("fix"), place, region)
-            if place != region and folded(place) == folded(region):
-                place = region  # "Almeria" in the province of "Almería": one spelling, the region's
-            rows.append((int(code), place, region, latitude, longitude))
+        lines = [line.rstrip("\n").split("\t") for line in dict.fromkeys(f)]  # a row twice, once
+    if "rows" in config:
+        lines = ROW_FIXES[config["rows"]](lines)
+    for cells in lines:
+        if len(cells) < 11:
+            continue
+        code = cells[1].replace(" ", "")
+        if len(code) != 5 or not code.isascii() or not code.isdigit():
+            continue
+        try:
+            latitude, longitude = float(cells[9]), float(cells[10])
+        except ValueError:
+            continue
+        place = cells[config["place"]].strip() or cells[2].strip()
+        if not place:
+            continue  # one LT row has no name
+        column = config["region"]
+        region = "" if column is None else (cells[column].strip() or cells[3].strip())
+        if state is not None:
+            region = state
+        place, region = fixed(config.get("fix"), place, region)
+        if place != region and folded(place) == folded(region):
+            place = region  # "Almeria" in the province of "Almería": one spelling, the region's
+        rows.append((int(code), place, region, latitude, longitude))
     return rows
 
 
@@ -162,6 +251,19 @@ def us_entries(path):
         if code not in entries:
             entries[code] = [code, e4(latitude), e4(longitude), place, state]
     return entries
+
+
+def join_parts(tables, source_dir):
+    """Adds each of PARTS' codes to its country's table (where the country's own file has no row
+    of it); the (country, code) of those it added."""
+    joined = set()
+    for part, (country, name) in PARTS.items():
+        for code, entry in merge(read_rows(f"{source_dir}/{part}.txt", part, COUNTRIES[country],
+                                           state=name)).items():
+            if code not in tables[country]:
+                tables[country][code] = entry
+                joined.add((country, code))
+    return joined
 
 
 def canonical_zones():
@@ -205,6 +307,7 @@ def main():
     for country, config in COUNTRIES.items():
         if country != "US":
             tables[country] = merge(read_rows(f"{source_dir}/{country}.txt", country, config))
+    joined = join_parts(tables, source_dir)
 
     # Each entry's zone, by one lookup over every centre.
     points = [(c, code) for c in tables for code in sorted(tables[c])]
@@ -239,6 +342,13 @@ def main():
     header = ("// Made by tools/update-zip-codes from GeoNames' postal code files (CC BY 4.0)%s.\n"
               "// Do not edit by hand. Offsets, not pointers: the tables are read-only data that\n"
               "// the loader never relocates.\n") % source_note
+    # The parts' names after all others, so that a part joining a table moves no other name.
+    for own in (True, False):
+        for country in tables:
+            for code in sorted(tables[country]):
+                if ((country, code) in joined) != own:
+                    offset(tables[country][code][3])
+                    offset(tables[country][code][4])
     for country in tables:
         rows = []
         for code in sorted(tables[country]):
