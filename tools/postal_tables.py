@@ -255,14 +255,14 @@ def us_entries(path):
 
 def join_parts(tables, source_dir):
     """Adds each of PARTS' codes to its country's table (where the country's own file has no row
-    of it); the (country, code) of those it added."""
-    joined = set()
+    of it); the part of each (country, code) that it added."""
+    joined = {}
     for part, (country, name) in PARTS.items():
         for code, entry in merge(read_rows(f"{source_dir}/{part}.txt", part, COUNTRIES[country],
                                            state=name)).items():
             if code not in tables[country]:
                 tables[country][code] = entry
-                joined.add((country, code))
+                joined[country, code] = part
     return joined
 
 
@@ -275,6 +275,29 @@ def canonical_zones():
             if parts and parts[0] == "L":
                 links[parts[2]] = parts[1]
     return links
+
+
+def country_zones(links):
+    """The zones of each country by its ISO 3166 letters (tzdata's zone.tab), made canonical."""
+    zones = collections.defaultdict(set)
+    with open("/usr/share/zoneinfo/zone.tab", encoding="utf-8") as f:
+        for line in f:
+            if not line.startswith("#"):
+                letters, _, zone = line.rstrip("\n").split("\t")[:3]
+                zones[letters].add(links.get(zone, zone))
+    return zones
+
+
+def own_zone(zone, letters, zones_of):
+    """The lookup's zone for an entry of the country `letters`; but where that is another
+    country's zone and the entry's country has one zone only, that one. The lookup's boundaries
+    are coarse near borders and coasts, and many of the files' coordinates are estimated: an
+    Estonian village near Narva would land in Europe/Moscow. A zone of the open sea (Etc/GMT+7
+    off Clipperton) is no country's and stands."""
+    own = zones_of.get(letters, set())
+    if zone in own or len(own) != 1 or not any(zone in z for z in zones_of.values()):
+        return zone
+    return next(iter(own))
 
 
 def known_zones():
@@ -300,14 +323,18 @@ def main():
     source_dir, zone_command, out_dir, source_note = sys.argv[1:5]
     tables = {}
     tables["US"] = us_entries(f"{source_dir}/US.txt")
+    origin = {}  # the letters of the file that an entry of another country's table came from
     for territory in TERRITORIES:
         for code, entry in merge(read_rows(f"{source_dir}/{territory}.txt", territory,
                                            COUNTRIES["US"], state=territory)).items():
-            tables["US"].setdefault(code, entry)  # the US file's rows stand (MH)
+            if code not in tables["US"]:  # the US file's rows stand (MH)
+                tables["US"][code] = entry
+                origin["US", code] = territory
     for country, config in COUNTRIES.items():
         if country != "US":
             tables[country] = merge(read_rows(f"{source_dir}/{country}.txt", country, config))
     joined = join_parts(tables, source_dir)
+    origin.update(joined)
 
     # Each entry's zone, by one lookup over every centre.
     points = [(c, code) for c in tables for code in sorted(tables[c])]
@@ -317,8 +344,9 @@ def main():
                             text=True, check=True).stdout.split("\n")
     links, known = canonical_zones(), known_zones()
     zones, zone_at = [], {}
+    zones_of = country_zones(links)
     for (c, code), zone in zip(points, answer):
-        zone = links.get(zone.strip(), zone.strip())
+        zone = own_zone(links.get(zone.strip(), zone.strip()), origin.get((c, code), c), zones_of)
         if zone not in known:
             sys.exit(f"{c} {code:05d}: the zone {zone!r} is not in python-dateutil's tz data")
         if zone not in zone_at:
