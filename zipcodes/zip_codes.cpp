@@ -34,6 +34,14 @@ namespace {
 #include "zipcodes/postal_UA.inc"
 #include "zipcodes/postal_UY.inc"
 #include "zipcodes/postal_VA.inc"
+#include "zipcodes/postal_FR.inc"
+#include "zipcodes/postal_HN.inc"
+#include "zipcodes/postal_ID.inc"
+#include "zipcodes/postal_KE.inc"
+#include "zipcodes/postal_MX.inc"
+#include "zipcodes/postal_PA.inc"
+#include "zipcodes/postal_PE.inc"
+#include "zipcodes/postal_RS.inc"
 
 // How a country writes a place and its region.
 enum class TitleStyle : unsigned char {
@@ -50,24 +58,38 @@ struct Country {
     TitleStyle style;
 };
 
-// In alphabetical order. The US territories name the US table, which holds their codes.
+// In alphabetical order. The parts below name the table of their country, which holds their codes.
 constexpr Country kCountries[] = {
     {"CR", TitleStyle::kComma},       {"CZ", TitleStyle::kComma},
     {"DE", TitleStyle::kComma},       {"DO", TitleStyle::kComma},
     {"DZ", TitleStyle::kComma},       {"EE", TitleStyle::kComma},
     {"ES", TitleStyle::kParentheses}, {"FI", TitleStyle::kComma},
-    {"GT", TitleStyle::kComma},       {"HR", TitleStyle::kComma},
-    {"IT", TitleStyle::kParentheses}, {"KR", TitleStyle::kRegionFirst},
+    {"FR", TitleStyle::kParentheses}, {"GT", TitleStyle::kComma},
+    {"HN", TitleStyle::kComma},       {"HR", TitleStyle::kComma},
+    {"ID", TitleStyle::kComma},       {"IT", TitleStyle::kParentheses},
+    {"KE", TitleStyle::kComma},       {"KR", TitleStyle::kRegionFirst},
     {"LK", TitleStyle::kComma},       {"LT", TitleStyle::kComma},
     {"MA", TitleStyle::kComma},       {"MC", TitleStyle::kComma},
-    {"MY", TitleStyle::kComma},       {"PK", TitleStyle::kComma},
+    {"MX", TitleStyle::kComma},       {"MY", TitleStyle::kComma},
+    {"PA", TitleStyle::kComma},       {"PE", TitleStyle::kComma},
+    {"PK", TitleStyle::kComma},       {"RS", TitleStyle::kComma},
     {"SE", TitleStyle::kComma},       {"SK", TitleStyle::kComma},
     {"SM", TitleStyle::kComma},       {"TH", TitleStyle::kComma},
     {"TR", TitleStyle::kSlash},       {"UA", TitleStyle::kComma},
     {"US", TitleStyle::kComma},       {"UY", TitleStyle::kComma},
     {"VA", TitleStyle::kComma},
 };
-constexpr char kUsTerritories[][3] = {"AS", "FM", "GU", "MH", "MP", "PR", "PW", "VI"};
+// The parts of a country with letters of their own whose codes are that country's post's: the US
+// territories, France's overseas departments and territories, Åland.
+struct Part {
+    char letters[3];
+    char country[3];
+};
+constexpr Part kParts[] = {
+    {"AS", "US"}, {"FM", "US"}, {"GU", "US"}, {"MH", "US"}, {"MP", "US"}, {"PR", "US"},
+    {"PW", "US"}, {"VI", "US"}, {"GF", "FR"}, {"GP", "FR"}, {"MQ", "FR"}, {"NC", "FR"},
+    {"PF", "FR"}, {"PM", "FR"}, {"RE", "FR"}, {"WF", "FR"}, {"YT", "FR"}, {"AX", "FI"},
+};
 
 constexpr int Key(char a, char b) { return a << 8 | b; }
 
@@ -100,18 +122,26 @@ std::span<const PostalCode> TableOf(int key) {
         case Key('U', 'S'): return kPostalUS;
         case Key('U', 'Y'): return kPostalUY;
         case Key('V', 'A'): return kPostalVA;
+        case Key('F', 'R'): return kPostalFR;
+        case Key('H', 'N'): return kPostalHN;
+        case Key('I', 'D'): return kPostalID;
+        case Key('K', 'E'): return kPostalKE;
+        case Key('M', 'X'): return kPostalMX;
+        case Key('P', 'A'): return kPostalPA;
+        case Key('P', 'E'): return kPostalPE;
+        case Key('R', 'S'): return kPostalRS;
         default: return {};
     }
 }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The country's row, or null; a US territory's is the US's.
+// The country's row, or null; a part's is its country's.
 const Country* CountryOf(std::string_view letters) {
     if (letters.size() != 2) return nullptr;
     const char name[3] = {Upper(letters[0]), Upper(letters[1]), '\0'};
-    for (const char* territory : kUsTerritories) {
-        if (std::string_view(territory) == name) return CountryOf("US");
+    for (const Part& part : kParts) {
+        if (std::string_view(part.letters) == name) return CountryOf(part.country);
     }
     for (const Country& country : kCountries) {
         if (std::string_view(country.letters) == name) return &country;

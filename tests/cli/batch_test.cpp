@@ -220,7 +220,7 @@ TEST_F(BatchTest, UsageErrors) {
               "domain.\n"
               "Forecasts for the whole world also from Bright Sky (brightsky.dev), with data of "
               "the Deutscher Wetterdienst (DWD).\n"
-              "Postal codes of the US and of 26 other countries from GeoNames, geonames.org (CC BY "
+              "Postal codes of the US and of 34 other countries from GeoNames, geonames.org (CC BY "
               "4.0).\n");
 }
 

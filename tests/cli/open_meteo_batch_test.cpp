@@ -309,8 +309,8 @@ TEST_F(OpenMeteoBatchTest, ACountrysCodeIsLookedUpInItsOwnTable) {
 // with the list of those that have one; so is a code that its country's table lacks.
 TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
     const std::string known =
-        " (CR, CZ, DE, DO, DZ, EE, ES, FI, GT, HR, IT, KR, LK, LT, MA, MC, MY, PK, SE, SK, SM, "
-        "TH, TR, UA, US, UY, VA)\n";
+        " (CR, CZ, DE, DO, DZ, EE, ES, FI, FR, GT, HN, HR, ID, IT, KE, KR, LK, LT, MA, MC, MX, "
+        "MY, PA, PE, PK, RS, SE, SK, SM, TH, TR, UA, US, UY, VA)\n";
     const std::string option =
         "' is not the two letters of a country whose postal codes Cirrovan knows" + known;
     // What the run refuses is the settings file's to mend, which the line after it names.
