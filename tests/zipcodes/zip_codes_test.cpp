@@ -76,6 +76,7 @@ TEST(PostalCodes, EachCountryLooksUpItsCodesAndTitlesThem) {
         {"EE", 29021, "Narva-Jõesuu, Ida-Viru maakond", 594566, 280414, "Europe/Tallinn"},
         {"AS", 96799, "Pago Pago, AS", -142781, -1707025, "Pacific/Pago_Pago"},
         {"PM", 97500, "Miquelon (Saint-Pierre-et-Miquelon)", 469392, -562767, "America/Miquelon"},
+        {"FR", 98799, "Clipperton Island", 102922, -1092072, "Etc/GMT+7"},  // no one's, at sea
     };
     for (const auto& c : cases) {
         const PostalCode* entry = FindPostalCode(c.country, c.code);
