@@ -26,8 +26,15 @@ int RunConversion(const ConversionInputs& inputs, FetchFailure* failure, FoundIn
     bool known = false;
     PostalCodeTable(inputs.country, &known);
     if (!known) {
-        FormatErrorText("Country=%s is not a country whose postal codes Cirrovan knows (%s)",
-                        platform::ShownText(inputs.country).c_str(), PostalCountryList().c_str());
+        // The whole list fits: the value is quoted as far as the rest leaves room.
+        constexpr char kFormat[] = "Country=%s has no postal code table (%s)";
+        const std::string list = PostalCountryList();
+        const std::size_t rest = sizeof kFormat - 5 + list.size();
+        const std::size_t room = rest < kErrorTextSize - 1 ? kErrorTextSize - 1 - rest : 0;
+        FormatErrorText(
+            kFormat,
+            platform::WholeCharactersWithin(platform::ShownText(inputs.country), room).c_str(),
+            list.c_str());
         if (failure != nullptr) failure->refused = true;
         return 0;
     }

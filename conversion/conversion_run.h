@@ -38,7 +38,7 @@ ConversionInputs ConversionInputsFromSettings(const char* outputPath,
 // outcome. Returns 1 when the output file was written, 0 with the failed stage's message in
 // ErrorText; then `*failure` (when given) tells whether the fetch refused the address before
 // asking anything (see FetchForecastPage), as it does a country without a postal code table:
-// "Country=XX is not a country whose postal codes Cirrovan knows (CR, CZ, ...)". After a success
+// "Country=XX has no postal code table (CR, CZ, ...)". After a success
 // `*found` (when given) says where the icon and the template were found.
 int RunConversion(const ConversionInputs& inputs, FetchFailure* failure = nullptr,
                   FoundInputs* found = nullptr);

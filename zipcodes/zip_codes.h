@@ -29,13 +29,14 @@ struct PostalCode {
 // ", ": "CR, CZ, ..., VA".
 std::string PostalCountryList();
 
-// The table of `country` (two letters, either case; a US territory's letters name the US table,
-// which holds its codes), sorted by code, each code once; an empty span for a country without
-// one. `*known` (when given) says whether the country has a table.
+// The table of `country` (two letters, either case; the letters of a part of a country whose
+// codes are that country's post's name its table: a US territory's the US's, GP or NC France's,
+// AX Finland's), sorted by code, each code once; an empty span for a country without one.
+// `*known` (when given) says whether the country has a table.
 std::span<const PostalCode> PostalCodeTable(std::string_view country, bool* known = nullptr);
 
-// The table's country for `country`: its two letters in capitals, "US" for a US territory's;
-// empty when no table is the country's.
+// The table's country for `country`: its two letters in capitals, "US" for a US territory's,
+// "FR" for GP's; empty when no table is the country's.
 std::string PostalTableCountry(std::string_view country);
 
 // The entry of `code` in the table of `country`, or null when that has none. A binary search.

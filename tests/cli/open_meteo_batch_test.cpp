@@ -315,8 +315,7 @@ TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
     // What the run refuses is the settings file's to mend, which the line after it names.
     const std::string mend =
         "WeatherUrl and Country are set in the settings file '" + SettingsFile() + "'.\n";
-    const std::string setting =
-        " is not a country whose postal codes Cirrovan knows" + known + mend;
+    const std::string setting = " has no postal code table" + known + mend;
     const struct {
         const char* country;  // in the settings file
         std::vector<std::string> args;

@@ -13,6 +13,7 @@
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_servers.h"
+#include "zipcodes/zip_codes.h"
 
 namespace {
 
@@ -148,6 +149,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A page address is used as it stands, a user name and password included; only one that libcurl
 // refuses as malformed is refused before any request, as an entry that no second try mends.
+// A country of no table is refused with the list of those there are, which always fits whole:
+// the value is cut where it would not.
+TEST_F(RunConversionTest, ACountryOfNoTableIsRefusedWithTheWholeList) {
+    for (const std::string& country : {std::string("XX"), std::string(80, 'Q')}) {
+        ConversionInputs inputs =
+            ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits(), kRunTime);
+        inputs.country = country;
+        FetchFailure failure;
+        EXPECT_EQ(RunConversion(inputs, &failure), 0);
+        EXPECT_TRUE(failure.refused);
+        const std::string ending = " has no postal code table (" + PostalCountryList() + ")";
+        const std::string error = ErrorText;
+        ASSERT_GT(error.size(), ending.size());
+        EXPECT_EQ(error.substr(error.size() - ending.size()), ending);
+        EXPECT_EQ(error.substr(0, error.size() - ending.size()),
+                  "Country=" + country.substr(0, sizeof ErrorText - 1 - ending.size() - 8));
+    }
+}
+
 TEST_F(RunConversionTest, OnlyAMalformedPageAddressIsRefused) {
     WriteInputs();
     std::string withUser = ForArea("12345");
