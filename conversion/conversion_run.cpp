@@ -23,18 +23,13 @@ ConversionInputs ConversionInputsFromSettings(const char* outputPath,
 
 int RunConversion(const ConversionInputs& inputs, FetchFailure* failure, FoundInputs* found) {
     if (failure != nullptr) *failure = {};
-    bool known = false;
-    PostalCodeTable(inputs.country, &known);
-    if (!known) {
-        // The whole list fits: the value is quoted as far as the rest leaves room.
-        constexpr char kFormat[] = "Country=%s has no postal code table (%s)";
-        const std::string list = PostalCountryList();
-        const std::size_t rest = sizeof kFormat - 5 + list.size();
-        const std::size_t room = rest < kErrorTextSize - 1 ? kErrorTextSize - 1 - rest : 0;
-        FormatErrorText(
-            kFormat,
-            platform::WholeCharactersWithin(platform::ShownText(inputs.country), room).c_str(),
-            list.c_str());
+    if (!IsCountryLetters(inputs.country)) {
+        // The sentence stays whole: the value is quoted as far as the rest leaves room.
+        constexpr char kFormat[] = "Country=%s is not the two letters of a country (ISO 3166)";
+        constexpr std::size_t kRest = sizeof kFormat - 3;
+        FormatErrorText(kFormat, platform::WholeCharactersWithin(platform::ShownText(inputs.country),
+                                                                 kErrorTextSize - 1 - kRest)
+                                     .c_str());
         if (failure != nullptr) failure->refused = true;
         return 0;
     }

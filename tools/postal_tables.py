@@ -6,8 +6,9 @@ Run by tools/update-zip-codes, which fetches the files and the zone lookup; see 
   SOURCE_DIR/CC.txt     one country's file, tab-separated, UTF-8 (GeoNames' own layout)
   ZONES                 a program that reads "latitude longitude" lines and writes a zone name
                         for each (node with the pinned boundary lookup)
-and writes zipcodes/postal_names.inc, zipcodes/postal_CC.inc for each table, and a summary on
-stdout that the wrapper puts into zipcodes/README.md. With --files alone, it writes the letters
+and writes zipcodes/postal_CC.inc for each table, zipcodes/postal_names.inc (the names, the
+zones, and tzdata's countries with their zones), and a summary on stdout that the wrapper puts
+into zipcodes/README.md. With --files alone, it writes the letters
 of the files it reads instead. Ukraine's and Korea's names get their Latin spellings beside them
 (tools/romanize.py).
 """
@@ -310,6 +311,37 @@ def own_zone(zone, letters, zones_of):
     return next(iter(own))
 
 
+def iso6709(text):
+    """zone.tab's "+DDMM+DDDMM" or "+DDMMSS+DDDMMSS" as (latitude, longitude) in degrees."""
+    split = max(text.rfind("+"), text.rfind("-"))
+    degrees = []
+    for part, width in ((text[:split], 2), (text[split:], 3)):
+        digits = part[1:]
+        value = int(digits[:width]) + int(digits[width:width + 2]) / 60
+        if len(digits) > width + 2:
+            value += int(digits[width + 2:]) / 3600
+        degrees.append(-value if part[0] == "-" else value)
+    return tuple(degrees)
+
+
+def iso_countries():
+    """The letters of every country of ISO 3166 (tzdata's iso3166.tab), in order."""
+    with open("/usr/share/zoneinfo/iso3166.tab", encoding="utf-8") as f:
+        return sorted(line.split("\t")[0] for line in f if not line.startswith("#"))
+
+
+def zone_points(links):
+    """tzdata's zone.tab as rows (letters, latitude, longitude, zone), its zone made canonical,
+    its point that of the zone's main place, sorted by letters."""
+    rows = []
+    with open("/usr/share/zoneinfo/zone.tab", encoding="utf-8") as f:
+        for line in f:
+            if not line.startswith("#"):
+                letters, point, zone = line.rstrip("\n").split("\t")[:3]
+                rows.append((letters, *iso6709(point), links.get(zone, zone)))
+    return sorted(rows, key=lambda row: row[0])
+
+
 def known_zones():
     """The zone names of python-dateutil's own tz data."""
     from dateutil.zoneinfo import get_zonefile_instance
@@ -393,6 +425,27 @@ def main():
         tables[c][code].append(zone_at[zone])
     if len(answer) < len(points):
         sys.exit("the zone lookup answered too few points")
+    # The countries' zones, for a place given by its coordinates in a country without a table;
+    # their zones that no table's entry has come after those that one has.
+    # A zone newer than python-dateutil's tz data is left out (America/Coyhaique of 2025, whose
+    # rules are those of America/Punta_Arenas, the nearer of Chile's others to its place).
+    letters = iso_countries()
+    for country, config in countries.items():
+        for name in [country] + config["joined"]:
+            if name not in letters:
+                sys.exit(f"{name} is no country of ISO 3166 (tzdata's iso3166.tab)")
+    country_points = []
+    for country, latitude, longitude, zone in zone_points(links):
+        if country not in letters:
+            sys.exit(f"zone.tab names {country}, which iso3166.tab does not")
+        if zone not in known:
+            print(f"{country}: {zone} is not in python-dateutil's tz data: left out",
+                  file=sys.stderr)
+            continue
+        country_points.append((country, latitude, longitude, zone))
+        if zone not in zone_at:
+            zone_at[zone] = len(zones)
+            zones.append(zone)
 
     # One block of names for every table, each name once.
     names, name_at, size = [], {}, 0
@@ -438,9 +491,22 @@ def main():
         f.write('    "";\n')
         f.write("constexpr std::uint16_t kZoneNameAt[] = {" + ", ".join(map(str, offsets))
                 + "};\n")
+        f.write("// The letters of every country of ISO 3166 (tzdata's iso3166.tab), in order.\n")
+        f.write("constexpr char kCountryLetters[] =\n")
+        for at in range(0, len(letters), 20):
+            f.write('    "' + "".join(letters[at:at + 20]) + '"\n')
+        f.write("    ;\n")
+        f.write("// tzdata's zone.tab by letters: a country, the point of a zone's main place in "
+                "1/10000\n// degree, the zone in kZoneNameAt.\n")
+        f.write("constexpr CountryZone kCountryZones[] = {\n")
+        for country, latitude, longitude, zone in country_points:
+            f.write('{"%s", %d, %d, %d},\n' % (country, e4(latitude), e4(longitude),
+                                                zone_at[zone]))
+        f.write("};\n")
     for country in tables:
         print(f"{country}\t{len(tables[country])}")
     print(f"zones\t{len(zones)}")
+    print(f"countries\t{len(letters)}")
 
 
 if __name__ == "__main__":

@@ -235,10 +235,10 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
         found.latitude = *latitude;
         found.longitude = *longitude;
         found.title = found.latitude + ", " + found.longitude;
-        const PostalCode* nearest = NearestPostalCode(
+        found.zone = PlaceZone(
+            country,
             static_cast<std::int32_t>(platform::RoundHalfAway(std::strtod(latitude->c_str(), nullptr) * 1e4)),
             static_cast<std::int32_t>(platform::RoundHalfAway(std::strtod(longitude->c_str(), nullptr) * 1e4)));
-        if (nearest != nullptr) found.zone = nearest->zone();
     } else {
         // The Download command appends the area code to the address: anywhere but after a zip=
         // at its end, the code would land in another parameter and the zip= be empty.
@@ -248,6 +248,15 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
             return false;
         }
         const std::string& code = *zip;
+        if (PostalTableCountry(country).empty()) {
+            std::string letters(country);
+            for (char& c : letters) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+            FormatErrorText(
+                "Area code %s: Cirrovan has no postal code table of %s; give latitude= and "
+                "longitude= in WeatherUrl",
+                platform::ShownText(code).c_str(), platform::ShownText(letters).c_str());
+            return false;
+        }
         const PostalCode* entry = nullptr;
         if (code.size() == 5 && platform::IsAsciiDigits(code)) {
             entry = FindPostalCode(country, std::atoi(code.c_str()));

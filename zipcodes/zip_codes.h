@@ -47,6 +47,15 @@ const PostalCode* FindPostalCode(std::string_view country, std::int32_t code);
 // entry, for a place given by its coordinates.
 const PostalCode* NearestPostalCode(std::int32_t latitudeE4, std::int32_t longitudeE4);
 
+// Whether `letters` (either case) are those of a country of ISO 3166: "GR", "de"; not "XX".
+bool IsCountryLetters(std::string_view letters);
+
+// The IANA name of the time zone of a place at `latitudeE4`, `longitudeE4` (1/10000 degree) in
+// `country`: that of the nearest entry of any table (NearestPostalCode); for a country without a
+// table, that entry's only where it is one of the country's zones (tzdata's zone.tab), else the
+// country's zone whose main place lies nearest. Empty when there is none.
+std::string PlaceZone(std::string_view country, std::int32_t latitudeE4, std::int32_t longitudeE4);
+
 // The memo's title for `entry` of the table of `country`: the place and its region as people
 // there write them ("Schenectady, NY", "München, Bayern", "Roma (RM)", "Gerger/Adiyaman",
 // "서울특별시 종로구"); the place alone where the region is none or the place's own name.

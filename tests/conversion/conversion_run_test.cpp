@@ -149,17 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A page address is used as it stands, a user name and password included; only one that libcurl
 // refuses as malformed is refused before any request, as an entry that no second try mends.
-// A country of no table is refused with the list of those there are, which always fits whole:
-// the value is cut where it would not.
-TEST_F(RunConversionTest, ACountryOfNoTableIsRefusedWithTheWholeList) {
-    for (const std::string& country : {std::string("XX"), std::string(80, 'Q')}) {
+// Letters of no country are refused in a whole sentence: a long value is cut where it would not
+// leave room for the rest.
+TEST_F(RunConversionTest, LettersOfNoCountryAreRefusedInAWholeSentence) {
+    for (const std::string& country : {std::string("XX"), std::string(250, 'Q')}) {
         ConversionInputs inputs =
             ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits(), kRunTime);
         inputs.country = country;
         FetchFailure failure;
         EXPECT_EQ(RunConversion(inputs, &failure), 0);
         EXPECT_TRUE(failure.refused);
-        const std::string ending = " has no postal code table (" + PostalCountryList() + ")";
+        const std::string ending = " is not the two letters of a country (ISO 3166)";
         const std::string error = ErrorText;
         ASSERT_GT(error.size(), ending.size());
         EXPECT_EQ(error.substr(error.size() - ending.size()), ending);

@@ -145,6 +145,47 @@ TEST(PostalCodes, ACodeIsLookedUpInItsOwnCountryOnly) {
     EXPECT_EQ(PostalTableCountry("MC"), "MC");
 }
 
+// Any country of ISO 3166 is letters of a country, in either case, a table's or not; others are
+// not.
+TEST(PostalCodes, TheLettersOfEveryCountryAreKnown) {
+    for (const char* letters : {"GR", "gr", "eg", "SA", "US", "GP", "AX", "ZW", "AD"}) {
+        EXPECT_TRUE(IsCountryLetters(letters)) << letters;
+    }
+    for (const char* letters : {"XX", "UK", "EU", "G", "GRC", "", "1A", "G\xC3"}) {
+        EXPECT_FALSE(IsCountryLetters(letters)) << letters;
+    }
+}
+
+// The zone of a place given by its coordinates: a table's country takes the nearest entry's,
+// wherever it lies; a country without a table the nearest entry's only where it is one of the
+// country's own zones, else that of its zone whose main place lies nearest.
+TEST(PostalCodes, APlaceByItsCoordinatesTakesItsCountrysZone) {
+    const struct {
+        const char* country;
+        std::int32_t latitudeE4;
+        std::int32_t longitudeE4;
+        const char* nearest;  // the zone of the nearest entry of any table
+        const char* zone;
+    } cases[] = {
+        {"DE", 481400, 115800, "Europe/Berlin", "Europe/Berlin"},
+        {"DE", 485800, 77500, "Europe/Paris", "Europe/Paris"},  // Strasbourg: a table's country
+        {"gr", 364300, 282200, "Europe/Istanbul", "Europe/Athens"},  // Rhodes, by Marmaris
+        {"GR", 379838, 237275, "Europe/Athens", "Europe/Athens"},  // Athens, by the US forces'
+        {"CH", 469800, 71500, "Europe/Paris", "Europe/Zurich"},  // by Damprichard, Doubs
+        {"CA", 423100, -830300, "America/Detroit", "America/Toronto"},  // Windsor, by Detroit
+        {"CA", 492800, -1231200, "America/Vancouver", "America/Vancouver"},  // by Point Roberts
+        {"RU", 550300, 829200, "Asia/Karachi", "Asia/Novosibirsk"},  // of its 20-odd zones
+        {"BV", -544200, 33600, "America/Montevideo", "America/Montevideo"},  // no zone of its own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.country) + " " + c.zone);
+        const PostalCode* nearest = NearestPostalCode(c.latitudeE4, c.longitudeE4);
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_STREQ(nearest->zone(), c.nearest);
+        EXPECT_EQ(PlaceZone(c.country, c.latitudeE4, c.longitudeE4), c.zone);
+    }
+}
+
 // Each table's own contract (sorted, whole) is held over the list's rows in country_list_test.
 TEST(PostalCodes, TheTablesHoldEveryCode) {
     std::size_t total = 0;
