@@ -17,8 +17,8 @@ struct SourcePlace {
     std::string longitude;  // "-73.9396"
     std::string title;      // "Place, ST", the place= text, or "latitude, longitude"
     // The IANA name of its time zone ("America/New_York"): its table entry's, or with
-    // coordinates PlaceZone's (the nearest table entry's, or in a country without a table one
-    // of that country's zones).
+    // coordinates PlaceZone's (the nearest table entry's, or in a country without a table that
+    // of the country's zone nearest them).
     std::string zone;
 };
 

@@ -201,25 +201,25 @@ bool IsCountryLetters(std::string_view letters) {
     return false;
 }
 
-std::string PlaceZone(std::string_view country, std::int32_t latitudeE4,
+const char* PlaceZone(std::string_view country, std::int32_t latitudeE4,
                       std::int32_t longitudeE4) {
-    const PostalCode* nearest = NearestPostalCode(latitudeE4, longitudeE4);
-    const std::string found = nearest != nullptr ? nearest->zone() : "";
-    if (CountryOf(country) != nullptr || country.size() != 2) return found;
-    // A country without a table: the nearest entry may be a neighbour's across a border of
-    // zones (Istanbul's for a Greek island), so its zone stands only where it is the country's.
-    const char name[3] = {Upper(country[0]), Upper(country[1]), '\0'};
+    // In a country without a table the nearest entry may be a neighbour's across a border of
+    // zones (Istanbul's for Rhodes): the country's own zones are asked instead.
     const CountryZone* closest = nullptr;
-    double best = 0;
-    for (const CountryZone& zone : kCountryZones) {
-        if (std::string_view(zone.letters) != name) continue;
-        if (found == ZoneAt(zone.zoneAt)) return found;
-        const double square =
-            SquareDistance(latitudeE4, longitudeE4, zone.latitudeE4, zone.longitudeE4);
-        if (closest == nullptr || square < best) {
-            closest = &zone;
-            best = square;
+    if (CountryOf(country) == nullptr && country.size() == 2) {
+        const char name[3] = {Upper(country[0]), Upper(country[1]), '\0'};
+        double best = 0;
+        for (const CountryZone& zone : kCountryZones) {
+            if (std::string_view(zone.letters) != name) continue;
+            const double square =
+                SquareDistance(latitudeE4, longitudeE4, zone.latitudeE4, zone.longitudeE4);
+            if (closest == nullptr || square < best) {
+                closest = &zone;
+                best = square;
+            }
         }
     }
-    return closest != nullptr ? ZoneAt(closest->zoneAt) : found;
+    if (closest != nullptr) return ZoneAt(closest->zoneAt);
+    const PostalCode* nearest = NearestPostalCode(latitudeE4, longitudeE4);
+    return nearest != nullptr ? nearest->zone() : "";
 }

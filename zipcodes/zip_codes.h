@@ -51,10 +51,11 @@ const PostalCode* NearestPostalCode(std::int32_t latitudeE4, std::int32_t longit
 bool IsCountryLetters(std::string_view letters);
 
 // The IANA name of the time zone of a place at `latitudeE4`, `longitudeE4` (1/10000 degree) in
-// `country`: that of the nearest entry of any table (NearestPostalCode); for a country without a
-// table, that entry's only where it is one of the country's zones (tzdata's zone.tab), else the
-// country's zone whose main place lies nearest. Empty when there is none.
-std::string PlaceZone(std::string_view country, std::int32_t latitudeE4, std::int32_t longitudeE4);
+// `country`: that of the nearest entry of any table (NearestPostalCode), wherever it lies; for a
+// country without a table, that of the country's zone (tzdata's zone.tab) whose main place lies
+// nearest, and the nearest entry's only where the country has no zone of its own (BV). Empty
+// when there is none.
+const char* PlaceZone(std::string_view country, std::int32_t latitudeE4, std::int32_t longitudeE4);
 
 // The memo's title for `entry` of the table of `country`: the place and its region as people
 // there write them ("Schenectady, NY", "München, Bayern", "Roma (RM)", "Gerger/Adiyaman",

@@ -157,8 +157,8 @@ TEST(PostalCodes, TheLettersOfEveryCountryAreKnown) {
 }
 
 // The zone of a place given by its coordinates: a table's country takes the nearest entry's,
-// wherever it lies; a country without a table the nearest entry's only where it is one of the
-// country's own zones, else that of its zone whose main place lies nearest.
+// wherever it lies; a country without a table that of its own zone whose main place lies
+// nearest, whatever the nearest entry's.
 TEST(PostalCodes, APlaceByItsCoordinatesTakesItsCountrysZone) {
     const struct {
         const char* country;
@@ -174,6 +174,7 @@ TEST(PostalCodes, APlaceByItsCoordinatesTakesItsCountrysZone) {
         {"CH", 469800, 71500, "Europe/Paris", "Europe/Zurich"},  // by Damprichard, Doubs
         {"CA", 423100, -830300, "America/Detroit", "America/Toronto"},  // Windsor, by Detroit
         {"CA", 492800, -1231200, "America/Vancouver", "America/Vancouver"},  // by Point Roberts
+        {"BR", -94000, -700000, "America/Lima", "America/Rio_Branco"},  // Acre, by Peru
         {"RU", 550300, 829200, "Asia/Karachi", "Asia/Novosibirsk"},  // of its 20-odd zones
         {"BV", -544200, 33600, "America/Montevideo", "America/Montevideo"},  // no zone of its own
     };
@@ -182,7 +183,7 @@ TEST(PostalCodes, APlaceByItsCoordinatesTakesItsCountrysZone) {
         const PostalCode* nearest = NearestPostalCode(c.latitudeE4, c.longitudeE4);
         ASSERT_NE(nearest, nullptr);
         EXPECT_STREQ(nearest->zone(), c.nearest);
-        EXPECT_EQ(PlaceZone(c.country, c.latitudeE4, c.longitudeE4), c.zone);
+        EXPECT_STREQ(PlaceZone(c.country, c.latitudeE4, c.longitudeE4), c.zone);
     }
 }
 
