@@ -65,6 +65,10 @@ const char* NameAt(std::uint32_t at) {
     return at < sizeof kPostalNames ? kPostalNames + at : "";
 }
 
+const char* ZoneAt(std::uint16_t at) {
+    return at < std::size(kZoneNameAt) ? kZoneNames + kZoneNameAt[at] : "";
+}
+
 // A name's Latin spelling stands right after it in the block, marked by this byte; a name
 // without one is followed by the next name, which never starts with it.
 constexpr char kLatinMark = '\x01';
@@ -106,9 +110,7 @@ const char* PostalCode::place() const { return NameAt(placeAt); }
 
 const char* PostalCode::region() const { return NameAt(regionAt); }
 
-const char* PostalCode::zone() const {
-    return zoneAt < std::size(kZoneNameAt) ? kZoneNames + kZoneNameAt[zoneAt] : "";
-}
+const char* PostalCode::zone() const { return ZoneAt(zoneAt); }
 
 std::string PostalCountryList() {
     std::string list;
@@ -168,10 +170,6 @@ double SquareDistance(std::int32_t latitudeE4, std::int32_t longitudeE4, std::in
     if (east < -180) east += 360;
     east *= CosineOfLatitude((toLatitudeE4 + latitudeE4) / 2e4);
     return north * north + east * east;
-}
-
-const char* ZoneAt(std::uint16_t at) {
-    return at < std::size(kZoneNameAt) ? kZoneNames + kZoneNameAt[at] : "";
 }
 
 }  // namespace
