@@ -24,12 +24,9 @@ ConversionInputs ConversionInputsFromSettings(const char* outputPath,
 int RunConversion(const ConversionInputs& inputs, FetchFailure* failure, FoundInputs* found) {
     if (failure != nullptr) *failure = {};
     if (!IsCountryLetters(inputs.country)) {
-        // The sentence stays whole: the value is quoted as far as the rest leaves room.
-        constexpr char kFormat[] = "Country=%s is not the two letters of a country (ISO 3166)";
-        constexpr std::size_t kRest = sizeof kFormat - 3;
-        FormatErrorText(kFormat, platform::WholeCharactersWithin(platform::ShownText(inputs.country),
-                                                                 kErrorTextSize - 1 - kRest)
-                                     .c_str());
+        // A long value is cut, the words after it kept whole.
+        FormatErrorText("Country=%s is not the two letters of a country (ISO 3166)",
+                        platform::ShownText(inputs.country).c_str());
         if (failure != nullptr) failure->refused = true;
         return 0;
     }

@@ -249,12 +249,10 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
         }
         const std::string& code = *zip;
         if (PostalTableCountry(country).empty()) {
-            std::string letters(country);
-            for (char& c : letters) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
             FormatErrorText(
                 "Area code %s: Cirrovan has no postal code table of %s; give latitude= and "
                 "longitude= in WeatherUrl",
-                platform::ShownText(code).c_str(), platform::ShownText(letters).c_str());
+                platform::ShownText(code).c_str(), platform::ShownText(country).c_str());
             return false;
         }
         const PostalCode* entry = nullptr;
