@@ -429,6 +429,7 @@ def main():
     # their zones that no table's entry has come after those that one has.
     # A zone newer than python-dateutil's tz data is left out (America/Coyhaique of 2025, whose
     # rules are those of America/Punta_Arenas, the nearer of Chile's others to its place).
+    entry_zones = len(zones)
     letters = iso_countries()
     for country, config in countries.items():
         for name in [country] + config["joined"]:
@@ -505,7 +506,7 @@ def main():
         f.write("};\n")
     for country in tables:
         print(f"{country}\t{len(tables[country])}")
-    print(f"zones\t{len(zones)}")
+    print(f"zones\t{entry_zones}")
     print(f"countries\t{len(letters)}")
 
 
