@@ -33,11 +33,10 @@ ConversionInputs ConversionInputsFromSettings(const char* outputPath,
 
 int RunConversion(const ConversionInputs& inputs, FetchFailure* failure, FoundInputs* found) {
     if (failure != nullptr) *failure = {};
-    bool known = false;
-    PostalCodeTable(inputs.country, &known);
-    if (!known) {
-        FormatErrorText("Country=%s is not a country whose postal codes Cirrovan knows (%s)",
-                        platform::ShownText(inputs.country).c_str(), PostalCountryList().c_str());
+    if (!IsCountryLetters(inputs.country)) {
+        // A long value is cut, the words after it kept whole.
+        FormatErrorText("Country=%s is not the two letters of a country (ISO 3166)",
+                        platform::ShownText(inputs.country).c_str());
         if (failure != nullptr) failure->refused = true;
         return 0;
     }

@@ -41,9 +41,9 @@ ConversionInputs ConversionInputsFromSettings(const char* outputPath,
 // the output file, stopping at the first stage that fails; PageText is released whatever the
 // outcome. Returns 1 when the output file was written, 0 with the failed stage's message in
 // ErrorText; then `*failure` (when given) tells whether the fetch refused the address before
-// asking anything (see FetchForecastPage), as it does a country without a postal code table:
-// "Country=XX is not a country whose postal codes Cirrovan knows (CR, CZ, ...)", the value as
-// given; and a unit that is none: "Units=K is not F (Fahrenheit) or C (Celsius)". After a success
+// asking anything (see FetchForecastPage), as it does letters of no country:
+// "Country=XX is not the two letters of a country (ISO 3166)", the value as given; and a unit
+// that is none: "Units=K is not F (Fahrenheit) or C (Celsius)". After a success
 // `*found` (when given) says where the icon and the template were found.
 int RunConversion(const ConversionInputs& inputs, FetchFailure* failure = nullptr,
                   FoundInputs* found = nullptr);

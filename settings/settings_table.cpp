@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/text/text.h"
-#include "zipcodes/zip_codes.h"
 
 namespace {
 
@@ -36,10 +35,6 @@ constexpr bool RowsAreWhole() {
 static_assert(RowsAreWhole());
 
 }  // namespace
-
-bool IsPostalCountry(std::string_view value) { return !PostalTableCountry(value).empty(); }
-
-std::string PostalCountries() { return PostalCountryList(); }
 
 bool WrittenCountry(std::string_view value, std::string* text) {
     *text = CountryOrDefault(value);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "settings/settings_values.h"
+#include "zipcodes/zip_codes.h"
 
 // What a key's value is, and so how it is read and written.
 enum class SettingKind : unsigned char {
@@ -60,9 +61,6 @@ struct SettingKey {
     bool (*written)(std::string_view value, std::string* text) = nullptr;
 };
 
-// Whether `value` is a postal table's country, and their list (zipcodes/).
-bool IsPostalCountry(std::string_view value);
-std::string PostalCountries();
 // The Country value as a save writes it: its letters in capitals, the default's when empty.
 bool WrittenCountry(std::string_view value, std::string* text);
 
@@ -109,9 +107,8 @@ inline constexpr SettingKey kSettingKeys[] = {
      .emptyMeans = kDefaultCountry,
      .option = "--country",
      .metavar = "CC",
-     .takes = "the two letters of a country whose postal codes Cirrovan knows",
-     .accepts = IsPostalCountry,
-     .choices = PostalCountries,
+     .takes = "the two letters of a country (ISO 3166)",
+     .accepts = IsCountryLetters,
      .written = WrittenCountry},
     {.name = "Units",
      .kind = SettingKind::kText,

@@ -6,8 +6,9 @@ Run by tools/update-zip-codes, which fetches the files and the zone lookup; see 
   SOURCE_DIR/CC.txt     one country's file, tab-separated, UTF-8 (GeoNames' own layout)
   ZONES                 a program that reads "latitude longitude" lines and writes a zone name
                         for each (node with the pinned boundary lookup)
-and writes zipcodes/postal_names.inc, zipcodes/postal_CC.inc for each table, and a summary on
-stdout that the wrapper puts into zipcodes/README.md. With --files alone, it writes the letters
+and writes zipcodes/postal_CC.inc for each table, zipcodes/postal_names.inc (the names, the
+zones, and tzdata's countries with their zones), and a summary on stdout that the wrapper puts
+into zipcodes/README.md. With --files alone, it writes the letters
 of the files it reads instead. Ukraine's and Korea's names get their Latin spellings beside them
 (tools/romanize.py).
 """
@@ -25,7 +26,8 @@ import romanize
 COUNTRY_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zipcodes",
                             "countries.txt")
 TITLES = {"comma", "parentheses", "slash", "region-first"}
-FIXES = {"ua", "gt"}
+FIXES = {"ua", "gt", "fr", "id", "mx"}
+JOINED_AS = {"letters", "region", "name"}
 
 
 def read_countries(path=COUNTRY_LIST):
@@ -57,8 +59,13 @@ def read_countries(path=COUNTRY_LIST):
                 fault(f"the title is one of {', '.join(sorted(TITLES))}")
             if fix != "-" and fix not in FIXES:
                 fault(f"the fix is - or one of {', '.join(sorted(FIXES))}")
-            if (joined_as not in ("letters", "region")) if joined else joined_as != "-":
-                fault("a row with joined files says letters or region, one without -")
+            if (joined_as not in JOINED_AS) if joined else joined_as != "-":
+                fault(f"a row with joined files says one of {', '.join(sorted(JOINED_AS))}, "
+                      "one without -")
+            if joined_as == "name":
+                for name in joined:
+                    if name not in PART_NAMES:
+                        fault(f"{name} has no name in PART_NAMES")
             countries[letters] = dict(place=int(place),
                                       region=None if region == "-" else int(region),
                                       fix=None if fix == "-" else fix, joined=joined,
@@ -83,6 +90,72 @@ UA_REGIONS = {
     "Zaporizka": "Запорізька обл.", "Zhytomyrska": "Житомирська обл.",
 }
 
+# The parts of a country that GeoNames gives files of their own, though their codes are that
+# country's post's, by the name that a row of its table gives as the region, as people there write
+# it: the files' region columns hold communes or archipelagos.
+PART_NAMES = {
+    "GP": "Guadeloupe", "MQ": "Martinique", "GF": "Guyane", "RE": "La Réunion", "YT": "Mayotte",
+    "PM": "Saint-Pierre-et-Miquelon", "NC": "Nouvelle-Calédonie", "PF": "Polynésie française",
+    "WF": "Wallis-et-Futuna", "AX": "Åland",
+}
+
+# Indonesia's file names no region, only the province's statistics code (BPS) as admin code 1:
+# the 34 provinces that those codes stood for until 2022 (Papua's four new provinces are still in
+# 91 Papua Barat and 94 Papua there), as Indonesians write them.
+ID_PROVINCES = {
+    "11": "Aceh", "12": "Sumatera Utara", "13": "Sumatera Barat", "14": "Riau", "15": "Jambi",
+    "16": "Sumatera Selatan", "17": "Bengkulu", "18": "Lampung",
+    "19": "Kepulauan Bangka Belitung", "21": "Kepulauan Riau", "31": "DKI Jakarta",
+    "32": "Jawa Barat", "33": "Jawa Tengah", "34": "DI Yogyakarta", "35": "Jawa Timur",
+    "36": "Banten", "51": "Bali", "52": "Nusa Tenggara Barat", "53": "Nusa Tenggara Timur",
+    "61": "Kalimantan Barat", "62": "Kalimantan Tengah", "63": "Kalimantan Selatan",
+    "64": "Kalimantan Timur", "65": "Kalimantan Utara", "71": "Sulawesi Utara",
+    "72": "Sulawesi Tengah", "73": "Sulawesi Selatan", "74": "Sulawesi Tenggara",
+    "75": "Gorontalo", "76": "Sulawesi Barat", "81": "Maluku", "82": "Maluku Utara",
+    "91": "Papua Barat", "94": "Papua",
+}
+
+# Paris, Lyon and Marseille stand on their codes both as the city and as its arrondissement
+# ("Paris" and "Paris 08" on 75008): the city, as the French write it.
+FR_ARRONDISSEMENT = re.compile(r"^(Paris|Lyon|Marseille) \d\d$")
+
+# Mexico City, as the box of latitudes and longitudes that its codes' places lie in.
+MEXICO_CITY = (19.0, 19.65, -99.4, -98.9)
+
+
+def mexico_city(lines):
+    """Mexico's file writes Mexico City's codes 01000 to 09999 without their leading zero ("2000"
+    for 02000), most of them with the coordinates of another state's code (those of
+    Aguascalientes' 20000 on "2000"). Such a code is the city's with its zero, and a row of it
+    whose coordinates lie outside the city takes the centre of the city's rows inside."""
+    def city(cells):
+        return len(cells) >= 11 and cells[4] == "DIF"
+
+    def inside(cells):
+        try:
+            latitude, longitude = float(cells[9]), float(cells[10])
+        except ValueError:
+            return False
+        south, north, west, east = MEXICO_CITY
+        return south <= latitude <= north and west <= longitude <= east
+
+    within = [cells for cells in lines if city(cells) and inside(cells)]
+    if not within:
+        sys.exit("MX: no row of Mexico City lies within it")
+    centre = ["%.4f" % (sum(float(c[i]) for c in within) / len(within)) for i in (9, 10)]
+    fixed_lines = []
+    for cells in lines:
+        if city(cells) and len(cells[1]) == 4 and cells[1].isdigit():
+            cells = cells[:1] + ["0" + cells[1]] + cells[2:]
+            if not inside(cells):
+                cells[9:11] = centre
+        fixed_lines.append(cells)
+    return fixed_lines
+
+
+# The fixes of a file's rows, before they are read; the others change a row's texts (fixed()).
+ROW_FIXES = {"mx": mexico_city}
+
 SPANISH_SMALL = {"de", "del", "la", "las", "los", "y", "el"}
 
 
@@ -103,6 +176,12 @@ def fixed(fix, place, region):
         region = UA_REGIONS.get(region, region)
     elif fix == "gt":
         place, region = spanish_title(place), spanish_title(region)
+    elif fix == "fr":
+        place = FR_ARRONDISSEMENT.sub(r"\1", place)
+    elif fix == "id":
+        if region not in ID_PROVINCES:
+            sys.exit(f"ID: {place}: no province of statistics code {region!r}")
+        region = ID_PROVINCES[region]
     return place, region
 
 
@@ -113,31 +192,34 @@ def folded(text):
 
 
 def read_rows(path, country, config, state=None):
-    """The usable rows of one file: (code, place, region, latitude, longitude)."""
+    """The usable rows of one file: (code, place, region, latitude, longitude). A row that the
+    file gives twice (France's "40210 Lüe") is read once."""
     rows = []
     with open(path, encoding="utf-8") as f:
-        for line in f:
-            cells = line.rstrip("\n").split("\t")
-            if len(cells) < 11:
-                continue
-            code = cells[1].replace(" ", "")
-            if len(code) != 5 or not code.isascii() or not code.isdigit():
-                continue
-            try:
-                latitude, longitude = float(cells[9]), float(cells[10])
-            except ValueError:
-                continue
-            place = cells[config["place"]].strip() or cells[2].strip()
-            if not place:
-                continue  # one LT row has no name
-            column = config["region"]
-            region = "" if column is None else (cells[column].strip() or cells[3].strip())
-            if state is not None:
-                region = state
-            place, region = fixed(config.get("fix"), place, region)
-            if place != region and folded(place) == folded(region):
-                place = region  # "Almeria" in the province of "Almería": one spelling, the region's
-            rows.append((int(code), place, region, latitude, longitude))
+        lines = [line.rstrip("\n").split("\t") for line in dict.fromkeys(f)]
+    if config.get("fix") in ROW_FIXES:
+        lines = ROW_FIXES[config["fix"]](lines)
+    for cells in lines:
+        if len(cells) < 11:
+            continue
+        code = cells[1].replace(" ", "")
+        if len(code) != 5 or not code.isascii() or not code.isdigit():
+            continue
+        try:
+            latitude, longitude = float(cells[9]), float(cells[10])
+        except ValueError:
+            continue
+        place = cells[config["place"]].strip() or cells[2].strip()
+        if not place:
+            continue  # one LT row has no name
+        column = config["region"]
+        region = "" if column is None else (cells[column].strip() or cells[3].strip())
+        if state is not None:
+            region = state
+        place, region = fixed(config.get("fix"), place, region)
+        if place != region and folded(place) == folded(region):
+            place = region  # "Almeria" in the province of "Almería": one spelling, the region's
+        rows.append((int(code), place, region, latitude, longitude))
     return rows
 
 
@@ -179,16 +261,19 @@ def us_entries(path, config):
     return entries
 
 
-def table_of(source_dir, country, config):
-    """The entries of one table: the country's file, then the files that join it."""
+def table_of(source_dir, country, config, origin):
+    """The entries of one table: the country's file, then the files that join it; `origin` gets
+    the letters of the joined file that each (country, code) it added came from."""
     path = f"{source_dir}/{country}.txt"
     entries = (us_entries(path, config) if country == "US"
                else merge(read_rows(path, country, config)))
     for joined in config["joined"]:
-        state = joined if config["joined_as"] == "letters" else None
+        state = {"letters": joined, "name": PART_NAMES.get(joined)}.get(config["joined_as"])
         for code, entry in merge(read_rows(f"{source_dir}/{joined}.txt", joined, config,
                                            state=state)).items():
-            entries.setdefault(code, entry)  # the country's own rows stand (the US's of MH)
+            if code not in entries:  # the country's own rows stand (the US's of MH)
+                entries[code] = entry
+                origin[country, code] = joined
     return entries
 
 
@@ -201,6 +286,60 @@ def canonical_zones():
             if parts and parts[0] == "L":
                 links[parts[2]] = parts[1]
     return links
+
+
+def country_zones(links):
+    """The zones of each country by its ISO 3166 letters (tzdata's zone.tab), made canonical."""
+    zones = collections.defaultdict(set)
+    with open("/usr/share/zoneinfo/zone.tab", encoding="utf-8") as f:
+        for line in f:
+            if not line.startswith("#"):
+                letters, _, zone = line.rstrip("\n").split("\t")[:3]
+                zones[letters].add(links.get(zone, zone))
+    return zones
+
+
+def own_zone(zone, letters, zones_of):
+    """The lookup's zone for an entry of the country `letters`; but where that is another
+    country's zone and the entry's country has one zone only, that one. The lookup's boundaries
+    are coarse near borders and coasts, and many of the files' coordinates are estimated: an
+    Estonian village near Narva would land in Europe/Moscow. A zone of the open sea (Etc/GMT+7
+    off Clipperton) is no country's and stands."""
+    own = zones_of.get(letters, set())
+    if zone in own or len(own) != 1 or not any(zone in z for z in zones_of.values()):
+        return zone
+    return next(iter(own))
+
+
+def iso6709(text):
+    """zone.tab's "+DDMM+DDDMM" or "+DDMMSS+DDDMMSS" as (latitude, longitude) in degrees."""
+    split = max(text.rfind("+"), text.rfind("-"))
+    degrees = []
+    for part, width in ((text[:split], 2), (text[split:], 3)):
+        digits = part[1:]
+        value = int(digits[:width]) + int(digits[width:width + 2]) / 60
+        if len(digits) > width + 2:
+            value += int(digits[width + 2:]) / 3600
+        degrees.append(-value if part[0] == "-" else value)
+    return tuple(degrees)
+
+
+def iso_countries():
+    """The letters of every country of ISO 3166 (tzdata's iso3166.tab), in order."""
+    with open("/usr/share/zoneinfo/iso3166.tab", encoding="utf-8") as f:
+        return sorted(line.split("\t")[0] for line in f if not line.startswith("#"))
+
+
+def zone_points(links):
+    """tzdata's zone.tab as rows (letters, latitude, longitude, zone), its zone made canonical,
+    its point that of the zone's main place, sorted by letters."""
+    rows = []
+    with open("/usr/share/zoneinfo/zone.tab", encoding="utf-8") as f:
+        for line in f:
+            if not line.startswith("#"):
+                letters, point, zone = line.rstrip("\n").split("\t")[:3]
+                rows.append((letters, *iso6709(point), links.get(zone, zone)))
+    return sorted(rows, key=lambda row: row[0])
 
 
 def known_zones():
@@ -263,7 +402,8 @@ def main():
                        for c in [country] + config["joined"]))
         return
     source_dir, zone_command, out_dir, source_note = sys.argv[1:5]
-    tables = {country: table_of(source_dir, country, config)
+    origin = {}  # the letters of the joined file that an entry of a table came from
+    tables = {country: table_of(source_dir, country, config, origin)
               for country, config in countries.items()}
 
     # Each entry's zone, by one lookup over every centre.
@@ -274,8 +414,9 @@ def main():
                             text=True, check=True).stdout.split("\n")
     links, known = canonical_zones(), known_zones()
     zones, zone_at = [], {}
+    zones_of = country_zones(links)
     for (c, code), zone in zip(points, answer):
-        zone = links.get(zone.strip(), zone.strip())
+        zone = own_zone(links.get(zone.strip(), zone.strip()), origin.get((c, code), c), zones_of)
         if zone not in known:
             sys.exit(f"{c} {code:05d}: the zone {zone!r} is not in python-dateutil's tz data")
         if zone not in zone_at:
@@ -284,6 +425,28 @@ def main():
         tables[c][code].append(zone_at[zone])
     if len(answer) < len(points):
         sys.exit("the zone lookup answered too few points")
+    # The countries' zones, for a place given by its coordinates in a country without a table;
+    # their zones that no table's entry has come after those that one has.
+    # A zone newer than python-dateutil's tz data is left out (America/Coyhaique of 2025, whose
+    # rules are those of America/Punta_Arenas, the nearer of Chile's others to its place).
+    entry_zones = len(zones)
+    letters = iso_countries()
+    for country, config in countries.items():
+        for name in [country] + config["joined"]:
+            if name not in letters:
+                sys.exit(f"{name} is no country of ISO 3166 (tzdata's iso3166.tab)")
+    country_points = []
+    for country, latitude, longitude, zone in zone_points(links):
+        if country not in letters:
+            sys.exit(f"zone.tab names {country}, which iso3166.tab does not")
+        if zone not in known:
+            print(f"{country}: {zone} is not in python-dateutil's tz data: left out",
+                  file=sys.stderr)
+            continue
+        country_points.append((country, latitude, longitude, zone))
+        if zone not in zone_at:
+            zone_at[zone] = len(zones)
+            zones.append(zone)
 
     # One block of names for every table, each name once.
     names, name_at, size = [], {}, 0
@@ -329,9 +492,22 @@ def main():
         f.write('    "";\n')
         f.write("constexpr std::uint16_t kZoneNameAt[] = {" + ", ".join(map(str, offsets))
                 + "};\n")
+        f.write("// The letters of every country of ISO 3166 (tzdata's iso3166.tab), in order.\n")
+        f.write("constexpr char kCountryLetters[] =\n")
+        for at in range(0, len(letters), 20):
+            f.write('    "' + "".join(letters[at:at + 20]) + '"\n')
+        f.write("    ;\n")
+        f.write("// tzdata's zone.tab by letters: a country, the point of a zone's main place in "
+                "1/10000\n// degree, the zone in kZoneNameAt.\n")
+        f.write("constexpr CountryZone kCountryZones[] = {\n")
+        for country, latitude, longitude, zone in country_points:
+            f.write('{"%s", %d, %d, %d},\n' % (country, e4(latitude), e4(longitude),
+                                                zone_at[zone]))
+        f.write("};\n")
     for country in tables:
         print(f"{country}\t{len(tables[country])}")
-    print(f"zones\t{len(zones)}")
+    print(f"zones\t{entry_zones}")
+    print(f"countries\t{len(letters)}")
 
 
 if __name__ == "__main__":

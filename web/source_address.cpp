@@ -251,11 +251,17 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
         found.latitude = *latitude;
         found.longitude = *longitude;
         found.title = found.latitude + ", " + found.longitude;
-        const PostalCode* nearest = NearestPostalCode(
-            static_cast<std::int32_t>(platform::RoundHalfAway(std::strtod(latitude->c_str(), nullptr) * 1e4)),
-            static_cast<std::int32_t>(platform::RoundHalfAway(std::strtod(longitude->c_str(), nullptr) * 1e4)));
-        if (nearest != nullptr) found.zone = nearest->zone();
-        if (nearest != nullptr && IsInFahrenheitCountry(*nearest)) table = kFahrenheitTable;
+        const auto latitudeE4 = static_cast<std::int32_t>(
+            platform::RoundHalfAway(std::strtod(latitude->c_str(), nullptr) * 1e4));
+        const auto longitudeE4 = static_cast<std::int32_t>(
+            platform::RoundHalfAway(std::strtod(longitude->c_str(), nullptr) * 1e4));
+        found.zone = PlaceZone(country, latitudeE4, longitudeE4);
+        // A place of a country without a table is in Celsius wherever it lies; else the unit is
+        // that of the table whose entry lies nearest.
+        if (!PostalTableCountry(country).empty()) {
+            const PostalCode* nearest = NearestPostalCode(latitudeE4, longitudeE4);
+            if (nearest != nullptr && IsInFahrenheitCountry(*nearest)) table = kFahrenheitTable;
+        }
     } else {
         // The Download command appends the area code to the address: anywhere but after a zip=
         // at its end, the code would land in another parameter and the zip= be empty.
@@ -265,6 +271,15 @@ bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
             return false;
         }
         const std::string& code = *zip;
+        if (PostalTableCountry(country).empty()) {
+            std::string letters(country);  // as ISO 3166 writes them, whatever the file's case
+            for (char& c : letters) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            FormatErrorText(
+                "Area code %s: Cirrovan has no postal code table of %s; give latitude= and "
+                "longitude= in WeatherUrl",
+                platform::ShownText(code).c_str(), platform::ShownText(letters).c_str());
+            return false;
+        }
         const PostalCode* entry = nullptr;
         if (code.size() == 5 && platform::IsAsciiDigits(code)) {
             entry = FindPostalCode(country, std::atoi(code.c_str()));

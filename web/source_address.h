@@ -17,7 +17,8 @@ struct SourcePlace {
     std::string longitude;  // "-73.9396"
     std::string title;      // "Place, ST", the place= text, or "latitude, longitude"
     // The IANA name of its time zone ("America/New_York"): its table entry's, or with
-    // coordinates that of the table entry nearest them.
+    // coordinates PlaceZone's (the nearest table entry's, or in a country without a table that
+    // of the country's zone nearest them).
     std::string zone;
 };
 
@@ -66,8 +67,8 @@ bool SplitSourceScheme(std::string_view address, std::string_view scheme, std::s
 // the stand-ins from fallback=; of a parameter given twice, the last counts. libcurl, which reads
 // the host, is `libcurl` (empty: the build's). Returns true, or false with the reason in
 // ErrorText (a blank or another character that must be percent-encoded, no zip= at the end, a
-// code not in the table, a coordinate that is no number in range, only one coordinate, a host
-// that no request can reach).
+// code of a country without a table, a code not in the table, a coordinate that is no number in
+// range, only one coordinate, a host that no request can reach).
 bool ReadSourceAddress(std::string_view rest, std::string_view fetchedAs,
                        const std::string& libcurl, std::string_view country, std::string_view units,
                        SourceAddress* address, AddressCheck* check);

@@ -7,6 +7,14 @@
 
 namespace {
 
+// One row of tzdata's zone.tab: a country's zone, at the point of the zone's main place.
+struct CountryZone {
+    char letters[3];
+    std::int32_t latitudeE4;
+    std::int32_t longitudeE4;
+    std::uint16_t zoneAt;
+};
+
 #include "zipcodes/postal_names.inc"
 
 // How a country writes a place and its region.
@@ -57,6 +65,10 @@ const char* NameAt(std::uint32_t at) {
     return at < sizeof kPostalNames ? kPostalNames + at : "";
 }
 
+const char* ZoneAt(std::uint16_t at) {
+    return at < std::size(kZoneNameAt) ? kZoneNames + kZoneNameAt[at] : "";
+}
+
 // A name's Latin spelling stands right after it in the block, marked by this byte; a name
 // without one is followed by the next name, which never starts with it.
 constexpr char kLatinMark = '\x01';
@@ -98,9 +110,7 @@ const char* PostalCode::place() const { return NameAt(placeAt); }
 
 const char* PostalCode::region() const { return NameAt(regionAt); }
 
-const char* PostalCode::zone() const {
-    return zoneAt < std::size(kZoneNameAt) ? kZoneNames + kZoneNameAt[zoneAt] : "";
-}
+const char* PostalCode::zone() const { return ZoneAt(zoneAt); }
 
 std::string PostalCountryList() {
     std::string list;
@@ -149,21 +159,28 @@ double CosineOfLatitude(double degrees) {
     return 1 - x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90 * (1 - x2 / 132)))));
 }
 
+// The square of the distance from one point to another on a plane that the latitude scales east
+// to west (longitudes wrapped across the date line): near places are all that counts, and it
+// orders them as the sphere does.
+double SquareDistance(std::int32_t latitudeE4, std::int32_t longitudeE4, std::int32_t toLatitudeE4,
+                      std::int32_t toLongitudeE4) {
+    const double north = (toLatitudeE4 - latitudeE4) / 1e4;
+    double east = (toLongitudeE4 - longitudeE4) / 1e4;
+    if (east > 180) east -= 360;
+    if (east < -180) east += 360;
+    east *= CosineOfLatitude((toLatitudeE4 + latitudeE4) / 2e4);
+    return north * north + east * east;
+}
+
 }  // namespace
 
 const PostalCode* NearestPostalCode(std::int32_t latitudeE4, std::int32_t longitudeE4) {
-    // Near places are all that counts: the distance on a plane that the latitude scales east to
-    // west (longitudes wrapped across the date line) orders them as the sphere does.
     const PostalCode* nearest = nullptr;
     double best = 0;
     for (const Country& country : kCountries) {
         for (const PostalCode& entry : TableOf(Key(country.letters[0], country.letters[1]))) {
-            const double north = (entry.latitudeE4 - latitudeE4) / 1e4;
-            double east = (entry.longitudeE4 - longitudeE4) / 1e4;
-            if (east > 180) east -= 360;
-            if (east < -180) east += 360;
-            east *= CosineOfLatitude((entry.latitudeE4 + latitudeE4) / 2e4);
-            const double square = north * north + east * east;
+            const double square =
+                SquareDistance(latitudeE4, longitudeE4, entry.latitudeE4, entry.longitudeE4);
             if (nearest == nullptr || square < best) {
                 nearest = &entry;
                 best = square;
@@ -171,4 +188,36 @@ const PostalCode* NearestPostalCode(std::int32_t latitudeE4, std::int32_t longit
         }
     }
     return nearest;
+}
+
+bool IsCountryLetters(std::string_view letters) {
+    if (letters.size() != 2) return false;
+    const char a = Upper(letters[0]), b = Upper(letters[1]);
+    for (std::size_t at = 0; at + 1 < sizeof kCountryLetters; at += 2) {
+        if (kCountryLetters[at] == a && kCountryLetters[at + 1] == b) return true;
+    }
+    return false;
+}
+
+const char* PlaceZone(std::string_view country, std::int32_t latitudeE4,
+                      std::int32_t longitudeE4) {
+    // In a country without a table the nearest entry may be a neighbour's across a border of
+    // zones (Istanbul's for Rhodes): the country's own zones are asked instead.
+    const CountryZone* closest = nullptr;
+    if (CountryOf(country) == nullptr && country.size() == 2) {
+        const char name[3] = {Upper(country[0]), Upper(country[1]), '\0'};
+        double best = 0;
+        for (const CountryZone& zone : kCountryZones) {
+            if (std::string_view(zone.letters) != name) continue;
+            const double square =
+                SquareDistance(latitudeE4, longitudeE4, zone.latitudeE4, zone.longitudeE4);
+            if (closest == nullptr || square < best) {
+                closest = &zone;
+                best = square;
+            }
+        }
+    }
+    if (closest != nullptr) return ZoneAt(closest->zoneAt);
+    const PostalCode* nearest = NearestPostalCode(latitudeE4, longitudeE4);
+    return nearest != nullptr ? nearest->zone() : "";
 }

@@ -29,13 +29,14 @@ struct PostalCode {
 // ", ": "CR, CZ, ..., VA".
 std::string PostalCountryList();
 
-// The table of `country` (two letters, either case; a US territory's letters name the US table,
-// which holds its codes), sorted by code, each code once; an empty span for a country without
-// one. `*known` (when given) says whether the country has a table.
+// The table of `country` (two letters, either case; the letters of a part of a country whose
+// codes are that country's post's name its table: a US territory's the US's, GP or NC France's,
+// AX Finland's), sorted by code, each code once; an empty span for a country without one.
+// `*known` (when given) says whether the country has a table.
 std::span<const PostalCode> PostalCodeTable(std::string_view country, bool* known = nullptr);
 
-// The table's country for `country`: its two letters in capitals, "US" for a US territory's;
-// empty when no table is the country's.
+// The table's country for `country`: its two letters in capitals, "US" for a US territory's,
+// "FR" for GP's; empty when no table is the country's.
 std::string PostalTableCountry(std::string_view country);
 
 // The entry of `code` in the table of `country`, or null when that has none. A binary search.
@@ -45,6 +46,16 @@ const PostalCode* FindPostalCode(std::string_view country, std::int32_t code);
 // degree), by the distance on the ground; null only when there are no tables. A search of every
 // entry, for a place given by its coordinates.
 const PostalCode* NearestPostalCode(std::int32_t latitudeE4, std::int32_t longitudeE4);
+
+// Whether `letters` (either case) are those of a country of ISO 3166: "GR", "de"; not "XX".
+bool IsCountryLetters(std::string_view letters);
+
+// The IANA name of the time zone of a place at `latitudeE4`, `longitudeE4` (1/10000 degree) in
+// `country`: that of the nearest entry of any table (NearestPostalCode), wherever it lies; for a
+// country without a table, that of the country's zone (tzdata's zone.tab) whose main place lies
+// nearest, and the nearest entry's only where the country has no zone of its own (BV). Empty
+// when there is none.
+const char* PlaceZone(std::string_view country, std::int32_t latitudeE4, std::int32_t longitudeE4);
 
 // The memo's title for `entry` of the table of `country`: the place and its region as people
 // there write them ("Schenectady, NY", "München, Bayern", "Roma (RM)", "Gerger/Adiyaman",

@@ -434,17 +434,15 @@ TEST_F(OpenMeteoBatchTest, ThePlaceIsSaidAsTheTitleNamesIt) {
     EXPECT_TRUE(run.out.starts_with("Tom &amp; Jerry's &lt;Farm&gt;<br/>\n")) << run.out;
 }
 
-// A country that has no table, or is not two letters, is refused before anything is asked,
-// with the list of those that have one; so is a code that its country's table lacks.
+// Letters of no country are refused before anything is asked; so is a code of a country without
+// a table, for which coordinates are the way, and one that its country's table lacks; and a
+// unit that is none.
 TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
-    const std::string known = " (" + PostalCountryList() + ")\n";
-    const std::string option =
-        "' is not the two letters of a country whose postal codes Cirrovan knows" + known;
+    const std::string option = "' is not the two letters of a country (ISO 3166)\n";
     // What the run refuses is the settings file's to mend, which the line after it names.
     const std::string mend =
         "WeatherUrl, Country and Units are set in the settings file '" + SettingsFile() + "'.\n";
-    const std::string setting =
-        " is not a country whose postal codes Cirrovan knows" + known + mend;
+    const std::string setting = " is not the two letters of a country (ISO 3166)\n" + mend;
     const std::string unit = " is not F (Fahrenheit) or C (Celsius)\n";
     const struct {
         const char* line;  // of the settings file
@@ -459,6 +457,12 @@ TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
         {"Country=1", {}, "Download failed: Country=1" + setting},
         // As the user wrote it.
         {"Country=Germany", {}, "Download failed: Country=Germany" + setting},
+        {"Country=gr", {},
+         "Download failed: Area code 12345: Cirrovan has no postal code table of GR; give "
+         "latitude= and longitude= in WeatherUrl\n" + mend},
+        {"Country=DE", {"--country", "EG"},
+         "Download failed: Area code 12345: Cirrovan has no postal code table of EG; give "
+         "latitude= and longitude= in WeatherUrl\n" + mend},
         {nullptr, {"--units", "K"}, "cirrovan-cli: --units: 'K'" + unit},
         {nullptr, {"--units=Fahrenheit"}, "cirrovan-cli: --units: 'Fahrenheit'" + unit},
         {"Units=Kelvin", {}, "Download failed: Units=Kelvin" + unit + mend},
@@ -488,6 +492,22 @@ TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
 }
 
 }  // namespace
+
+// A country without a table is asked by the address's coordinates, in the zone of its own there,
+// and saved as any other.
+TEST_F(OpenMeteoBatchTest, ACountryWithoutATableIsAskedByItsCoordinates) {
+    UseWeatherUrl("latitude=36.4341&longitude=28.2176&place=Rodos&zip=");
+    ProcessResult run = Run({"--country", "gr", "--area-code", "85100", "--days", "3"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string output = ReadBytes(dir_.File("weather.xml"));
+    EXPECT_NE(output.find("<title>Rodos</title>"), std::string::npos) << output;
+    auto requests = service_.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].params.find("latitude")->second, "36.4341");
+    EXPECT_EQ(requests[0].params.find("longitude")->second, "28.2176");
+    const std::string saved = ReadBytes(SettingsFile());
+    EXPECT_NE(saved.find("\r\nCountry=GR\r\n"), std::string::npos) << saved;
+}
 
 // The memo's texts in the template's encoding, for a place= in percent-encoded UTF-8; the
 // template's own bytes as they stand. --show-forecast prints UTF-8 whatever the memo's encoding.

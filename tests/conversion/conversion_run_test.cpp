@@ -13,6 +13,7 @@
 #include "tests/support/sample_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_servers.h"
+#include "zipcodes/zip_codes.h"
 
 namespace {
 
@@ -148,6 +149,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A page address is used as it stands, a user name and password included; only one that libcurl
 // refuses as malformed is refused before any request, as an entry that no second try mends.
+// Letters of no country are refused in a whole sentence: a long value is cut where it would not
+// leave room for the rest.
+TEST_F(RunConversionTest, LettersOfNoCountryAreRefusedInAWholeSentence) {
+    for (const std::string& country : {std::string("XX"), std::string(250, 'Q')}) {
+        ConversionInputs inputs =
+            ConversionInputsFromSettings(output_.c_str(), testing_support::TestLimits(), kRunTime);
+        inputs.country = country;
+        FetchFailure failure;
+        EXPECT_EQ(RunConversion(inputs, &failure), 0);
+        EXPECT_TRUE(failure.refused);
+        const std::string ending = " is not the two letters of a country (ISO 3166)";
+        const std::string error = ErrorText;
+        ASSERT_GT(error.size(), ending.size());
+        EXPECT_EQ(error.substr(error.size() - ending.size()), ending);
+        EXPECT_EQ(error.substr(0, error.size() - ending.size()),
+                  "Country=" + country.substr(0, sizeof ErrorText - 1 - ending.size() - 8));
+    }
+}
+
 TEST_F(RunConversionTest, OnlyAMalformedPageAddressIsRefused) {
     WriteInputs();
     std::string withUser = ForArea("12345");

@@ -316,13 +316,17 @@ TEST(FallbackAddress, TheDefaultChainIsTheRowsInTheirPlaces) {
     EXPECT_EQ(chain.front()->defaultPlace, 1);
     const struct {
         const char* country;
-        const char* code;
-    } places[] = {{"US", "12345"}, {"pr", "00601"}, {"DE", "10115"}, {"se", "11351"}};
+        const char* query;
+    } places[] = {{"US", "zip=12345"},
+                  {"pr", "zip=00601"},
+                  {"DE", "zip=10115"},
+                  {"se", "zip=11351"},
+                  {"gr", "latitude=37.9838&longitude=23.7275&zip="}};  // a country of no table
     for (const auto& place : places) {
         SCOPED_TRACE(place.country);
         FetchOptions options;
         options.country = place.country;
-        const std::string query = std::string("zip=") + place.code;
+        const std::string query = place.query;
         std::string expected;
         for (const BuiltInSource* row : chain) {
             if (row != chain.front() && !CoversCountry(*row, place.country)) continue;
@@ -371,6 +375,8 @@ TEST(FallbackAddress, TheChainAsksInTheUnitOfThePlaceTheRunOrTheAddress) {
          "latitude=48.8566&longitude=2.3522&zip=", true},
         {"CoordinatesNearestAnotherTable", "US", "", "latitude=52.52&longitude=13.4&zip=", true},
         {"CoordinatesNearestTheUsTable", "DE", "", "latitude=42.81&longitude=-73.94&zip=", false},
+        // A country without a table is in Celsius wherever its coordinates lie.
+        {"CountryWithoutATable", "GR", "", "latitude=42.81&longitude=-73.94&zip=", true},
         {"UnitsOverTheTable", "US", "c", "zip=12345", true},
         {"UnitsOverAnotherTable", "DE", "F", "zip=10115", false},
         {"AddressOverTheTable", "DE", "", "temperature_unit=fahrenheit&zip=10115", false},
@@ -400,7 +406,7 @@ TEST(FallbackAddress, TheRowsSayWhereTheyForecast) {
     for (const char* country : {"US", "us", "PR", "gu", "VI"}) {
         EXPECT_TRUE(CoversCountry(gov, country)) << country;
     }
-    for (const char* country : {"DE", "CA", "se", ""}) {
+    for (const char* country : {"DE", "CA", "se", "GR", ""}) {
         EXPECT_FALSE(CoversCountry(gov, country)) << country;
     }
     for (const char* scheme : {"open-meteo", "bright-sky"}) {

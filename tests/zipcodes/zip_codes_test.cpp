@@ -8,7 +8,8 @@ namespace {
 
 // One code of each table with its title as people there write it, its centre and its zone; the
 // codes of several shapes: leading zeros, Sweden's and Czechia's "123 45" typed as five digits, a
-// code on many rows (the centre of its rows), a US territory's in the US table.
+// code on many rows (the centre of its rows), a US territory's in the US table, a French overseas
+// part's in France's, Mexico City's written with four digits in GeoNames' file.
 TEST(PostalCodes, EachCountryLooksUpItsCodesAndTitlesThem) {
     struct {
         const char* country;
@@ -54,6 +55,28 @@ TEST(PostalCodes, EachCountryLooksUpItsCodesAndTitlesThem) {
         {"MC", 98000, "Monaco", 437323, 74215, "Europe/Monaco"},
         {"SM", 47890, "Casole", 439267, 124507, "Europe/Rome"},
         {"VA", 120, "Citta' Del Vaticano", 419024, 124533, "Europe/Rome"},
+        {"FR", 69001, "Lyon (Rhône)", 457581, 48406, "Europe/Paris"},
+        {"FR", 75008, "Paris", 488649, 23335, "Europe/Paris"},  // "Paris 08" on a row: the city
+        {"FR", 40210, "Labouheyre (Landes)", 441931, -9362, "Europe/Paris"},  // "Lüe" twice
+        {"GP", 97110, "Pointe-à-Pitre (Guadeloupe)", 162422, -615343, "America/Guadeloupe"},
+        {"fr", 98800, "Nouméa (Nouvelle-Calédonie)", -222667, 1664667, "Pacific/Noumea"},
+        {"ax", 22100, "Mariehamn, Åland", 601007, 199438, "Europe/Helsinki"},
+        // "2000" and "6600" at Aguascalientes' and Nuevo León's coordinates: the city's centre.
+        {"MX", 2000, "Azcapotzalco, Ciudad de México", 193170, -991367, "America/Mexico_City"},
+        {"MX", 6600, "Cuauhtémoc, Ciudad de México", 193170, -991367, "America/Mexico_City"},
+        {"MX", 1000, "Álvaro Obregón, Ciudad de México", 193587, -992033, "America/Mexico_City"},
+        {"MX", 20000, "Aguascalientes", 218734, -1022806, "America/Mexico_City"},
+        {"RS", 11000, "Beograd", 448040, 204651, "Europe/Belgrade"},
+        {"ID", 10110, "Gambir, DKI Jakarta", -61778, 1068269, "Asia/Jakarta"},
+        {"KE", 100, "Nairobi Gpo, Nairobi", -12615, 367903, "Africa/Nairobi"},
+        {"PE", 15074, "Miraflores, Lima", -121067, -770370, "America/Lima"},
+        {"PA", 7114, "Aeropuerto De Tocumen, Panama", 90002, -795244, "America/Panama"},
+        {"HN", 11101, "Tegucigalpa, Francisco Morazan", 140818, -872068, "America/Tegucigalpa"},
+        // Where the boundary lookup gave a neighbour's zone: the country's own.
+        {"EE", 29021, "Narva-Jõesuu, Ida-Viru maakond", 594566, 280414, "Europe/Tallinn"},
+        {"AS", 96799, "Pago Pago, AS", -142781, -1707025, "Pacific/Pago_Pago"},
+        {"PM", 97500, "Miquelon (Saint-Pierre-et-Miquelon)", 469392, -562767, "America/Miquelon"},
+        {"FR", 98799, "Clipperton Island", 102922, -1092072, "Etc/GMT+7"},  // no one's, at sea
     };
     for (const auto& c : cases) {
         const PostalCode* entry = FindPostalCode(c.country, c.code);
@@ -103,8 +126,12 @@ TEST(PostalCodes, ACodeIsLookedUpInItsOwnCountryOnly) {
     for (int missing : {0, 500, 99951, 99999, -1, 100000}) {
         EXPECT_EQ(FindPostalCode("US", missing), nullptr) << missing;
     }
-    // Letters of no table: two of no country, three, a digit, none.
-    for (const char* country : {"XX", "DEU", "D1", "", "GB", "U"}) {
+    EXPECT_EQ(FindPostalCode("FR", 98000), nullptr);  // Monaco's code is Monaco's
+    EXPECT_NE(FindPostalCode("MC", 98000), nullptr);
+    EXPECT_EQ(FindPostalCode("FR", 75384), nullptr);  // only "75384 CEDEX 08" in the file
+    EXPECT_EQ(FindPostalCode("MX", 200), nullptr);    // "2000" is 02000, not 00200
+    // Letters of no table: two of no country, a country without one, three, a digit, none.
+    for (const char* country : {"XX", "GR", "GB", "DEU", "D1", "", "U"}) {
         bool known = true;
         EXPECT_TRUE(PostalCodeTable(country, &known).empty()) << country;
         EXPECT_FALSE(known) << country;
@@ -113,6 +140,51 @@ TEST(PostalCodes, ACodeIsLookedUpInItsOwnCountryOnly) {
     }
     EXPECT_EQ(PostalTableCountry("gu"), "US");
     EXPECT_EQ(PostalTableCountry("se"), "SE");
+    EXPECT_EQ(PostalTableCountry("nc"), "FR");
+    EXPECT_EQ(PostalTableCountry("AX"), "FI");
+    EXPECT_EQ(PostalTableCountry("MC"), "MC");
+}
+
+// Any country of ISO 3166 is letters of a country, in either case, a table's or not; others are
+// not.
+TEST(PostalCodes, TheLettersOfEveryCountryAreKnown) {
+    for (const char* letters : {"GR", "gr", "eg", "SA", "US", "GP", "AX", "ZW", "AD"}) {
+        EXPECT_TRUE(IsCountryLetters(letters)) << letters;
+    }
+    for (const char* letters : {"XX", "UK", "EU", "G", "GRC", "", "1A", "G\xC3"}) {
+        EXPECT_FALSE(IsCountryLetters(letters)) << letters;
+    }
+}
+
+// The zone of a place given by its coordinates: a table's country takes the nearest entry's,
+// wherever it lies; a country without a table that of its own zone whose main place lies
+// nearest, whatever the nearest entry's.
+TEST(PostalCodes, APlaceByItsCoordinatesTakesItsCountrysZone) {
+    const struct {
+        const char* country;
+        std::int32_t latitudeE4;
+        std::int32_t longitudeE4;
+        const char* nearest;  // the zone of the nearest entry of any table
+        const char* zone;
+    } cases[] = {
+        {"DE", 481400, 115800, "Europe/Berlin", "Europe/Berlin"},
+        {"DE", 485800, 77500, "Europe/Paris", "Europe/Paris"},  // Strasbourg: a table's country
+        {"gr", 364300, 282200, "Europe/Istanbul", "Europe/Athens"},  // Rhodes, by Marmaris
+        {"GR", 379838, 237275, "Europe/Athens", "Europe/Athens"},  // Athens, by the US forces'
+        {"CH", 469800, 71500, "Europe/Paris", "Europe/Zurich"},  // by Damprichard, Doubs
+        {"CA", 423100, -830300, "America/Detroit", "America/Toronto"},  // Windsor, by Detroit
+        {"CA", 492800, -1231200, "America/Vancouver", "America/Vancouver"},  // by Point Roberts
+        {"BR", -94000, -700000, "America/Lima", "America/Rio_Branco"},  // Acre, by Peru
+        {"RU", 550300, 829200, "Asia/Karachi", "Asia/Novosibirsk"},  // of its 20-odd zones
+        {"BV", -544200, 33600, "America/Montevideo", "America/Montevideo"},  // no zone of its own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.country) + " " + c.zone);
+        const PostalCode* nearest = NearestPostalCode(c.latitudeE4, c.longitudeE4);
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_STREQ(nearest->zone(), c.nearest);
+        EXPECT_STREQ(PlaceZone(c.country, c.latitudeE4, c.longitudeE4), c.zone);
+    }
 }
 
 // The date line is no edge: 180° east and 180° west are one place, with one nearest code, and a
@@ -137,7 +209,23 @@ TEST(PostalCodes, TheTablesHoldEveryCode) {
         total += PostalCodeTable(list.substr(at, 2)).size();
     }
     EXPECT_GT(PostalCodeTable("US").size(), 41700u);  // with the territories' codes
-    EXPECT_GT(total, 179000u);
+    EXPECT_GT(PostalCodeTable("FR").size(), 6300u);   // with the overseas parts' codes
+    EXPECT_GT(PostalCodeTable("MX").size(), 32400u);  // with Mexico City's 01000 to 09999
+    EXPECT_GT(total, 232000u);
+}
+
+// Mexico City's codes below 10000, which GeoNames' file writes with four digits and mostly with
+// other states' coordinates, all lie in the city.
+TEST(PostalCodes, MexicoCitysFourDigitCodesLieInTheCity) {
+    int count = 0;
+    for (const PostalCode& entry : PostalCodeTable("MX")) {
+        if (entry.code >= 10000) break;
+        ++count;
+        EXPECT_STREQ(entry.region(), "Ciudad de México") << entry.code;
+        EXPECT_TRUE(entry.latitudeE4 >= 190000 && entry.latitudeE4 <= 196500) << entry.code;
+        EXPECT_TRUE(entry.longitudeE4 >= -994000 && entry.longitudeE4 <= -989000) << entry.code;
+    }
+    EXPECT_EQ(count, 862);
 }
 
 }  // namespace
