@@ -1,6 +1,8 @@
 #include "web/sources/source_table.h"
 
-#include <sstream>
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "web/sources/source_list.h"
@@ -64,11 +66,15 @@ std::string SourceChainHelp(std::size_t column, std::size_t width, SourceTable t
         text += (i == 0 ? " " : ", ") + alone[i];
     }
     if (!alone.empty()) text += ".";
-    // The words, a line at a time.
-    std::istringstream words(text);
-    std::string wrapped, word;
+    // The words, a line at a time (split by hand: a string stream would bring the C++ library's
+    // locales into cirrovan-cli, which links that library in, and double its code).
+    std::string wrapped;
     std::size_t at = column;
-    while (words >> word) {
+    constexpr char kBlanks[] = " \t\n";
+    for (std::size_t start = text.find_first_not_of(kBlanks); start != std::string::npos;) {
+        const std::size_t end = std::min(text.find_first_of(kBlanks, start), text.size());
+        const std::string_view word = std::string_view(text).substr(start, end - start);
+        start = text.find_first_not_of(kBlanks, end);
         if (at + 1 + word.size() > width) {
             wrapped += "\n  ";
             at = 2;
