@@ -6,10 +6,10 @@
 
 #include "app/main_dialog.h"
 #include "command/download_command.h"
+#include "platform/framework/core/resources.h"
+#include "platform/framework/message_box.h"
 #include "platform/text/text.h"
 #include "platform/winapi/module.h"
-#include "platform/framework/message_box.h"
-#include "platform/framework/core/resources.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/version_info.h"

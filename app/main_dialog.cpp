@@ -2,15 +2,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
-#include <QWindow>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStringList>
-#include <QToolTip>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
+#include <QWindow>
 #include <memory>
 
 #include "app/about_dialog.h"
@@ -133,7 +133,7 @@ class DialogDownloadHost : public DownloadHost {
     CDialog& m_dialog;
     std::unique_ptr<DroppedInput> m_dropped;  // while the run goes on
     bool m_helpAsked = false;
-    std::unique_ptr<BusyCursor> m_busy;       // likewise
+    std::unique_ptr<BusyCursor> m_busy;  // likewise
 };
 
 }  // namespace
@@ -224,8 +224,7 @@ void CMainDialog::ShowStatusTip() {
     QString wrapped = WrapAtSpaces(tip, QFontMetrics(QToolTip::font()), width() - kTipMargins);
     status->setToolTip(tip.isEmpty() ? QString()
                                      : "<p style=\"white-space:pre\">" +
-                                           wrapped.toHtmlEscaped().replace('\n', "<br>") +
-                                           "</p>");
+                                           wrapped.toHtmlEscaped().replace('\n', "<br>") + "</p>");
     status->setAccessibleDescription(tip);
 }
 

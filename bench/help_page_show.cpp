@@ -40,8 +40,8 @@ std::vector<Shape> Shapes() {
         {"words", Full("<p>", "word ", "</p>")},
         {"words two tables deep", Full(two, "word ", owt)},
         {"2000-character words two tables deep", Full(two, std::string(2000, 'a') + " ", owt)},
-        {"20000 cells", "<table>" + Times("<tr>" + Times("<td>x</td>", 100) + "</tr>", 200) +
-                            "</table>"},
+        {"20000 cells",
+         "<table>" + Times("<tr>" + Times("<td>x</td>", 100) + "</tr>", 200) + "</table>"},
         {"one cell spanning 10000 columns, two rows",
          "<table><tr><td colspan=10000>x</td></tr><tr><td>y</td></tr></table>"},
         {"words in 49 nested lists", Full(Times("<ul><li>", 49), "word ", "")},

@@ -5,7 +5,6 @@
 // tz database's list of names alone. Each benchmark reports its time per call and the median of
 // its ratio to the floor ("x_floor").
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -58,7 +57,8 @@ void BM_ZipLookup(benchmark::State& state) {
     }
     std::size_t next = 0, nextFloor = 0;
     CompareWithFloor(
-        state, 256, [&] { benchmark::DoNotOptimize(FindPostalCode("US", wanted[next++ % wanted.size()])); },
+        state, 256,
+        [&] { benchmark::DoNotOptimize(FindPostalCode("US", wanted[next++ % wanted.size()])); },
         [&] {
             int code = wanted[nextFloor++ % wanted.size()];
             benchmark::DoNotOptimize(

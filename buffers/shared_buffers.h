@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-inline constexpr int kPageDays = 10;  // the days of the ten-day page, the most a run asks for
-inline constexpr int kPageLimit = 32000;              // page bytes a fetch may place
+inline constexpr int kPageDays = 10;      // the days of the ten-day page, the most a run asks for
+inline constexpr int kPageLimit = 32000;  // page bytes a fetch may place
 inline constexpr int kPageTextSize = kPageLimit + 1;  // and one for a terminator
 inline constexpr int kForecastTextSize = 1024;
 inline constexpr int kErrorTextSize = 200;

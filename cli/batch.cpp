@@ -70,7 +70,7 @@ class BatchHost : public DownloadHost {
         : form_(form), err_(err), environment_(environment) {}
     std::map<int, std::string> controls;
     std::map<int, std::string> typed;  // the controls that an option gave
-    NamedSettings named;  // the settings that this run names, which its save writes
+    NamedSettings named;               // the settings that this run names, which its save writes
 
     bool UpdateData(bool saveAndValidate) override {
         // The fields as texts; a failed check is said on stderr, naming the option or the
@@ -253,8 +253,7 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err,
 
 }  // namespace
 
-int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err,
-             const BatchEnvironment& given) {
+int RunBatch(int argc, char** argv, std::FILE* out, std::FILE* err, const BatchEnvironment& given) {
     AfxSetResourceTables(&ProgramResources());
     BatchEnvironment environment = given;
     if (environment.programPath.empty()) environment.programPath = platform::ModuleFileName();

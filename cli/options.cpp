@@ -85,9 +85,9 @@ std::string UsageText() {
 std::string OptionHelpLines() {
     std::vector<std::pair<std::string, std::string>> lines;  // the options, their text
     for (const CliOption& option : kCliOptions) {
-        std::string synopsis = option.shortName.empty() ? OptionSynopsis(option)
-                                                        : std::string(option.shortName) + ", " +
-                                                              OptionSynopsis(option);
+        std::string synopsis = option.shortName.empty()
+                                   ? OptionSynopsis(option)
+                                   : std::string(option.shortName) + ", " + OptionSynopsis(option);
         if (option.help.empty() && !lines.empty()) {
             lines.back().first += ", " + synopsis;
         } else {

@@ -24,7 +24,7 @@ struct CommandLine {
 };
 
 enum class OptionKind : unsigned char {
-    kField,    // takes a value: the text of one of the form's fields
+    kField,  // takes a value: the text of one of the form's fields
     // takes a value for a setting that no field of the form shows (the window has no control
     // for it), which the run reads and a successful run saves: a row of the settings table
     kSetting,
@@ -34,7 +34,7 @@ enum class OptionKind : unsigned char {
 };
 
 struct CliOption {
-    std::string_view name;  // as typed: "--days"
+    std::string_view name;            // as typed: "--days"
     std::string_view shortName = {};  // the same option in one letter, "-h"; empty when none
     OptionKind kind;
     std::string_view metavar = {};  // kField: what the value is, as the usage and --help name it
@@ -125,8 +125,7 @@ constexpr std::size_t kSettingOptionCount = [] {
 }();
 
 inline constexpr auto kCliOptions = [] {
-    std::array<CliOption, std::size(kFieldOptions) + kSettingOptionCount +
-                              std::size(kOtherOptions)>
+    std::array<CliOption, std::size(kFieldOptions) + kSettingOptionCount + std::size(kOtherOptions)>
         options{};
     std::size_t at = 0;
     for (const CliOption& option : kFieldOptions) options[at++] = option;

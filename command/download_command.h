@@ -81,8 +81,8 @@ FormFolders FoldersOf(const MainForm& form);
 // `weatherUrl` the address that the area code will be appended to (the WeatherUrl setting) and
 // `folders` those that its names are taken from. Returns true when the form may be downloaded,
 // else false with the first check's message and caption in `*refusal` (when given).
-bool CheckDownloadForm(const MainForm& form, const char* weatherUrl,
-                       FormRefusal* refusal = nullptr, const FormFolders& folders = {});
+bool CheckDownloadForm(const MainForm& form, const char* weatherUrl, FormRefusal* refusal = nullptr,
+                       const FormFolders& folders = {});
 
 // What a successful command has to say besides its form, for a caller that puts it in more
 // than one place (the batch program's stdout and stderr).

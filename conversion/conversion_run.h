@@ -4,8 +4,8 @@
 #include <ctime>
 #include <string>
 
-#include "platform/http/http.h"
 #include "conversion/output_writer.h"
+#include "platform/http/http.h"
 #include "web/sources/forecast_source.h"
 
 // Everything one run takes. The Download command assigns it at the run's edge from the values it

@@ -25,8 +25,7 @@ bool Refuse(TemplateEncodingFailure* why, std::string sentence) {
 }
 
 std::string Quoted(std::string_view name) {
-    return "'" + platform::ShownText(platform::WholeCharactersWithin(name, kShownNameLimit)) +
-           "'";
+    return "'" + platform::ShownText(platform::WholeCharactersWithin(name, kShownNameLimit)) + "'";
 }
 
 constexpr char kWritten[] = "the memo is written in UTF-8, ISO-8859-1 (Latin-1) or windows-1252";
@@ -54,7 +53,8 @@ bool EncodingAttribute(std::string_view declaration, std::string_view* encoding,
         }
         std::size_t close = rest.find(rest.front(), 1);
         if (close == std::string_view::npos) {
-            return Refuse(why, kUnread + ("the value of " + Quoted(name)) + " has no closing quote");
+            return Refuse(why,
+                          kUnread + ("the value of " + Quoted(name)) + " has no closing quote");
         }
         if (name == "encoding") *encoding = rest.substr(1, close - 1);
         rest.remove_prefix(close + 1);
@@ -98,27 +98,77 @@ static_assert(sizeof kExtendedA == 0x80 + 1);
 // False for any other character.
 bool Folded(char32_t c, std::string_view* ascii) {
     switch (c) {
-        case 0x0132: *ascii = "IJ"; return true;
-        case 0x0133: *ascii = "ij"; return true;
-        case 0x0149: *ascii = "'n"; return true;
-        case 0x0152: *ascii = "OE"; return true;
-        case 0x0153: *ascii = "oe"; return true;
-        case 0x0218: *ascii = "S"; return true;
-        case 0x0219: *ascii = "s"; return true;
-        case 0x021A: *ascii = "T"; return true;
-        case 0x021B: *ascii = "t"; return true;
-        case 0x0192: *ascii = "f"; return true;
-        case 0x02C6: *ascii = "^"; return true;
-        case 0x02DC: *ascii = "~"; return true;
-        case 0x2013: case 0x2014: *ascii = "-"; return true;
-        case 0x2018: case 0x2019: case 0x201A: case 0x2039: case 0x203A: *ascii = "'"; return true;
-        case 0x201C: case 0x201D: case 0x201E: *ascii = "\""; return true;
-        case 0x2020: case 0x2021: case 0x2022: *ascii = "*"; return true;
-        case 0x2026: *ascii = "..."; return true;
-        case 0x2030: *ascii = "%o"; return true;
-        case 0x20AC: *ascii = "EUR"; return true;
-        case 0x2122: *ascii = "TM"; return true;
-        default: break;
+        case 0x0132:
+            *ascii = "IJ";
+            return true;
+        case 0x0133:
+            *ascii = "ij";
+            return true;
+        case 0x0149:
+            *ascii = "'n";
+            return true;
+        case 0x0152:
+            *ascii = "OE";
+            return true;
+        case 0x0153:
+            *ascii = "oe";
+            return true;
+        case 0x0218:
+            *ascii = "S";
+            return true;
+        case 0x0219:
+            *ascii = "s";
+            return true;
+        case 0x021A:
+            *ascii = "T";
+            return true;
+        case 0x021B:
+            *ascii = "t";
+            return true;
+        case 0x0192:
+            *ascii = "f";
+            return true;
+        case 0x02C6:
+            *ascii = "^";
+            return true;
+        case 0x02DC:
+            *ascii = "~";
+            return true;
+        case 0x2013:
+        case 0x2014:
+            *ascii = "-";
+            return true;
+        case 0x2018:
+        case 0x2019:
+        case 0x201A:
+        case 0x2039:
+        case 0x203A:
+            *ascii = "'";
+            return true;
+        case 0x201C:
+        case 0x201D:
+        case 0x201E:
+            *ascii = "\"";
+            return true;
+        case 0x2020:
+        case 0x2021:
+        case 0x2022:
+            *ascii = "*";
+            return true;
+        case 0x2026:
+            *ascii = "...";
+            return true;
+        case 0x2030:
+            *ascii = "%o";
+            return true;
+        case 0x20AC:
+            *ascii = "EUR";
+            return true;
+        case 0x2122:
+            *ascii = "TM";
+            return true;
+        default:
+            break;
     }
     if (c >= 0x0100 && c <= 0x017F) {
         *ascii = std::string_view(kExtendedA + (c - 0x0100), 1);
@@ -142,19 +192,15 @@ const char* ScriptWord(char32_t c) {
         const char* word;
     };
     static constexpr Range kScripts[] = {
-        {0x0370, 0x03FF, "Greek"},      {0x1F00, 0x1FFF, "Greek"},
-        {0x0400, 0x052F, "Cyrillic"},   {0x1C80, 0x1C8F, "Cyrillic"},
-        {0x2DE0, 0x2DFF, "Cyrillic"},   {0xA640, 0xA69F, "Cyrillic"},
-        {0x0530, 0x058F, "Armenian"},   {0x0590, 0x05FF, "Hebrew"},
-        {0x0600, 0x06FF, "Arabic"},     {0x0750, 0x077F, "Arabic"},
-        {0x08A0, 0x08FF, "Arabic"},     {0xFB50, 0xFDFF, "Arabic"},
-        {0xFE70, 0xFEFF, "Arabic"},     {0x0900, 0x097F, "Devanagari"},
-        {0x0D80, 0x0DFF, "Sinhala"},    {0x0B80, 0x0BFF, "Tamil"},
-        {0x0E00, 0x0E7F, "Thai"},       {0x10A0, 0x10FF, "Georgian"},
-        {0x1100, 0x11FF, "Hangul"},     {0x3130, 0x318F, "Hangul"},
-        {0xAC00, 0xD7AF, "Hangul"},     {0x3040, 0x30FF, "Kana"},
-        {0x3400, 0x4DBF, "Chinese"},    {0x4E00, 0x9FFF, "Chinese"},
-        {0x0100, 0x024F, "Latin"},      {0x1E00, 0x1EFF, "Latin"},
+        {0x0370, 0x03FF, "Greek"},    {0x1F00, 0x1FFF, "Greek"},      {0x0400, 0x052F, "Cyrillic"},
+        {0x1C80, 0x1C8F, "Cyrillic"}, {0x2DE0, 0x2DFF, "Cyrillic"},   {0xA640, 0xA69F, "Cyrillic"},
+        {0x0530, 0x058F, "Armenian"}, {0x0590, 0x05FF, "Hebrew"},     {0x0600, 0x06FF, "Arabic"},
+        {0x0750, 0x077F, "Arabic"},   {0x08A0, 0x08FF, "Arabic"},     {0xFB50, 0xFDFF, "Arabic"},
+        {0xFE70, 0xFEFF, "Arabic"},   {0x0900, 0x097F, "Devanagari"}, {0x0D80, 0x0DFF, "Sinhala"},
+        {0x0B80, 0x0BFF, "Tamil"},    {0x0E00, 0x0E7F, "Thai"},       {0x10A0, 0x10FF, "Georgian"},
+        {0x1100, 0x11FF, "Hangul"},   {0x3130, 0x318F, "Hangul"},     {0xAC00, 0xD7AF, "Hangul"},
+        {0x3040, 0x30FF, "Kana"},     {0x3400, 0x4DBF, "Chinese"},    {0x4E00, 0x9FFF, "Chinese"},
+        {0x0100, 0x024F, "Latin"},    {0x1E00, 0x1EFF, "Latin"},
     };
     for (const Range& range : kScripts) {
         if (c >= range.first && c <= range.last) return range.word;
@@ -222,11 +268,21 @@ class MemoWriter {
 
     void PutEscaped(char c) {
         switch (c) {
-            case '<': out_ += "&lt;"; break;
-            case '>': out_ += "&gt;"; break;
-            case '&': out_ += "&amp;"; break;
-            case '"': out_ += "&quot;"; break;
-            default: out_ += c; break;
+            case '<':
+                out_ += "&lt;";
+                break;
+            case '>':
+                out_ += "&gt;";
+                break;
+            case '&':
+                out_ += "&amp;";
+                break;
+            case '"':
+                out_ += "&quot;";
+                break;
+            default:
+                out_ += c;
+                break;
         }
     }
 
@@ -239,8 +295,8 @@ class MemoWriter {
 bool ReadTemplateEncoding(std::string_view templ, Charset* charset, TemplateEncodingFailure* why) {
     *charset = Charset::kUtf8;
     if (templ.starts_with("\xFE\xFF") || templ.starts_with("\xFF\xFE")) {
-        return Refuse(why, std::string("The template is in UTF-16 (by its byte order mark): ") +
-                               kWritten);
+        return Refuse(
+            why, std::string("The template is in UTF-16 (by its byte order mark): ") + kWritten);
     }
     bool byteOrderMark = templ.starts_with("\xEF\xBB\xBF");
     if (byteOrderMark) templ.remove_prefix(3);
@@ -263,9 +319,10 @@ bool ReadTemplateEncoding(std::string_view templ, Charset* charset, TemplateEnco
     }
     if (byteOrderMark && *charset != Charset::kUtf8) {
         *charset = Charset::kUtf8;
-        return Refuse(why, "The template starts with the byte order mark of UTF-8 but declares the "
-                           "encoding " +
-                               Quoted(encoding));
+        return Refuse(why,
+                      "The template starts with the byte order mark of UTF-8 but declares the "
+                      "encoding " +
+                          Quoted(encoding));
     }
     return true;
 }

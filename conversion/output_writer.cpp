@@ -50,8 +50,8 @@ void ReportFileAt(FileStep step, const char* name, const std::string& path,
 // is one in the other sets) and never inside an entity ("&amp;").
 std::size_t TitleCut(std::string_view title, bool utf8) {
     if (title.size() <= kTitleLimit) return title.size();
-    std::size_t cut = utf8 ? platform::LengthOfWholeCharacters(title.substr(0, kTitleLimit))
-                           : kTitleLimit;
+    std::size_t cut =
+        utf8 ? platform::LengthOfWholeCharacters(title.substr(0, kTitleLimit)) : kTitleLimit;
     std::size_t ampersand = title.rfind('&', cut - 1);
     if (ampersand == std::string_view::npos) return cut;
     constexpr char kEntityName[] =
@@ -120,8 +120,8 @@ bool ReadInputFile(const char* name, char* buffer, int capacity, const char* fol
         if (platform::IsForeignLink(candidate)) {
             problem = {platform::FileProblem::kForeignLink, 0, 0};
         } else {
-            read = platform::ReadTextFile(candidate.c_str(), text.get(), capacity, &length,
-                                          &problem);
+            read =
+                platform::ReadTextFile(candidate.c_str(), text.get(), capacity, &length, &problem);
         }
         if (read) return take({{}, candidate, platform::CurrentFolder()});
         if (problem.problem != platform::FileProblem::kMissing) {
@@ -182,9 +182,8 @@ int FillOutputText(const char* templ, const char* icon, const char* forecast, ch
     return FillTemplate(templ, texts, out, outSize);
 }
 
-int WriteOutputFile(const char* outputPath, const char* iconFileName,
-                    const char* templateFileName, const char* iconFolder,
-                    const char* templateFolder, FoundInputs* found,
+int WriteOutputFile(const char* outputPath, const char* iconFileName, const char* templateFileName,
+                    const char* iconFolder, const char* templateFolder, FoundInputs* found,
                     const std::function<void()>& whileWaiting) {
     FoundInputs where;
     if (!ReadInputFile(iconFileName, IconText, kInputTextCapacity, iconFolder, &where.icon)) {

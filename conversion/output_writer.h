@@ -64,5 +64,4 @@ struct FoundInputs {
 // given.
 int WriteOutputFile(const char* outputPath, const char* iconFileName, const char* templateFileName,
                     const char* iconFolder = "", const char* templateFolder = "",
-                    FoundInputs* found = nullptr,
-                    const std::function<void()>& whileWaiting = {});
+                    FoundInputs* found = nullptr, const std::function<void()>& whileWaiting = {});

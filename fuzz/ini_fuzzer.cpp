@@ -1,8 +1,8 @@
 // Reads arbitrary INI files and writes a value into them. The input is split at its first NUL
 // into the file and the value. A write of the first key of the settings table must read back as
-// written, leave every other key of the table as it was, change at most one line of the old file (its bytes otherwise kept in order), keep every
-// line of it (a replaced value adds none, an added key adds lines), and do nothing more when
-// repeated.
+// written, leave every other key of the table as it was, change at most one line of the old file
+// (its bytes otherwise kept in order), keep every line of it (a replaced value adds none, an added
+// key adds lines), and do nothing more when repeated.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // no spelling adds markup.
     std::string text = input.substr(0, kForecastTextSize - 1);
     auto count = [](const std::string& s, char c) { return std::count(s.begin(), s.end(), c); };
-    for (platform::Charset memo : {platform::Charset::kUtf8, platform::Charset::kLatin1,
-                                   platform::Charset::kWindows1252}) {
+    for (platform::Charset memo :
+         {platform::Charset::kUtf8, platform::Charset::kLatin1, platform::Charset::kWindows1252}) {
         MemoSpelling spelling;
         spelling.charset = memo;
         std::string spelled = MemoText(text, &spelling);

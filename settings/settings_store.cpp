@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/winapi/profile.h"
-#include "platform/text/text.h"
 #include "platform/files/user_config.h"
+#include "platform/text/text.h"
+#include "platform/winapi/profile.h"
 #include "settings/settings_values.h"
 
 namespace {
@@ -24,9 +24,15 @@ constexpr int kFoundFolderSize = 4096 + 1;
 namespace {
 
 // The folders that programs are installed in: this build's, and the system's own.
-constexpr const char* kProgramFolders[] = {CIRROVAN_INSTALL_BINDIR, "/usr/bin", "/usr/local/bin",
-                                           "/bin", "/usr/sbin", "/usr/local/sbin", "/sbin",
-                                           "/usr/games", "/usr/local/games"};
+constexpr const char* kProgramFolders[] = {CIRROVAN_INSTALL_BINDIR,
+                                           "/usr/bin",
+                                           "/usr/local/bin",
+                                           "/bin",
+                                           "/usr/sbin",
+                                           "/usr/local/sbin",
+                                           "/sbin",
+                                           "/usr/games",
+                                           "/usr/local/games"};
 
 bool SameFolder(const std::string& a, const char* b) {
     struct stat sa, sb;

@@ -12,8 +12,8 @@
 
 // What a key's value is, and so how it is read and written.
 enum class SettingKind : unsigned char {
-    kText,  // a text in `text`, cut to its `size` keeping whole characters
-    kDays,  // a number in `byte`: only its lowest byte counts, and at most kMaxForecastDays
+    kText,       // a text in `text`, cut to its `size` keeping whole characters
+    kDays,       // a number in `byte`: only its lowest byte counts, and at most kMaxForecastDays
     kFoundName,  // the name that `found` was found as
     // The folder that `found` was found in: an absolute path that reads back whole. Any other
     // is none, and the name read with it is dropped too: the name is looked for afresh.

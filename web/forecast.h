@@ -19,11 +19,11 @@ struct ForecastDay {
 };
 
 struct Forecast {
-    std::string title;          // the place: "Schenectady, NY"
-    std::string credit;         // "Ten-Day Forecast by Open-Meteo.com"
-    bool celsius = false;       // its temperatures are in degrees Celsius, not Fahrenheit
-    std::time_t updated = 0;    // when the forecast was made or fetched
-    long offsetSeconds = 0;     // the place's offset from UTC at that time
+    std::string title;        // the place: "Schenectady, NY"
+    std::string credit;       // "Ten-Day Forecast by Open-Meteo.com"
+    bool celsius = false;     // its temperatures are in degrees Celsius, not Fahrenheit
+    std::time_t updated = 0;  // when the forecast was made or fetched
+    long offsetSeconds = 0;   // the place's offset from UTC at that time
     std::vector<ForecastDay> days;
     // What the source has to say beside the forecast ("Bright Sky's forecast is of the station
     // SCHLESWIG, 49 km away"), for the note of the download; empty for nothing.

@@ -68,11 +68,11 @@ std::string RenderForecastPage(const Forecast& forecast) {
         unsigned weekday = std::chrono::weekday(std::chrono::sys_days(day.date)).c_encoding();
         const char* phrase = day.phrase.c_str();
         char entry[160];
-        int length = std::snprintf(
-            entry, sizeof entry, "   [%zu]%s\n   %s %u %s %s   %s/%s   %s %%\n", kFirstDayTag + d,
-            kDays[weekday], kMonths[unsigned(day.date.month()) - 1], unsigned(day.date.day()),
-            phrase, phrase, ValueText(day.high).c_str(), ValueText(day.low).c_str(),
-            ValueText(day.chance).c_str());
+        int length =
+            std::snprintf(entry, sizeof entry, "   [%zu]%s\n   %s %u %s %s   %s/%s   %s %%\n",
+                          kFirstDayTag + d, kDays[weekday], kMonths[unsigned(day.date.month()) - 1],
+                          unsigned(day.date.day()), phrase, phrase, ValueText(day.high).c_str(),
+                          ValueText(day.low).c_str(), ValueText(day.chance).c_str());
         if (length < 0 || static_cast<std::size_t>(length) >= sizeof entry ||
             text.size() + static_cast<std::size_t>(length) > static_cast<std::size_t>(kPageLimit)) {
             break;  // the page is full; the extractor never takes more days than fit

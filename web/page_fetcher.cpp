@@ -36,8 +36,8 @@ bool FetchBody(const char* address, const char* agent,
     bool read = false;
     platform::HttpRequest* request = nullptr;
     std::string headers;  // asked for as the client always did; nothing in them is used
-    if ((code = platform::HttpOpenAddress(session, address, limit, &request,
-                                            requestHeaders)) != 0) {
+    if ((code = platform::HttpOpenAddress(session, address, limit, &request, requestHeaders)) !=
+        0) {
         ReportStep("InternetOpenUrl Error", code, session, failure);
     } else if ((code = platform::HttpQueryRawHeaders(request, &headers)) != 0) {
         ReportStep("HttpQueryInfo", code, nullptr, failure);

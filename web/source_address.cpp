@@ -121,7 +121,8 @@ bool CheckSourceHost(std::string_view location, std::string_view fetchedAs, cons
         !taken || read.givenPort.empty() ? true : read.port >= 1 && read.port <= 65535;
     std::string_view authority = location.substr(0, location.find('/'));
     const bool emptyPort = taken && read.givenPort.empty() && authority.ends_with(':');
-    if ((taken && read.userInfo) || (!taken && why.fault == platform::HttpAddressError::kUserInfo)) {
+    if ((taken && read.userInfo) ||
+        (!taken && why.fault == platform::HttpAddressError::kUserInfo)) {
         FormatErrorText(
             "WeatherUrl: %s gives a user name or password, which a built-in source does not send",
             which);

@@ -37,8 +37,7 @@ bool PlanStandIn(SourceTable table, const SourceAddress& first, const std::strin
             example->address);
         return false;
     }
-    if (!CheckSourceHost(rest, fetchedAs, "the fallback= address", options.limits.libcurl,
-                         check)) {
+    if (!CheckSourceHost(rest, fetchedAs, "the fallback= address", options.limits.libcurl, check)) {
         return false;
     }
     SourceAddress read;
@@ -69,7 +68,8 @@ std::string NoteReason(const SourceFailure& failure) {
 
 void ReportFailures(const std::vector<Failed>& failures) {
     if (failures.size() == 1) {
-        FormatErrorText("%s", SourceFailureText(*failures.front().source, failures.front().failure).c_str());
+        FormatErrorText(
+            "%s", SourceFailureText(*failures.front().source, failures.front().failure).c_str());
         if (!failures.front().failure.detail.empty()) {
             FormatErrorDetail("%s", failures.front().failure.detail.c_str());
         }
@@ -85,8 +85,8 @@ void ReportFailures(const std::vector<Failed>& failures) {
     // Each source's share of the message, so that the last one always fits.
     const std::size_t count = failures.size();
     const std::size_t share = std::min(
-        kMostReasonBytes, (kErrorTextSize - 1 - ending.size() -
-                           (count - 1) * (sizeof kPartSeparator - 1)) / count);
+        kMostReasonBytes,
+        (kErrorTextSize - 1 - ending.size() - (count - 1) * (sizeof kPartSeparator - 1)) / count);
     std::string text, detail;
     for (const Failed& failed : failures) {
         const std::string named = std::string(failed.source->service) + ": ";

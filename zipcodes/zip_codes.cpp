@@ -1,6 +1,5 @@
 #include "zipcodes/zip_codes.h"
 
-
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -86,10 +85,14 @@ std::string Joined(const Country* country, const std::string& place, const std::
                    bool latin) {
     if (country == nullptr || region.empty() || region == place) return place;
     switch (country->style) {
-        case TitleStyle::kComma: return place + ", " + region;
-        case TitleStyle::kParentheses: return place + " (" + region + ")";
-        case TitleStyle::kSlash: return place + "/" + region;
-        case TitleStyle::kRegionFirst: return latin ? place + ", " + region : region + " " + place;
+        case TitleStyle::kComma:
+            return place + ", " + region;
+        case TitleStyle::kParentheses:
+            return place + " (" + region + ")";
+        case TitleStyle::kSlash:
+            return place + "/" + region;
+        case TitleStyle::kRegionFirst:
+            return latin ? place + ", " + region : region + " " + place;
     }
     return place;
 }
@@ -156,7 +159,8 @@ namespace {
 double CosineOfLatitude(double degrees) {
     const double x = degrees * 3.14159265358979323846 / 180;
     const double x2 = x * x;
-    return 1 - x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90 * (1 - x2 / 132)))));
+    return 1 -
+           x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90 * (1 - x2 / 132)))));
 }
 
 // The square of the distance from one point to another on a plane that the latitude scales east
@@ -199,8 +203,7 @@ bool IsCountryLetters(std::string_view letters) {
     return false;
 }
 
-const char* PlaceZone(std::string_view country, std::int32_t latitudeE4,
-                      std::int32_t longitudeE4) {
+const char* PlaceZone(std::string_view country, std::int32_t latitudeE4, std::int32_t longitudeE4) {
     // In a country without a table the nearest entry may be a neighbour's across a border of
     // zones (Istanbul's for Rhodes): the country's own zones are asked instead.
     const CountryZone* closest = nullptr;

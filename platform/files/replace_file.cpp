@@ -305,9 +305,8 @@ enum class Update { kDone, kFailed, kAgain };
 // One try of UpdateFileContents of `path`, whose links lead to the file `name` in the folder open
 // at `folder`: kAgain when the file was replaced between its opening and its lock, and must be
 // read anew.
-Update UpdateIn(const char* path, int folder, const std::string& name,
-                std::int64_t sizeLimit, const FileChange& change, const LockWait& wait,
-                FileError* error) {
+Update UpdateIn(const char* path, int folder, const std::string& name, std::int64_t sizeLimit,
+                const FileChange& change, const LockWait& wait, FileError* error) {
     auto done = [](bool ok) { return ok ? Update::kDone : Update::kFailed; };
     std::string bytes;
     // Opened by the rules of any file that is read (a link to nothing is no file to update);
@@ -323,8 +322,8 @@ Update UpdateIn(const char* path, int folder, const std::string& name,
     // The lock of a write is taken on an opening for writing, of that same file.
     int fd = openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat read, opened, named;
-    bool same = fd >= 0 && fstat(reading, &read) == 0 && fstat(fd, &opened) == 0 &&
-                SameFile(read, opened);
+    bool same =
+        fd >= 0 && fstat(reading, &read) == 0 && fstat(fd, &opened) == 0 && SameFile(read, opened);
     close(reading);
     if (fd < 0) return done(SystemFailure(error));
     if (!same) {
@@ -342,19 +341,19 @@ Update UpdateIn(const char* path, int folder, const std::string& name,
         return Update::kAgain;
     }
     std::string before;
-    bool ok = ReadOpenedFile(fd, sizeLimit, &bytes, error) && (before = bytes, true) &&
-              change(&bytes, error) &&
-              // A change that leaves the text as it was writes nothing: the file is already new.
-              (bytes == before ||
-               ReplaceIn(folder, name, bytes.data(), bytes.size(), wait, fd, error));
+    bool ok =
+        ReadOpenedFile(fd, sizeLimit, &bytes, error) && (before = bytes, true) &&
+        change(&bytes, error) &&
+        // A change that leaves the text as it was writes nothing: the file is already new.
+        (bytes == before || ReplaceIn(folder, name, bytes.data(), bytes.size(), wait, fd, error));
     // The lock ends with the close, once the new contents are in place.
     return done(CloseAfter(fd, ok) || (ok && SystemFailure(error)));
 }
 
 }  // namespace
 
-bool ReplaceFileContents(const char* path, const char* data, std::size_t size,
-                         const LockWait& wait, FileError* error) {
+bool ReplaceFileContents(const char* path, const char* data, std::size_t size, const LockWait& wait,
+                         FileError* error) {
     FileError unused;
     if (error == nullptr) error = &unused;
     std::string target, name;
@@ -367,8 +366,7 @@ bool ReplaceFileContents(const char* path, const char* data, std::size_t size,
     return result;
 }
 
-bool ReplaceFileContents(const char* path, const char* data, std::size_t size,
-                         FileError* error) {
+bool ReplaceFileContents(const char* path, const char* data, std::size_t size, FileError* error) {
     return ReplaceFileContents(path, data, size, LockWait(), error);
 }
 

@@ -25,8 +25,8 @@ namespace platform {
 // a shorter text followed by line ends until the cut, so that it reads as old or new at every
 // step. Returns false, leaving the old contents whole, when anything fails; `*error` (when
 // given) says why, and errno too for a failed call.
-bool ReplaceFileContents(const char* path, const char* data, std::size_t size,
-                         const LockWait& wait, FileError* error);
+bool ReplaceFileContents(const char* path, const char* data, std::size_t size, const LockWait& wait,
+                         FileError* error);
 bool ReplaceFileContents(const char* path, const char* data, std::size_t size,
                          FileError* error = nullptr);
 

@@ -187,7 +187,6 @@ bool IsInProc(int folder) {
 
 int OpenPathFolder(const char* path) { return open(path, O_PATH | O_DIRECTORY | O_CLOEXEC); }
 
-
 // Whether `file`, held by the folder open at `folder`, is a hard link that may not be trusted.
 bool IsForeignHardLink(int folder, const struct stat& file) {
     if (file.st_nlink <= 1) return false;

@@ -71,12 +71,12 @@ bool FollowLinks(const std::string& path, std::string* target, bool forWriting, 
 // through a link unless it was checked as one, so what is checked is what is opened, whatever
 // another user swaps in meanwhile. Names mean what they mean to the kernel: only links count
 // toward its limit of 40 (ELOOP), a name followed by "/" or "/." must be a folder (ENOTDIR),
-// and a link of /proc to a pipe or a socket (/dev/stdin) is refused as kNotRegular. In a shared folder a file with more than one name (a hard link, which
-// another user may have made to a file they cannot read) is refused unless it belongs to the
-// caller; root, whose files anyone may link to where the kernel does not forbid it, is refused
-// any such file there. With a `sizeLimit` of 0 or more, a larger file is refused (kTooLarge).
-// Returns the descriptor, or -1 with `*error` set: kMissing when nothing stands at the path, but
-// kDanglingLink when a link stands there.
+// and a link of /proc to a pipe or a socket (/dev/stdin) is refused as kNotRegular. In a shared
+// folder a file with more than one name (a hard link, which another user may have made to a file
+// they cannot read) is refused unless it belongs to the caller; root, whose files anyone may link
+// to where the kernel does not forbid it, is refused any such file there. With a `sizeLimit` of 0
+// or more, a larger file is refused (kTooLarge). Returns the descriptor, or -1 with `*error` set:
+// kMissing when nothing stands at the path, but kDanglingLink when a link stands there.
 int OpenRegularFile(const char* path, std::int64_t sizeLimit, FileError* error);
 
 // Reads what is left of the file open at `fd` into `*bytes`, at most `sizeLimit` bytes: the bound

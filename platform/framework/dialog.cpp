@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "platform/framework/core/data_exchange.h"
+#include "platform/framework/core/resources.h"
 #include "platform/framework/push_button.h"
 #include "platform/framework/static_text.h"
 #include "platform/framework/win_app.h"
-#include "platform/framework/core/resources.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QImage>
-#include <QTextDocument>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -57,9 +57,8 @@ QRect PlaceBeside(const QRect& owner, const QRect& screen, QSize size) {
         const int x = toTheRight ? owner.right() + kGap + 1 : owner.left() - kGap - width;
         return QRect(x, top, width, size.height());
     }
-    return QRect(QPoint(std::clamp(owner.left(), screen.left(), screen.right() - size.width()),
-                        top),
-                 size);
+    return QRect(
+        QPoint(std::clamp(owner.left(), screen.left(), screen.right() - size.width()), top), size);
 }
 
 }  // namespace
@@ -105,8 +104,7 @@ void CHelpWindow::ShowPage(const QString& html, const QString& topic) {
     // would need a horizontal scroll bar), a word without blanks wherever it must.
     m_browser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextCursor cursor(m_browser->document());
-    for (QTextBlock block = m_browser->document()->begin(); block.isValid();
-         block = block.next()) {
+    for (QTextBlock block = m_browser->document()->begin(); block.isValid(); block = block.next()) {
         if (!block.blockFormat().nonBreakableLines()) continue;
         QTextBlockFormat format = block.blockFormat();
         format.setNonBreakableLines(false);
@@ -168,9 +166,10 @@ void CHelpWindow::FollowLink(const QUrl& link) {
     if (QDesktopServices::openUrl(link)) {
         m_linkNote->setText("Opened in your web browser: " + address);
     } else {
-        m_linkNote->setText("No web browser could be started to open this link. Its address, to "
-                            "copy into one: " +
-                            address);
+        m_linkNote->setText(
+            "No web browser could be started to open this link. Its address, to "
+            "copy into one: " +
+            address);
     }
     m_linkNote->show();
 }

@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
-#include "platform/framework/win_app.h"
 #include "platform/framework/core/resources.h"
+#include "platform/framework/win_app.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 std::vector<QString> BreakStaticTextLines(const QString& text, const QFontMetrics& metrics,
-                                      int width, bool fill) {
+                                          int width, bool fill) {
     std::vector<QString> lines;
     for (const QString& paragraph : text.split(u'\n')) {
         QString line;
@@ -52,8 +52,7 @@ void StaticText::paintEvent(QPaintEvent* event) {
     int inset = QLabel::indent() >= 0 ? QLabel::indent()
                 : frameWidth() > 0    ? metrics.horizontalAdvance(u'x') / 2
                                       : 0;
-    QRect area =
-        contentsRect().adjusted(margin() + inset, margin(), -margin() - inset, -margin());
+    QRect area = contentsRect().adjusted(margin() + inset, margin(), -margin() - inset, -margin());
     // Long words move to a line of their own while there is room for that; when there is
     // not, they fill the line they start on.
     std::vector<QString> lines = BreakStaticTextLines(text(), metrics, area.width(), false);

@@ -8,11 +8,11 @@
 #include "platform/framework/core/executable_names.h"
 #include "platform/framework/core/help_page.h"
 #include "platform/framework/core/help_page_layout.h"
+#include "platform/framework/core/resources.h"
 #include "platform/framework/help_window.h"
 #include "platform/framework/message_box.h"
 #include "platform/http/http.h"
 #include "platform/winapi/module.h"
-#include "platform/framework/core/resources.h"
 
 namespace {
 

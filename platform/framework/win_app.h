@@ -33,10 +33,10 @@ class CWinApp {
     // window beside the dialog that asked, at that dialog's topic, or says that it could not.
     // There is one help window at a time, however often the command comes.
     void OnHelp();
-    std::string m_appName;         // the title: the caption of the framework's message boxes
-    std::string m_executablePath;  // set at start-up; the help is looked for from it
-    std::string m_helpTopic;       // the anchor of the dialog that last asked for help
-    QPointer<QWidget> m_helpOwner;  // the dialog that last asked for help
+    std::string m_appName;               // the title: the caption of the framework's message boxes
+    std::string m_executablePath;        // set at start-up; the help is looked for from it
+    std::string m_helpTopic;             // the anchor of the dialog that last asked for help
+    QPointer<QWidget> m_helpOwner;       // the dialog that last asked for help
     QPointer<CHelpWindow> m_helpWindow;  // the help window while it is open
     // What the network layer's start-up and every request of the program keep to; a test gives
     // its own (a start-up that fails, short limits).

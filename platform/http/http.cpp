@@ -340,8 +340,8 @@ int HttpOpenSession(const char* agent, const HttpLimits& limits, HttpSession** s
     return CURLE_OK;
 }
 
-int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
-                    HttpRequest** request, const std::vector<std::string>& requestHeaders) {
+int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit, HttpRequest** request,
+                    const std::vector<std::string>& requestHeaders) {
     *request = nullptr;
     if (session != nullptr) session->failure.clear();
     if (session == nullptr || session->request != nullptr || bodyLimit < 0) {

@@ -82,8 +82,8 @@ int HttpOpenSession(const char* agent, const HttpLimits& limits, HttpSession** s
 // A file address (a saved page) is no request: the file is opened here as OpenRegularFile opens
 // it (safe_open.h), else CURLE_FILE_COULDNT_READ_FILE with "Couldn't open file PATH: REASON"
 // (PATH as ShownText shows it), and read in HttpReadBody; it has no headers and no status.
-int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit,
-                    HttpRequest** request, const std::vector<std::string>& requestHeaders = {});
+int HttpOpenAddress(HttpSession* session, const char* address, int bodyLimit, HttpRequest** request,
+                    const std::vector<std::string>& requestHeaders = {});
 
 // The final response's header lines as received, each with its CR LF (empty for a file).
 int HttpQueryRawHeaders(const HttpRequest* request, std::string* headers);

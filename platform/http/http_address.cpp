@@ -12,7 +12,6 @@ namespace {
 // How libcurl reads the address of a request (CURLOPT_PATH_AS_IS is set), of any scheme.
 constexpr unsigned kAsRequested = CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS;
 
-
 std::string Lower(std::string text) {
     for (char& c : text) c = AsciiLower(c);
     return text;
@@ -71,8 +70,8 @@ bool ReadHttpAddress(const std::string& address, const std::string& libcurl, Htt
     if (AddressScheme(address, &scheme)) authority.remove_prefix(scheme.size() + 3);
     authority = authority.substr(0, authority.find_first_of("/?#"));
     std::string_view hostAndPort = authority.substr(authority.rfind('@') + 1);
-    const bool unclosed = hostAndPort.starts_with('[') &&
-                          hostAndPort.find(']') == std::string_view::npos;
+    const bool unclosed =
+        hostAndPort.starts_with('[') && hostAndPort.find(']') == std::string_view::npos;
 
     bool ok = true;
     CURLUcode parsed = curl->url_set(url, CURLUPART_URL, address.c_str(), kAsRequested);

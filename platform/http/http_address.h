@@ -26,12 +26,12 @@ struct HttpAddress {
 // Why an address could not be read.
 struct HttpAddressError {
     enum Fault {
-        kNoLibrary,   // libcurl could not be loaded: `words` names it and says why
-        kNoHost,      // the address names no host
-        kBadIpv6,     // an IPv6 address without its closing "]"
-        kBadPort,     // a port that is no number
-        kUserInfo,    // a user name or password libcurl cannot read
-        kMalformed,   // anything else libcurl refuses: `words` are libcurl's ("Bad hostname")
+        kNoLibrary,  // libcurl could not be loaded: `words` names it and says why
+        kNoHost,     // the address names no host
+        kBadIpv6,    // an IPv6 address without its closing "]"
+        kBadPort,    // a port that is no number
+        kUserInfo,   // a user name or password libcurl cannot read
+        kMalformed,  // anything else libcurl refuses: `words` are libcurl's ("Bad hostname")
     } fault = kMalformed;
     std::string words;
 };

@@ -25,22 +25,22 @@ using Clock = std::chrono::steady_clock;
 
 struct HttpRequest {
     const CurlLibrary* curl = nullptr;  // the session's, also once the session is closed
-    CURL* easy = nullptr;            // null for a saved page, which libcurl has no part in
-    std::string scheme;              // of the address asked for, in lower case
-    bool withinOrigin = false;       // redirections are followed here, within the origin, not
-                                     // by libcurl (HttpLimits::redirectsWithinOrigin)
-    long hops = 0;                   // redirections followed so far
-    std::string offOrigin;           // a redirection's address that was not followed, off the
-    std::string offOriginHost;       // origin, and its host (HttpQueryRedirect)
-    int file = -1;                   // a saved page's descriptor
-    std::string path;                // and its path
-    HttpSession* session = nullptr;  // null once either was closed
-    std::string headers;             // the header lines of the response in hand
-    bool headersTooLong = false;     // more header text came than kHeaderLimit allows
-    bool location = false;           // that response names a place to go on to
-    std::string locationValue;       // what its Location line says, as sent
-    bool headersDone = false;        // the final response's headers are in, or its body began
-    bool done = false;               // the transfer has ended, with `result`
+    CURL* easy = nullptr;               // null for a saved page, which libcurl has no part in
+    std::string scheme;                 // of the address asked for, in lower case
+    bool withinOrigin = false;          // redirections are followed here, within the origin, not
+                                        // by libcurl (HttpLimits::redirectsWithinOrigin)
+    long hops = 0;                      // redirections followed so far
+    std::string offOrigin;              // a redirection's address that was not followed, off the
+    std::string offOriginHost;          // origin, and its host (HttpQueryRedirect)
+    int file = -1;                      // a saved page's descriptor
+    std::string path;                   // and its path
+    HttpSession* session = nullptr;     // null once either was closed
+    std::string headers;                // the header lines of the response in hand
+    bool headersTooLong = false;        // more header text came than kHeaderLimit allows
+    bool location = false;              // that response names a place to go on to
+    std::string locationValue;          // what its Location line says, as sent
+    bool headersDone = false;           // the final response's headers are in, or its body began
+    bool done = false;                  // the transfer has ended, with `result`
     CURLcode result = CURLE_OK;
     std::string early;           // body bytes that came with the headers, before the read
     std::size_t bodyLimit = 0;   // body bytes kept at most
@@ -52,8 +52,8 @@ struct HttpRequest {
     char* buffer = nullptr;      // while reading: where the body goes
     std::size_t size = 0;
     std::size_t count = 0;
-    std::string ownWords;               // ours for a failure found here, not by libcurl
-    char errorBuffer[CURL_ERROR_SIZE];  // libcurl's own account of a failure
+    std::string ownWords;                  // ours for a failure found here, not by libcurl
+    char errorBuffer[CURL_ERROR_SIZE];     // libcurl's own account of a failure
     curl_slist* requestHeaders = nullptr;  // the caller's, for as long as the transfer runs
 };
 

@@ -19,7 +19,7 @@ namespace {
 // What the calls below need of ICU's C interface (unicode/utrans.h, unicode/utypes.h), which
 // has kept these since ICU 4.
 using UChar = char16_t;
-using UErrorCode = int;  // 0 is success, below it warnings, above it errors
+using UErrorCode = int;                          // 0 is success, below it warnings, above it errors
 constexpr UErrorCode kBufferOverflowError = 15;  // U_BUFFER_OVERFLOW_ERROR
 constexpr int kForward = 0;                      // UTRANS_FORWARD
 struct UTransliterator;
@@ -128,7 +128,7 @@ std::u32string Characters(std::u16string_view units) {
 
 struct State {
     std::mutex mutex;
-    std::map<std::string, IcuFunctions> loaded;  // by library name
+    std::map<std::string, IcuFunctions> loaded;                              // by library name
     std::map<std::pair<std::string, std::string>, UTransliterator*> opened;  // by library and ID
 };
 
@@ -168,11 +168,11 @@ bool Transliterate(std::u32string_view text, std::string_view id, std::u32string
         std::u16string units;
         for (char c : id) units += static_cast<char16_t>(static_cast<unsigned char>(c));
         UErrorCode status = 0;
-        transliterator = icu->openU(units.data(), static_cast<std::int32_t>(units.size()),
-                                    kForward, nullptr, 0, nullptr, &status);
+        transliterator = icu->openU(units.data(), static_cast<std::int32_t>(units.size()), kForward,
+                                    nullptr, 0, nullptr, &status);
         if (transliterator == nullptr || status > 0) {
-            why->sentence = "ICU has no transliterator '" + std::string(id) +
-                            "': " + icu->errorName(status);
+            why->sentence =
+                "ICU has no transliterator '" + std::string(id) + "': " + icu->errorName(status);
             return false;
         }
         state.opened.emplace(key, transliterator);
@@ -198,8 +198,8 @@ bool Transliterate(std::u32string_view text, std::string_view id, std::u32string
             continue;
         }
         if (status > 0) {
-            why->sentence = std::string("ICU could not transliterate the text: ") +
-                            icu->errorName(status);
+            why->sentence =
+                std::string("ICU could not transliterate the text: ") + icu->errorName(status);
             return false;
         }
         units.resize(static_cast<std::size_t>(textLength));

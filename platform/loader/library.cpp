@@ -10,8 +10,8 @@ void* OpenLibrary(const char* name, const char* what, std::string* failure) {
     // bind theirs when first called.
     void* handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
-        *failure = std::string(name) + ", " + what + ", could not be loaded: " +
-                   LoaderWords("no reason given");
+        *failure = std::string(name) + ", " + what +
+                   ", could not be loaded: " + LoaderWords("no reason given");
     }
     return handle;
 }

@@ -13,7 +13,7 @@ constexpr char16_t kWindows1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr std::string_view kLatin1Names[] = {
-    "ISO-8859-1", "ISO8859-1", "ISO_8859-1", "latin1",     "Latin-1",    "l1",
+    "ISO-8859-1", "ISO8859-1", "ISO_8859-1", "latin1",      "Latin-1",        "l1",
     "IBM819",     "CP819",     "ISO-IR-100", "csISOLatin1", "ISO_8859-1:1987"};
 constexpr std::string_view kWindows1252Names[] = {"windows-1252", "cp1252", "x-cp1252"};
 

@@ -1,7 +1,7 @@
 // Download in the main dialog, end to end: typed into the fields, run with Enter against a
 // forecast server on 127.0.0.1, seen in the status line, the output file and the settings file.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +13,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTextBrowser>
-#include <QTimer>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -41,8 +41,8 @@ namespace {
 
 using testing_support::ClosedPort;
 using testing_support::ModalWatcher;
-using testing_support::PaintRecorder;
 using testing_support::PageServer;
+using testing_support::PaintRecorder;
 using testing_support::ReadBytes;
 using testing_support::ScopedProgramFolder;
 using testing_support::ShownBox;
@@ -515,8 +515,8 @@ TEST_F(DialogDownloadTest, ASaveWaitsForAnotherRunsWriteWithTheWindowAnswering) 
     const std::string theirs = settings_ + "Other=1\r\n";
     bool ended = false;
     QTimer::singleShot(300, [&] {
-        ended = pwrite(other, theirs.data(), theirs.size(), 0) ==
-                static_cast<ssize_t>(theirs.size());
+        ended =
+            pwrite(other, theirs.data(), theirs.size(), 0) == static_cast<ssize_t>(theirs.size());
         close(other);
     });
     Type(IDC_AREA_CODE, "12345");

@@ -1,5 +1,7 @@
 // The help window shows the page it is given and nothing else: no file that the page names is
 // read, whatever it is (an image, a FIFO that would hang the window, a device without end).
+#include "platform/framework/help_window.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -15,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/framework/help_window.h"
 #include "tests/support/gui_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -30,7 +31,9 @@ class OpenWatch {
     ~OpenWatch() { close(fd_); }
     OpenWatch(const OpenWatch&) = delete;
     OpenWatch& operator=(const OpenWatch&) = delete;
-    bool Watch(const std::string& path) { return inotify_add_watch(fd_, path.c_str(), IN_OPEN) >= 0; }
+    bool Watch(const std::string& path) {
+        return inotify_add_watch(fd_, path.c_str(), IN_OPEN) >= 0;
+    }
     // How many openings there were since the last call.
     int Opened() {
         int count = 0;
@@ -78,10 +81,16 @@ TEST(HelpWindow, ReadsNoFileThatThePageNames) {
     const QString folder = QString::fromStdString(dir.path());
     const QString page =
         "<html><head><link rel=\"stylesheet\" href=\"style.css\">"
-        "<link rel=\"stylesheet\" href=\"" + folder + "/style.css\"></head>"
+        "<link rel=\"stylesheet\" href=\"" +
+        folder +
+        "/style.css\"></head>"
         "<body background=\"pipe\"><h2 id=\"top\">Help</h2>"
-        "<p><img src=\"picture.png\"> <img src=\"" + folder + "/picture.png\" width=\"20\">"
-        " <img src=\"file://" + folder + "/picture.png\"> <img src=\"" + folder + "/pipe\">"
+        "<p><img src=\"picture.png\"> <img src=\"" +
+        folder +
+        "/picture.png\" width=\"20\">"
+        " <img src=\"file://" +
+        folder + "/picture.png\"> <img src=\"" + folder +
+        "/pipe\">"
         " <img src=\"/dev/zero\"> <img src=\"pipe\"></p>"
         "<table background=\"/dev/zero\"><tr><td background=\"picture.png\">cell</td></tr>"
         "</table></body></html>";

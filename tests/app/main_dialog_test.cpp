@@ -3,37 +3,34 @@
 #include "app/main_dialog.h"
 
 #include <gtest/gtest.h>
-
-#include <QToolTip>
-
-#include <QTextLayout>
-
-#include <QTextBlock>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "app/forecast_app.h"
-#include "platform/framework/help_window.h"
 #include "platform/framework/core/resources.h"
+#include "platform/framework/help_window.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
 #include "tests/support/process.h"
@@ -418,8 +415,8 @@ TEST_F(MainDialogTest, TheStatusTipIsWrappedAtTheWindowsWidth) {
         "Open-Meteo failed (Failed to connect to api.open-meteo.com port 443 after 2 ms: Could "
         "not connect to server); the forecast is from weather.gov";
     dialog.UpdateData(false);
-    const QString tip = QString::fromStdString(dialog.m_form.m_status + "\n" +
-                                               dialog.m_form.m_statusDetail);
+    const QString tip =
+        QString::fromStdString(dialog.m_form.m_status + "\n" + dialog.m_form.m_statusDetail);
     EXPECT_GT(testing_support::TipLines(*status).size(), 2u);
     EXPECT_TRUE(testing_support::TipIsWrapped(*status, dialog, tip));
     EXPECT_EQ(status->accessibleDescription(), tip);  // read aloud as one text
@@ -537,7 +534,8 @@ TEST_F(MainDialogTest, F1ShowsTheHelpPageBesideTheDialogOrSaysItCannot) {
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(help->Browser());
     ASSERT_NE(reader, nullptr);
     ASSERT_NE(reader->textInterface(), nullptr);
-    EXPECT_TRUE(reader->textInterface()->text(0, reader->textInterface()->characterCount())
+    EXPECT_TRUE(reader->textInterface()
+                    ->text(0, reader->textInterface()->characterCount())
                     .contains("Area code"));
 
     // One window however often F1 comes; the page's own links are followed inside it.
@@ -556,8 +554,9 @@ TEST_F(MainDialogTest, F1ShowsTheHelpPageBesideTheDialogOrSaysItCannot) {
     EXPECT_EQ(help->LinkNote(), "Opened in your web browser: https://open-meteo.com/");
     QDesktopServices::unsetUrlHandler("https");
     emit help->Browser()->anchorClicked(QUrl("https://open-meteo.com/"));
-    EXPECT_EQ(help->LinkNote(), "No web browser could be started to open this link. Its address, "
-                                "to copy into one: https://open-meteo.com/");
+    EXPECT_EQ(help->LinkNote(),
+              "No web browser could be started to open this link. Its address, "
+              "to copy into one: https://open-meteo.com/");
     // Nothing else is followed, and the note says so.
     for (const char* other : {"file:///etc/passwd", "mailto:someone@example.net", "other.html"}) {
         emit help->Browser()->anchorClicked(QUrl(other));

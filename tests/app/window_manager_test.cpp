@@ -3,49 +3,46 @@
 // back with xprop. Skipped when Xvfb or xprop is missing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <QScrollBar>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPointer>
-#include <QPushButton>
-#include <QTextBrowser>
-#include <QTest>
-#include <QTimer>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <xcb/xcb.h>
-
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/about_dialog.h"
 #include "app/forecast_app.h"
 #include "app/main_dialog.h"
 #include "platform/framework/core/resources.h"
 #include "platform/framework/help_window.h"
+#include "platform/framework/message_box.h"
 #include "resources/resource_ids.h"
 #include "tests/support/gui_test_support.h"
-#include "platform/framework/message_box.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_servers.h"
@@ -353,7 +350,8 @@ TEST_F(WindowManagerTest, AMessageBoxHasRoomForItsWholeCaption) {
 // the client sends the message back to the root window.
 class Pinger {
   public:
-    explicit Pinger(const std::string& display) : connection_(xcb_connect(display.c_str(), nullptr)) {}
+    explicit Pinger(const std::string& display)
+        : connection_(xcb_connect(display.c_str(), nullptr)) {}
     ~Pinger() {
         if (thread_.joinable()) thread_.join();
         xcb_disconnect(connection_);
@@ -444,21 +442,19 @@ TEST_F(WindowManagerTest, WhileTheServiceIsSlowThePingIsAnsweredButNoInputReache
         auto* area = qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_AREA_CODE));
         auto* download = qobject_cast<QPushButton*>(dialog.GetDlgItem(IDC_DOWNLOAD));
         testing_support::PaintRecorder paints(status);
-        pinger.PingLater(static_cast<xcb_window_t>(dialog.winId()), std::chrono::milliseconds(500),
-                         std::chrono::milliseconds(3500), [status, area, download] {
-                             // From outside, while the run goes on: a repaint, a key, a click.
-                             QMetaObject::invokeMethod(status, "update", Qt::QueuedConnection);
-                             QCoreApplication::postEvent(
-                                 area, new QKeyEvent(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier,
-                                                     "9"));
-                             for (QEvent::Type type :
-                                  {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                                 QCoreApplication::postEvent(
-                                     download, new QMouseEvent(type, QPointF(5, 5), QPointF(5, 5),
-                                                               Qt::LeftButton, Qt::LeftButton,
-                                                               Qt::NoModifier));
-                             }
-                         });
+        pinger.PingLater(
+            static_cast<xcb_window_t>(dialog.winId()), std::chrono::milliseconds(500),
+            std::chrono::milliseconds(3500), [status, area, download] {
+                // From outside, while the run goes on: a repaint, a key, a click.
+                QMetaObject::invokeMethod(status, "update", Qt::QueuedConnection);
+                QCoreApplication::postEvent(
+                    area, new QKeyEvent(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, "9"));
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QCoreApplication::postEvent(
+                        download, new QMouseEvent(type, QPointF(5, 5), QPointF(5, 5),
+                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                }
+            });
         download->click();
         EXPECT_TRUE(pinger.sent);
         EXPECT_TRUE(pinger.answered);

@@ -1,7 +1,6 @@
 // cirrovan-cli as a user runs it: a copy of the program in its own folder, beside its settings
 // file, against a forecast server on 127.0.0.1.
 #include "cli/batch.h"
-#include "cli/options.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "resources/version_info.h"
 #include "tests/cli/cli_program_test.h"
 #include "tests/support/process.h"
@@ -83,10 +83,10 @@ TEST_F(BatchTest, DownloadsTheDocumentedExample) {
     EXPECT_EQ(run.out, Succeeded());
     EXPECT_EQ(run.err, "");  // the progress line is for terminals only
     EXPECT_EQ(ReadBytes(dir_.File("weather.xml")), kSampleOutput);
-    EXPECT_EQ(
-        ReadBytes(SettingsFile()),
-        settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n" +
-            FoundHere());
+    EXPECT_EQ(ReadBytes(SettingsFile()),
+              settings_ +
+                  "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n" +
+                  FoundHere());
 
     std::vector<SeenRequest> requests = Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -97,13 +97,12 @@ TEST_F(BatchTest, DownloadsTheDocumentedExample) {
     // The saved settings are the next run's form; --show-forecast prints the forecast.
     run = Run({"--show-forecast", "--no-save", "--days", "07"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, Succeeded() +
-                           std::string(kSampleForecast3) +
+    EXPECT_EQ(run.out, Succeeded() + std::string(kSampleForecast3) +
                            "\nThursday  Jan 3  - Rain : 41/35   80 %<br/>\n\n");
-    EXPECT_EQ(
-        ReadBytes(SettingsFile()),
-        settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n" +
-            FoundHere());
+    EXPECT_EQ(ReadBytes(SettingsFile()),
+              settings_ +
+                  "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\nDays=3\r\n" +
+                  FoundHere());
 }
 
 // The forecast is the page's text, and a gateway or a saved page can hold what a terminal takes
@@ -113,9 +112,9 @@ TEST_F(BatchTest, TheForecastPrintsNoTerminalCommands) {
     const std::string command = "\x1b]0;owned\x07";
     std::string page = kSamplePage;
     const std::string day = "Jan 1 Snow Showers Snow Showers";
-    page.replace(page.find(day), day.size(),
-                 "Jan 1 Snow" + command + " Showers\x7f\xc2\x9b Snow" + command +
-                     " Showers\x7f\xc2\x9b");
+    page.replace(
+        page.find(day), day.size(),
+        "Jan 1 Snow" + command + " Showers\x7f\xc2\x9b Snow" + command + " Showers\x7f\xc2\x9b");
     std::filesystem::create_directory(dir_.File("pages"));
     WriteBytes(dir_.File("pages/12345"), page);
     WriteBytes(SettingsFile(), "[Cirrovan]\r\nWeatherUrl=file://" + dir_.File("pages/") + "\r\n");
@@ -189,10 +188,16 @@ TEST_F(BatchTest, ARefusedValueFromTheSettingsFileNamesItsSetting) {
     } cases[] = {
         {"Days=0", {"--area-code", "12345"}, "Days in Cirrovan.ini: a number from 1 to 10", 2},
         {"Days=0", {"--area-code", "12345", "--days", "3"}, "", 0},
-        {"Icon=" "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", {"--area-code", "12345"},
-         "Icon in Cirrovan.ini: at most 50 characters", 2},
-        {"XmlTemplate=" "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
-         {"--area-code", "12345"}, "XmlTemplate in Cirrovan.ini: at most 50 characters", 2},
+        {"Icon="
+         "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+         {"--area-code", "12345"},
+         "Icon in Cirrovan.ini: at most 50 characters",
+         2},
+        {"XmlTemplate="
+         "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+         {"--area-code", "12345"},
+         "XmlTemplate in Cirrovan.ini: at most 50 characters",
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -596,9 +601,10 @@ TEST_F(BatchTest, ANameIsTakenFromTheFolderItWasFoundIn) {
     ProcessResult run = RunProcess(program_, {"--area-code", "12345", "--days", "3"}, rex);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadBytes(SettingsFile()),
-              settings_ + "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\n"
-                          "Days=3\r\nIconFoundAs=icon.txt\r\nIconFoundIn=" + rex +
-                  "\r\nXmlTemplateFoundAs=weather.txt\r\nXmlTemplateFoundIn=" + rex + "\r\n");
+              settings_ +
+                  "Icon=icon.txt\r\nXmlTemplate=weather.txt\r\nAreaCode=12345\r\n"
+                  "Days=3\r\nIconFoundAs=icon.txt\r\nIconFoundIn=" +
+                  rex + "\r\nXmlTemplateFoundAs=weather.txt\r\nXmlTemplateFoundIn=" + rex + "\r\n");
     std::filesystem::remove(rex + "/weather.xml");
 
     // From the test's folder, which holds an icon.txt and a weather.txt of its own.
@@ -617,8 +623,10 @@ TEST_F(BatchTest, ANameIsTakenFromTheFolderItWasFoundIn) {
     std::filesystem::remove(rex + "/weather.txt");
     run = Run({"--no-save"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Download failed: Enable to read file 'weather.txt'\nNo such file or "
-                       "directory in " + rex + "\n");
+    EXPECT_EQ(run.err,
+              "Download failed: Enable to read file 'weather.txt'\nNo such file or "
+              "directory in " +
+                  rex + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir_.File("weather.xml")));
 
     // As an older copy saves another name: the folder kept is the old name's, not this one's.

@@ -44,8 +44,7 @@ class CliProgramTest : public ::testing::Test {
     std::string FoundHere(const std::string& icon = "icon.txt",
                           const std::string& templ = "weather.txt") const {
         return "IconFoundAs=" + icon + "\r\nIconFoundIn=" + dir_.path() +
-               "\r\nXmlTemplateFoundAs=" + templ + "\r\nXmlTemplateFoundIn=" + dir_.path() +
-               "\r\n";
+               "\r\nXmlTemplateFoundAs=" + templ + "\r\nXmlTemplateFoundIn=" + dir_.path() + "\r\n";
     }
     testing_support::ProcessResult Run(const std::vector<std::string>& args,
                                        long fileSizeLimit = -1, unsigned timeLimitSeconds = 0) {

@@ -245,9 +245,10 @@ TEST_F(OpenMeteoBatchTest, AFailedServiceGivesWayToWeatherGov) {
     EXPECT_EQ(run.out, Succeeded());
     EXPECT_EQ(run.err, "Open-Meteo failed (HTTP 502); the forecast is from weather.gov\n");
     std::string output = ReadBytes(dir_.File("weather.xml"));
-    EXPECT_TRUE(output.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Schenectady, NY"
-                                   "</title>\r\n<body><br/>\r\nSeven-Day Forecast by "
-                                   "weather.gov Updated "))
+    EXPECT_TRUE(
+        output.starts_with("<forecast>\r\n<icon>sun</icon>\r\n<title>Schenectady, NY"
+                           "</title>\r\n<body><br/>\r\nSeven-Day Forecast by "
+                           "weather.gov Updated "))
         << output;
     EXPECT_EQ(weatherGov.requests().size(), 2u);
     EXPECT_NE(ReadBytes(SettingsFile()).find("AreaCode=12345"), std::string::npos);
@@ -457,12 +458,16 @@ TEST_F(OpenMeteoBatchTest, AnUnknownCountryIsRefusedBeforeAnyRequest) {
         {"Country=1", {}, "Download failed: Country=1" + setting},
         // As the user wrote it.
         {"Country=Germany", {}, "Download failed: Country=Germany" + setting},
-        {"Country=gr", {},
+        {"Country=gr",
+         {},
          "Download failed: Area code 12345: Cirrovan has no postal code table of GR; give "
-         "latitude= and longitude= in WeatherUrl\n" + mend},
-        {"Country=DE", {"--country", "EG"},
+         "latitude= and longitude= in WeatherUrl\n" +
+             mend},
+        {"Country=DE",
+         {"--country", "EG"},
          "Download failed: Area code 12345: Cirrovan has no postal code table of EG; give "
-         "latitude= and longitude= in WeatherUrl\n" + mend},
+         "latitude= and longitude= in WeatherUrl\n" +
+             mend},
         {nullptr, {"--units", "K"}, "cirrovan-cli: --units: 'K'" + unit},
         {nullptr, {"--units=Fahrenheit"}, "cirrovan-cli: --units: 'Fahrenheit'" + unit},
         {"Units=Kelvin", {}, "Download failed: Units=Kelvin" + unit + mend},
@@ -519,8 +524,12 @@ TEST_F(OpenMeteoBatchTest, TheMemoIsInTheTemplatesEncoding) {
         std::string title;  // the memo's bytes
         std::string shown;  // --show-forecast's first line
     } cases[] = {
-        {"Czech", "ISO-8859-1", "%C4%8Celadn%C3%A1", "Celadn\xE1", "\xC4\x8C" "eladn\xC3\xA1"},
-        {"Turkish", "latin1", "I%C4%9Fd%C4%B1r", "Igdir", "I\xC4\x9F" "d\xC4\xB1r"},
+        {"Czech", "ISO-8859-1", "%C4%8Celadn%C3%A1", "Celadn\xE1",
+         "\xC4\x8C"
+         "eladn\xC3\xA1"},
+        {"Turkish", "latin1", "I%C4%9Fd%C4%B1r", "Igdir",
+         "I\xC4\x9F"
+         "d\xC4\xB1r"},
         {"Ukrainian", "windows-1252", "%D0%9A%D0%B8%D1%97%D0%B2", "Ki\xEDv",
          "\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2"},
         {"KoreanInUtf8", "UTF-8", "%EC%84%9C%EC%9A%B8", "\xEC\x84\x9C\xEC\x9A\xB8",
@@ -530,10 +539,9 @@ TEST_F(OpenMeteoBatchTest, TheMemoIsInTheTemplatesEncoding) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string declaration =
-            c.encoding == nullptr
-                ? std::string()
-                : "<?xml version=\"1.0\" encoding=\"" + std::string(c.encoding) + "\"?>\r\n";
+        std::string declaration = c.encoding == nullptr ? std::string()
+                                                        : "<?xml version=\"1.0\" encoding=\"" +
+                                                              std::string(c.encoding) + "\"?>\r\n";
         WriteBytes(dir_.File("weather.txt"),
                    declaration + "<i>%s</i><title>%s</title>%s<a>\xE9</a>");
         UseWeatherUrl(std::string("latitude=50&longitude=18&place=") + c.place + "&zip=");
@@ -584,8 +592,8 @@ TEST_F(OpenMeteoBatchTest, IcuIsLoadedOnlyForACharacterThatNeedsIt) {
     // A US place, and one whose name ISO-8859-1 holds whole.
     EXPECT_FALSE(mapsIcu("zip=", "ascii"));
     EXPECT_FALSE(mapsIcu("latitude=47.37&longitude=8.54&place=Z%C3%BCrich&zip=", "latin1"));
-    EXPECT_TRUE(mapsIcu("latitude=50.45&longitude=30.52&place=%D0%9A%D0%B8%D1%97%D0%B2&zip=",
-                        "cyrillic"));
+    EXPECT_TRUE(
+        mapsIcu("latitude=50.45&longitude=30.52&place=%D0%9A%D0%B8%D1%97%D0%B2&zip=", "cyrillic"));
     EXPECT_NE(ReadBytes(dir_.File("weather.xml")).find("<title>Ki\xEDv</title>"),
               std::string::npos);
 }

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "settings/settings_table.h"
-
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -120,8 +119,7 @@ TEST(SettingsKeys, TheHelpTellsEachWithItsDefaultAndItsOptions) {
         }
         for (const CliOption& option : kCliOptions) {
             if (option.setting != name) continue;
-            EXPECT_NE(told.find(std::string(option.name) + " sets it"), std::string::npos)
-                << told;
+            EXPECT_NE(told.find(std::string(option.name) + " sets it"), std::string::npos) << told;
         }
         // A setting's option line tells its default too.
         if (!key.option.empty() && !shown.empty()) {

@@ -32,7 +32,8 @@ TEST(CheckDownloadForm, RefusesInItsOrderWithItsCaptions) {
         const char* caption;
     } cases[] = {
         {"Accepted", "icon.txt", "weather.txt", "12345", base, "", nullptr},
-        {"NoIcon", "", "weather.txt", "12345", base, "Please enter file names", kMissingInformation},
+        {"NoIcon", "", "weather.txt", "12345", base, "Please enter file names",
+         kMissingInformation},
         {"NoTemplate", "icon.txt", "", "x", base, "Please enter file names", kMissingInformation},
         {"FourDigits", "icon.txt", "weather.txt", "1234", base, "Area Code must contain 5 digits",
          kMissingInformation},

@@ -135,16 +135,15 @@ constexpr char kHeaderMessage[] = "HTML weather file format unexpected (tag ']He
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunConversionFailureTest,
-    ::testing::Values(
-        FailureCase{"ConnectionRefused", "refused", false, "InternetOpenUrl Error: 7",
-                    "previous forecast"},
-        FailureCase{"UnresolvableHost", "unresolvable", false,
-                    "InternetOpenUrl Error: 6", "previous forecast"},
-        // An error page is named by its status beside the extractor's message.
-        FailureCase{"ErrorPageWithoutForecast", "area 00000", false, kHeaderMessage, nullptr,
-                    "the server answered HTTP 404: not a forecast page"},
-        FailureCase{"TemplateMissing", "area 12345", true, "Enable to read file '%s'",
-                    kSampleForecast3}),
+    ::testing::Values(FailureCase{"ConnectionRefused", "refused", false, "InternetOpenUrl Error: 7",
+                                  "previous forecast"},
+                      FailureCase{"UnresolvableHost", "unresolvable", false,
+                                  "InternetOpenUrl Error: 6", "previous forecast"},
+                      // An error page is named by its status beside the extractor's message.
+                      FailureCase{"ErrorPageWithoutForecast", "area 00000", false, kHeaderMessage,
+                                  nullptr, "the server answered HTTP 404: not a forecast page"},
+                      FailureCase{"TemplateMissing", "area 12345", true, "Enable to read file '%s'",
+                                  kSampleForecast3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A page address is used as it stands, a user name and password included; only one that libcurl
@@ -243,7 +242,7 @@ TEST_F(RunConversionTest, APlaceInAnotherScriptIsTitledInTheMemosOwnLetters) {
         {"UA", service.Address("zip=79000"), windows, "Lviv, Lvivska obl."},
         {"KR", service.Address("zip=03000"), windows, "Jongno-gu, Seoul"},
         {"KR", ForArea("12345"), windows, "Anytown, NY"},  // right after a Latin title
-        {"UA", service.Address("zip=79000"), "",  // Львів, Львівська обл.
+        {"UA", service.Address("zip=79000"), "",           // Львів, Львівська обл.
          "\xD0\x9B\xD1\x8C\xD0\xB2\xD1\x96\xD0\xB2, \xD0\x9B\xD1\x8C\xD0\xB2\xD1\x96\xD0\xB2"
          "\xD1\x81\xD1\x8C\xD0\xBA\xD0\xB0 \xD0\xBE\xD0\xB1\xD0\xBB."},
         {"UA", service.Address("place=%D0%9A%D0%B8%D1%97%D0%B2&zip=01001"), windows,  // Київ

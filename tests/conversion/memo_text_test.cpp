@@ -88,15 +88,29 @@ TEST(MemoText, WritesEachCharacterInTheMemosEncoding) {
         {"Utf8AsItStands", Charset::kUtf8, "Z\xC3\xBCrich, \xEC\x84\x9C\xEC\x9A\xB8",
          "Z\xC3\xBCrich, \xEC\x84\x9C\xEC\x9A\xB8"},
         {"Utf8OfALatin1Page", Charset::kUtf8, "Z\xFCrich", "Z\xC3\xBCrich"},
-        {"Latin1", Charset::kLatin1, "Z\xC3\xBCrich &amp; Gen\xC3\xA8ve", "Z\xFCrich &amp; Gen\xE8ve"},
-        {"Czech", Charset::kLatin1, "\xC4\x8C" "eladn\xC3\xA1", "Celadn\xE1"},  // Čeladná
-        {"Turkish", Charset::kLatin1, "I\xC4\x9F" "d\xC4\xB1r", "Igdir"},       // Iğdır
-        {"Polish", Charset::kWindows1252, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "L\xF3" "dz"},  // Łódź
-        {"Ukrainian", Charset::kLatin1, "\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2", "Ki\xEDv"},   // Київ
-        {"Korean", Charset::kWindows1252, "\xEC\x84\x9C\xEC\x9A\xB8", "seoul"},           // 서울
+        {"Latin1", Charset::kLatin1, "Z\xC3\xBCrich &amp; Gen\xC3\xA8ve",
+         "Z\xFCrich &amp; Gen\xE8ve"},
+        {"Czech", Charset::kLatin1,
+         "\xC4\x8C"
+         "eladn\xC3\xA1",
+         "Celadn\xE1"},  // Čeladná
+        {"Turkish", Charset::kLatin1,
+         "I\xC4\x9F"
+         "d\xC4\xB1r",
+         "Igdir"},  // Iğdır
+        {"Polish", Charset::kWindows1252,
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         "L\xF3"
+         "dz"},                                                                          // Łódź
+        {"Ukrainian", Charset::kLatin1, "\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2", "Ki\xEDv"},  // Київ
+        {"Korean", Charset::kWindows1252, "\xEC\x84\x9C\xEC\x9A\xB8", "seoul"},          // 서울
         {"Windows1252Has", Charset::kWindows1252, "\xC5\x92uvre \xE2\x82\xAC", "\x8Cuvre \x80"},
         {"Latin1Lacks", Charset::kLatin1, "\xC5\x92uvre \xE2\x82\xAC\xE2\x80\x94", "OEuvre EUR-"},
-        {"DecomposedMark", Charset::kLatin1, "Ce\xCC\x8C" "sk\xC3\xA1", "Cesk\xE1"},  // e + caron
+        {"DecomposedMark", Charset::kLatin1,
+         "Ce\xCC\x8C"
+         "sk\xC3\xA1",
+         "Cesk\xE1"},  // e + caron
         {"NoLatinForIt", Charset::kLatin1, "Rain \xF0\x9F\x8C\xA7", "Rain [symbol]"},
         {"NeverMarkup", Charset::kLatin1, "\xE2\x80\xB9x\xE2\x80\xBA \xEF\xBC\x86",
          "&lt;x&gt; &amp;"},  // ‹x› ＆
@@ -118,12 +132,23 @@ TEST(MemoText, WithoutIcuFoldsTheLatinLettersAndNamesTheRest) {
         std::string text;
         std::string memo;
     } cases[] = {
-        {"Czech", "\xC4\x8C" "eladn\xC3\xA1", "Celadn\xE1"},
-        {"Turkish", "I\xC4\x9F" "d\xC4\xB1r, \xC5\x9E" "anl\xC4\xB1urfa", "Igdir, Sanliurfa"},
+        {"Czech",
+         "\xC4\x8C"
+         "eladn\xC3\xA1",
+         "Celadn\xE1"},
+        {"Turkish",
+         "I\xC4\x9F"
+         "d\xC4\xB1r, \xC5\x9E"
+         "anl\xC4\xB1urfa",
+         "Igdir, Sanliurfa"},
         {"Ukrainian", "\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2 (Kyiv)", "[Cyrillic] (Kyiv)"},
         {"Korean", "\xEC\x84\x9C\xEC\x9A\xB8", "[Hangul]"},
-        {"Mixed", "\xD0\x9A\xEC\x84\x9C\xC5\x81\xE2\x80\x9Cx\xE2\x80\x9D", "[Cyrillic][Hangul]L&quot;x&quot;"},
-        {"DecomposedMark", "Ce\xCC\x8C" "sk\xC3\xA1", "Cesk\xE1"},
+        {"Mixed", "\xD0\x9A\xEC\x84\x9C\xC5\x81\xE2\x80\x9Cx\xE2\x80\x9D",
+         "[Cyrillic][Hangul]L&quot;x&quot;"},
+        {"DecomposedMark",
+         "Ce\xCC\x8C"
+         "sk\xC3\xA1",
+         "Cesk\xE1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

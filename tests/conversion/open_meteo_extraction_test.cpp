@@ -5,9 +5,9 @@
 #include <string>
 
 #include "buffers/shared_buffers.h"
-#include "tests/support/source_rows.h"
 #include "tests/support/extracted_memo.h"
 #include "tests/support/open_meteo_answers.h"
+#include "tests/support/source_rows.h"
 #include "web/sources/open_meteo_source.h"
 
 namespace {
@@ -15,7 +15,9 @@ namespace {
 // The forecast text the extractor makes of `answer` for `days` days.
 std::string Extract(const std::string& answer, int days) {
     std::string page;
-    if (!testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer, "Schenectady, NY", false, kAnswerTime, &page)) return ErrorText;
+    if (!testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer,
+                                           "Schenectady, NY", false, kAnswerTime, &page))
+        return ErrorText;
     return testing_support::ExtractedMemo(page, days);
 }
 

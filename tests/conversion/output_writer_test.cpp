@@ -151,7 +151,9 @@ TEST_F(WriteOutputFileTest, ALongTitleIsCutAtAWholeCharacterAndEntity) {
 // The memo's texts (title and body) go in the template's encoding; the template's own bytes
 // and the icon's stay as they are, whatever they hold.
 TEST_F(WriteOutputFileTest, TheTextsGoInTheEncodingTheTemplateDeclares) {
-    const std::string title = "\xC4\x8C" "eladn\xC3\xA1";                       // Čeladná
+    const std::string title =
+        "\xC4\x8C"
+        "eladn\xC3\xA1";                                                      // Čeladná
     const std::string body = "<br/>\nIs\xC4\xB1 \xE2\x82\xAC \xC3\xBC<br/>";  // Isı € ü
     const struct {
         const char* name;
@@ -405,19 +407,19 @@ TEST_F(WriteOutputFileTest, WhatAnotherUserPlantedInASharedFolderIsRefusedByName
                              : 1;
               }),
               0);
-    EXPECT_EQ(
-        WriteOutputFile((shared + "/weather.xml").c_str(), IconFileName, TemplateFileName), 0);
+    EXPECT_EQ(WriteOutputFile((shared + "/weather.xml").c_str(), IconFileName, TemplateFileName),
+              0);
     EXPECT_EQ(std::string(ErrorText), "Enable to read file '" + shared + "/icon.txt'");
     EXPECT_STREQ(ErrorDetail, "A link that another user made in a folder that anyone may write");
 
     SetInputs(dir_.File("icon.txt"), shared + "/weather.txt");
     WriteBytes(IconFileName, "sun");
-    EXPECT_EQ(
-        WriteOutputFile((shared + "/weather.xml").c_str(), IconFileName, TemplateFileName), 0);
+    EXPECT_EQ(WriteOutputFile((shared + "/weather.xml").c_str(), IconFileName, TemplateFileName),
+              0);
     EXPECT_EQ(std::string(ErrorText), "Enable to write file '" + shared + "/weather.xml'");
     EXPECT_STREQ(ErrorDetail, "A link that another user made in a folder that anyone may write");
-    EXPECT_EQ(
-        WriteOutputFile((shared + "/planted.xml").c_str(), IconFileName, TemplateFileName), 0);
+    EXPECT_EQ(WriteOutputFile((shared + "/planted.xml").c_str(), IconFileName, TemplateFileName),
+              0);
     EXPECT_EQ(std::string(ErrorText), "Enable to write file '" + shared + "/planted.xml'");
     EXPECT_STREQ(ErrorDetail, "A file of another user in a folder that anyone may write");
     EXPECT_EQ(ReadBytes(dir_.File("secret")), "root's secret");
@@ -435,9 +437,9 @@ TEST_F(WriteOutputFileTest, TheWritersNoteFollowsTheDownloadsNote) {
     ASSERT_EQ(chown(theirs.c_str(), testing_support::kNobody, testing_support::kNobody), 0);
     const std::string fetched = "Open-Meteo failed (HTTP 503); the forecast is from Bright Sky";
     std::snprintf(FetchNote, sizeof FetchNote, "%s", fetched.c_str());
-    ASSERT_EQ(WriteOutputFile("weather.xml", "icon.txt", "weather.txt", theirs.c_str(),
-                              theirs.c_str()),
-              1)
+    ASSERT_EQ(
+        WriteOutputFile("weather.xml", "icon.txt", "weather.txt", theirs.c_str(), theirs.c_str()),
+        1)
         << ErrorText;
     EXPECT_EQ(std::string(FetchNote),
               fetched + "; the memo was written in " + theirs + ", a folder of nobody's");
@@ -573,8 +575,8 @@ TEST_F(DataFolderLookupTest, AnotherUsersFoldersAndLinksAreNotUsed) {
     // One that anyone may write, without the sticky bit, is passed over whole.
     ASSERT_EQ(chmod(dir_.File("dirs2/cirrovan").c_str(), 0777), 0);
     EXPECT_EQ(Read("weather.txt"), "failed");
-    EXPECT_EQ(std::string(ErrorDetail), "No such file or directory in the current folder or " +
-                                            dir_.File("home/cirrovan"));
+    EXPECT_EQ(std::string(ErrorDetail),
+              "No such file or directory in the current folder or " + dir_.File("home/cirrovan"));
 }
 
 TEST_F(DataFolderLookupTest, WhereItLookedWhenFoundNowhere) {

@@ -69,8 +69,9 @@ TEST_F(InstalledTreeTest, TheFirstDownloadUsesTheInstalledSamplesAndTheUsersOwnW
                            "weather.txt', from the data folders.\n");
     std::string memo = ReadBytes(home_.File("work/weather.xml"));
     // The sample template, its icon and the saved page's place.
-    EXPECT_TRUE(memo.starts_with("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<memo>\r\n"
-                                 "<icon>sun</icon>\r\n<title>Cirrus Falls, OR</title>"))
+    EXPECT_TRUE(
+        memo.starts_with("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<memo>\r\n"
+                         "<icon>sun</icon>\r\n<title>Cirrus Falls, OR</title>"))
         << memo;
     EXPECT_FALSE(std::filesystem::exists(std::string(kPrefix) + "/share/cirrovan/weather.xml"));
 

@@ -406,9 +406,8 @@ TEST_F(SettingsStoreTest, ASaveThatCannotWorkSaysWhy) {
     EXPECT_EQ(testing_support::RunAsAnotherUser(save), 1);
     chmod(dir_.path().c_str(), 0755);
     // Read back as its owner, the only one whose settings file beside the program it is.
-    EXPECT_EQ(testing_support::RunAsAnotherUser([this] {
-                  return LoadSettings(program_) == 1 && ForecastDays == 3 ? 0 : 1;
-              }),
+    EXPECT_EQ(testing_support::RunAsAnotherUser(
+                  [this] { return LoadSettings(program_) == 1 && ForecastDays == 3 ? 0 : 1; }),
               0);
 }
 
@@ -494,8 +493,7 @@ TEST_F(SettingsLocationTest, ASaveWhereTheFolderMayNotBeMadeSaysPermissionDenied
     ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
     ASSERT_EQ(mkdir(dir_.File("config").c_str(), 0555), 0);
     const std::string expected = "The settings could not be saved to '" +
-                                 dir_.File("config/cirrovan/Cirrovan.ini") +
-                                 "': Permission denied";
+                                 dir_.File("config/cirrovan/Cirrovan.ini") + "': Permission denied";
     // As another user when root runs the tests, whom no permission stops.
     int result = testing_support::RunAsAnotherUser([&] {
         std::string warning;
@@ -513,9 +511,8 @@ TEST_F(SettingsLocationTest, AnotherUsersSettingsFileInASharedFolderIsRefused) {
     ASSERT_FALSE(shared.empty());
     program_ = shared + "/cirrovan-cli";
     const std::string planted = "[Cirrovan]\r\nXmlTemplate=/etc/cron.d/planted.txt\r\n";
-    ASSERT_EQ(testing_support::RunAsAnotherUser([&] {
-                  return WriteBytes(shared + "/Cirrovan.ini", planted) ? 0 : 1;
-              }),
+    ASSERT_EQ(testing_support::RunAsAnotherUser(
+                  [&] { return WriteBytes(shared + "/Cirrovan.ini", planted) ? 0 : 1; }),
               0);
     std::string warning;
     EXPECT_EQ(LoadSettings(program_, &warning), 0);

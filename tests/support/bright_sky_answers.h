@@ -60,21 +60,26 @@ struct SkyDayValues {
     int chance;
 };
 inline constexpr SkyDayValues kSkyDays[] = {
-    {7.3, 1.2, "partly-cloudy-day", "dry", 10}, {9.6, 3.3, "rain", "rain", 80},
-    {4.2, -2.8, "snow", "snow", 60},            {-1.5, -7.4, "clear-day", "dry", 0},
-    {2.0, -4.5, "sleet", "sleet", 40},          {12.4, 5.0, "fog", "fog", 20},
-    {15.8, 8.6, "thunderstorm", "thunderstorm", 70}, {11.0, 4.4, "wind", "dry", 30},
-    {6.6, 0.4, "cloudy", "dry", 10},            {3.4, -1.6, "hail", "hail", 50},
+    {7.3, 1.2, "partly-cloudy-day", "dry", 10},
+    {9.6, 3.3, "rain", "rain", 80},
+    {4.2, -2.8, "snow", "snow", 60},
+    {-1.5, -7.4, "clear-day", "dry", 0},
+    {2.0, -4.5, "sleet", "sleet", 40},
+    {12.4, 5.0, "fog", "fog", 20},
+    {15.8, 8.6, "thunderstorm", "thunderstorm", 70},
+    {11.0, 4.4, "wind", "dry", 30},
+    {6.6, 0.4, "cloudy", "dry", 10},
+    {3.4, -1.6, "hail", "hail", 50},
 };
 
 // The days of kSkyDays as the memo's days show them, "2026-03-24 Partly Cloudy 7/1 10": in °C,
 // and in °F.
 inline constexpr const char* kSkyDaysCelsius[] = {
-    "Partly Cloudy 7/1 10", "Rain 10/3 80",  "Snow 4/-3 60",     "Sunny -2/-7 0", "Sleet 2/-5 40",
+    "Partly Cloudy 7/1 10", "Rain 10/3 80",     "Snow 4/-3 60",  "Sunny -2/-7 0", "Sleet 2/-5 40",
     "Fog 12/5 20",          "T-Storms 16/9 70", "Windy 11/4 30", "Cloudy 7/0 10", "Hail 3/-2 50"};
 inline constexpr const char* kSkyDaysFahrenheit[] = {
-    "Partly Cloudy 45/34 10", "Rain 49/38 80",     "Snow 40/27 60",  "Sunny 29/19 0",
-    "Sleet 36/24 40",         "Fog 54/41 20",      "T-Storms 60/47 70", "Windy 52/40 30",
+    "Partly Cloudy 45/34 10", "Rain 49/38 80", "Snow 40/27 60",     "Sunny 29/19 0",
+    "Sleet 36/24 40",         "Fog 54/41 20",  "T-Storms 60/47 70", "Windy 52/40 30",
     "Cloudy 44/33 10",        "Hail 38/29 50"};
 
 // The hours of `count` of Berlin's days from `first` (its hours from local midnight on, 23 or
@@ -87,28 +92,26 @@ inline std::vector<SkyHour> SkyDaysFrom(std::chrono::sys_days first, int count) 
     for (std::time_t when = BerlinMidnight(first); when <= end; when += 3600) {
         const long offset = BerlinOffset(when);
         const long long local = static_cast<long long>(when) + offset;
-        const int day = static_cast<int>(
-            (std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(
-                 std::chrono::seconds(local))) -
-             first)
-                .count());
+        const int day =
+            static_cast<int>((std::chrono::floor<std::chrono::days>(
+                                  std::chrono::sys_seconds(std::chrono::seconds(local))) -
+                              first)
+                                 .count());
         const int hour = static_cast<int>(((local % 86400) + 86400) % 86400 / 3600);
         const SkyDayValues& v = kSkyDays[std::min(day, 9)];
         // From the low at 05:00 up to the high at 15:00, then down again.
-        const double rise = hour >= 5 && hour <= 15 ? (1 - std::cos(kPi * (hour - 5) / 10)) / 2
-                                                    : (1 + std::cos(kPi * ((hour < 5 ? hour + 24
-                                                                                     : hour) -
-                                                                           15) /
-                                                            14)) /
-                                                          2;
+        const double rise =
+            hour >= 5 && hour <= 15
+                ? (1 - std::cos(kPi * (hour - 5) / 10)) / 2
+                : (1 + std::cos(kPi * ((hour < 5 ? hour + 24 : hour) - 15) / 14)) / 2;
         char temperature[16];
         std::snprintf(temperature, sizeof temperature, "%.1f", v.low + (v.high - v.low) * rise);
         SkyHour record;
         record.when = when;
         record.offsetSeconds = offset;
         record.temperature = temperature;
-        record.icon = std::string("\"") + (hour >= 7 && hour < 18 ? "clear-day" : "clear-night") +
-                      "\"";
+        record.icon =
+            std::string("\"") + (hour >= 7 && hour < 18 ? "clear-day" : "clear-night") + "\"";
         if (hour == 14) {
             record.icon = std::string("\"") + v.icon + "\"";
             record.condition = std::string("\"") + v.condition + "\"";

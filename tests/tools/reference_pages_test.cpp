@@ -31,7 +31,8 @@ TEST(SpliceMadeParts, ReplacesEachPartAndKeepsTheProse) {
                              Part("b", "") + "last line without its end";
     std::string out, names;
     SpliceError why;
-    ASSERT_TRUE(SpliceMadeParts(page, PageFormat::kMarkdown, Maker, &out, &names, &why)) << why.text;
+    ASSERT_TRUE(SpliceMadeParts(page, PageFormat::kMarkdown, Maker, &out, &names, &why))
+        << why.text;
     EXPECT_EQ(out, prose + "\n" + Part("a", "a!\n") + "between\n" + Part("b", "b!\n") +
                        "last line without its end");
     EXPECT_EQ(names, "a b");
@@ -40,11 +41,15 @@ TEST(SpliceMadeParts, ReplacesEachPartAndKeepsTheProse) {
     ASSERT_TRUE(SpliceMadeParts(out, PageFormat::kMarkdown, Maker, &again, &names, &why));
     EXPECT_EQ(again, out);
     // A manual page's parts are roff comments; the HTML form is none there.
-    const std::string roff = ".TH X 1\n.\\\" made from the tables by tools/make-reference: r\nold\n"
-                             ".\\\" end of the made part\n" + Part("html", "kept\n");
+    const std::string roff =
+        ".TH X 1\n.\\\" made from the tables by tools/make-reference: r\nold\n"
+        ".\\\" end of the made part\n" +
+        Part("html", "kept\n");
     ASSERT_TRUE(SpliceMadeParts(roff, PageFormat::kRoff, Maker, &out, &names, &why)) << why.text;
-    EXPECT_EQ(out, ".TH X 1\n.\\\" made from the tables by tools/make-reference: r\nr!\n"
-                   ".\\\" end of the made part\n" + Part("html", "kept\n"));
+    EXPECT_EQ(out,
+              ".TH X 1\n.\\\" made from the tables by tools/make-reference: r\nr!\n"
+              ".\\\" end of the made part\n" +
+                  Part("html", "kept\n"));
 }
 
 TEST(SpliceMadeParts, RefusesAPageWhosePartsCannotBeToldApart) {
@@ -76,8 +81,9 @@ TEST(RenderBlocks, WhatLooksLikeMarkupStaysText) {
     PageBlock terms;
     terms.terms.emplace_back(Text().Literal("-h").Plain(", ").Literal("--help"),
                              Text().Plain("'quoted'"));
-    EXPECT_EQ(RenderBlocks({block, terms}, PageFormat::kRoff),
-              "\\&.xml & <b> a\\eb \\fB\\-\\-days\\fR\n.TP\n.BR \\-h \", \" \\-\\-help\n\\&'quoted'\n");
+    EXPECT_EQ(
+        RenderBlocks({block, terms}, PageFormat::kRoff),
+        "\\&.xml & <b> a\\eb \\fB\\-\\-days\\fR\n.TP\n.BR \\-h \", \" \\-\\-help\n\\&'quoted'\n");
     EXPECT_EQ(RenderBlocks({block, terms}, PageFormat::kHtml),
               "<p>.xml &amp; &lt;b&gt; a\\b <code>--days</code></p>\n<dl>\n"
               "<dt><code>-h</code>, <code>--help</code></dt>\n<dd>'quoted'</dd>\n</dl>\n");

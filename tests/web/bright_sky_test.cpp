@@ -19,9 +19,9 @@
 #include "tests/support/source_rows.h"
 #include "tests/support/test_servers.h"
 #include "web/forecast_page.h"
+#include "web/source_address.h"
 #include "web/sources/bright_sky_source.h"
 #include "web/sources/forecast_source.h"
-#include "web/source_address.h"
 
 namespace {
 
@@ -291,14 +291,11 @@ TEST(ReadBrightSkyForecast, TodayFromTheHoursStillAhead) {
         int minute;
         const char* today;
     } cases[] = {
-        {0, 30, "Rain 17/0 87"},
-        {8, 59, "Rain 17/8 63"},
+        {0, 30, "Rain 17/0 87"},   {8, 59, "Rain 17/8 63"},
         {9, 0, "Rain 17/-- 60"},  // no morning hour ahead
-        {9, 24, "Rain 17/-- 60"},
-        {17, 59, "Rain 17/-- 36"},
-        {18, 0, "Rain --/-- 33"},  // no afternoon hour ahead
-        {21, 0, "Clear --/-- 24"},
-        {23, 0, "Clear --/-- 5"},  // what its last hour gives
+        {9, 24, "Rain 17/-- 60"},  {17, 59, "Rain 17/-- 36"},
+        {18, 0, "Rain --/-- 33"},                             // no afternoon hour ahead
+        {21, 0, "Clear --/-- 24"}, {23, 0, "Clear --/-- 5"},  // what its last hour gives
         {23, 59, "Clear --/-- 5"},
     };
     for (const auto& c : cases) {
@@ -379,8 +376,7 @@ TEST(ReadBrightSkyForecast, AFarStationIsNamed) {
         const char* remark;
     } cases[] = {
         {"Near", testing_support::kBerlinSources, ""},
-        {"JustFarEnough", "[" + SkySource(7321, "forecast", "BERLIN-TEMPELHOF", 25000.4) + "]",
-         ""},
+        {"JustFarEnough", "[" + SkySource(7321, "forecast", "BERLIN-TEMPELHOF", 25000.4) + "]", ""},
         {"TheForecastsAfterTheObservations",
          "[" + SkySource(1, "current", "BERLIN-TEGEL", 8000) + "," +
              SkySource(7321, "forecast", "LEIPZIG/HALLE", 31420) + "]",
@@ -505,15 +501,15 @@ class BrightSkyFetchTest : public NetworkTest {
         NetworkTest::SetUp();
         now_ = std::time(nullptr);
         answer_.body = SkyAnswer(SkyDaysFrom(BerlinDate(now_), 10));
-        server_.routes().Get("/weather", [this](const httplib::Request& request,
-                                                httplib::Response& response) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            requests_.push_back({{request.params.begin(), request.params.end()},
-                                 request.get_header_value("User-Agent")});
-            response.status = answer_.status;
-            response.set_content(answer_.body, answer_.type);
-            if (!answer_.location.empty()) response.set_header("Location", answer_.location);
-        });
+        server_.routes().Get(
+            "/weather", [this](const httplib::Request& request, httplib::Response& response) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                requests_.push_back({{request.params.begin(), request.params.end()},
+                                     request.get_header_value("User-Agent")});
+                response.status = answer_.status;
+                response.set_content(answer_.body, answer_.type);
+                if (!answer_.location.empty()) response.set_header("Location", answer_.location);
+            });
         ASSERT_TRUE(server_.Start());
         page_ = std::make_unique<ScopedPageText>();
     }
@@ -583,9 +579,8 @@ TEST_F(BrightSkyFetchTest, AsksOnceForThePlacesTenDays) {
     // The zone is the table's without tz=; a far station is said beside the page.
     Respond({200, SkyAnswer(SkyDaysFrom(today, 10),
                             "[" + SkySource(9, "forecast", "SCHLESWIG", 48700) + "]")});
-    ASSERT_EQ(FetchForecastPage(Address("temperature_unit=celsius&zip=12345").c_str(),
-                                Options(now_)),
-              1)
+    ASSERT_EQ(
+        FetchForecastPage(Address("temperature_unit=celsius&zip=12345").c_str(), Options(now_)), 1)
         << ErrorText;
     EXPECT_STREQ(FetchNote, "Bright Sky's forecast is of the station SCHLESWIG, 49 km away");
     EXPECT_EQ(Requests().back().params.find("tz")->second, "America/New_York");

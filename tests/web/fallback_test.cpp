@@ -9,9 +9,9 @@
 #include <string>
 
 #include "buffers/shared_buffers.h"
-#include "tests/support/source_rows.h"
 #include "tests/support/open_meteo_answers.h"
 #include "tests/support/open_meteo_server.h"
+#include "tests/support/source_rows.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/weather_gov_answers.h"
 #include "tests/support/weather_gov_server.h"
@@ -59,8 +59,8 @@ TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
     RawServer stalled(RawServer::WaitForClose);
     ASSERT_TRUE(stalled.ok());
     const std::string unresolvable = testing_support::UnresolvableHost();
-    const std::string own = openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(),
-                                                            "zip=12345");
+    const std::string own =
+        openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress(), "zip=12345");
     // A stand-in elsewhere, whose forecast must not become the memo.
     OpenMeteoServer elsewhere;
     ASSERT_TRUE(elsewhere.Start());
@@ -91,8 +91,7 @@ TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
         {"NotJson", own, 200, "<html>Maintenance</html>", "the answer is not valid JSON"},
         {"CutShort", own, 200, kTenDayAnswer.substr(0, 200),
          "the answer is cut short (its JSON ends early)"},
-        {"NoDailyForecast", own, 200, R"({"latitude":42.8})",
-         "the answer holds no daily forecast"},
+        {"NoDailyForecast", own, 200, R"({"latitude":42.8})", "the answer holds no daily forecast"},
         {"DaysOutOfOrder", own, 200, twice, "the forecast's days are out of order"},
         {"OutOfDate", own, 200, TenDayAnswerFrom(std::chrono::year{2020} / 1 / 1),
          "the forecast is out of date"},
@@ -114,8 +113,9 @@ TEST_F(FallbackTest, AServiceThatFailsGivesWayToWeatherGov) {
         asked += 2;
         EXPECT_EQ(weatherGov_.requests().size(), asked);
     }
-    EXPECT_STREQ(FetchNote, "Open-Meteo failed (the answer is larger than 256 KiB); the forecast "
-                            "is from weather.gov");
+    EXPECT_STREQ(FetchNote,
+                 "Open-Meteo failed (the answer is larger than 256 KiB); the forecast "
+                 "is from weather.gov");
     EXPECT_TRUE(elsewhere.requests().empty());
 }
 
@@ -172,8 +172,7 @@ TEST_F(FallbackTest, NoFallbackWhereTheFaultIsTheRequestsOwnOrNoneIsWanted) {
          openMeteo_.AddressFallingBackTo("weather-gov+http://127.0.0.1:99999/", "zip=12345"), 502,
          "", "WeatherUrl: the port of the fallback= address is no number from 1 to 65535", 3},
         {"FallbackWithAQuery",
-         openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress() + "?zip=90210",
-                                         "zip=12345"),
+         openMeteo_.AddressFallingBackTo(weatherGov_.FallbackAddress() + "?zip=90210", "zip=12345"),
          502, "",
          "WeatherUrl: fallback= names no forecast source without a query, such as "
          "weather-gov://api.weather.gov/ (or none)",
@@ -252,9 +251,9 @@ TEST_F(FallbackTest, AChainOfThreeGoesOnUntilOneGivesTheForecast) {
 // With no server to reach, every source says what failed, and why once.
 TEST_F(FallbackTest, SourcesThatFailAlikeSayWhyOnce) {
     const std::string closed = "127.0.0.1:" + std::to_string(ClosedPort());
-    const std::string address = "open-meteo+http://" + closed + "/v1/forecast?fallback=" +
-                                "weather-gov%2Bhttp%3A%2F%2F" + closed + "%2F," +
-                                "bright-sky%2Bhttp%3A%2F%2F" + closed + "%2Fweather&zip=12345";
+    const std::string address =
+        "open-meteo+http://" + closed + "/v1/forecast?fallback=" + "weather-gov%2Bhttp%3A%2F%2F" +
+        closed + "%2F," + "bright-sky%2Bhttp%3A%2F%2F" + closed + "%2Fweather&zip=12345";
     EXPECT_EQ(Fetch(address), 0);
     EXPECT_STREQ(ErrorText,
                  "Open-Meteo: cannot reach 127.0.0.1; weather.gov: cannot reach 127.0.0.1; "
@@ -271,12 +270,14 @@ TEST_F(FallbackTest, EverySourceAsAStandInAsksInTheUnitOfTheChain) {
     ASSERT_TRUE(standIn.Start());
     std::string encoded;
     for (char c : standIn.StandInAddress()) {
-        encoded += (c == ':' || c == '/' || c == '+') ? "%" + std::string(c == ':' ? "3A" : c == '/' ? "2F" : "2B")
+        encoded += (c == ':' || c == '/' || c == '+') ? "%" + std::string(c == ':'   ? "3A"
+                                                                          : c == '/' ? "2F"
+                                                                                     : "2B")
                                                       : std::string(1, c);
     }
     weatherGov_.AnswerPoints({502, "Bad Gateway", "text/html"});
-    const std::string address = weatherGov_.Address("temperature_unit=celsius&fallback=" + encoded +
-                                                    "&zip=12345");
+    const std::string address =
+        weatherGov_.Address("temperature_unit=celsius&fallback=" + encoded + "&zip=12345");
     ASSERT_EQ(Fetch(address), 1) << ErrorText;
     EXPECT_STREQ(FetchNote, "weather.gov failed (HTTP 502); the forecast is from Open-Meteo");
     auto requests = standIn.requests();
@@ -304,7 +305,8 @@ std::string ChainText(const std::string& address) {
     std::vector<ChainLink> chain;
     if (!testing_support::PlanChain(address, &chain)) return std::string("refused: ") + ErrorText;
     std::string text;
-    for (const ChainLink& link : chain) text += std::string(link.source->scheme) + " " + link.plan.url + "\n";
+    for (const ChainLink& link : chain)
+        text += std::string(link.source->scheme) + " " + link.plan.url + "\n";
     return text;
 }
 
@@ -474,9 +476,9 @@ TEST(FallbackAddress, FallbackIsOursNotTheServices) {
 
 // The README's and the manual page's example of another stand-in reads as it says.
 TEST(FallbackAddress, ThePercentEncodedExampleNamesAMirror) {
-    std::string chain =
-        ChainText("open-meteo://api.open-meteo.com/v1/forecast?fallback="
-                  "weather-gov%2Bhttp%3A%2F%2Fmirror.example.org%3A8080%2F&zip=12345");
+    std::string chain = ChainText(
+        "open-meteo://api.open-meteo.com/v1/forecast?fallback="
+        "weather-gov%2Bhttp%3A%2F%2Fmirror.example.org%3A8080%2F&zip=12345");
     EXPECT_NE(chain.find("\nweather-gov http://mirror.example.org:8080/points/"), std::string::npos)
         << chain;
 }

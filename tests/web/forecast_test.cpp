@@ -107,11 +107,9 @@ TEST(CheckForecast, DaysInOrderOfTodayWithinTheBound) {
          "weather.gov: the forecast's days are out of order",
          "its day 2026-12-25 follows 2026-12-26"},
         {"HighOutOfRange", with([](Forecast& f) { f.days[1].high = 1830; }),
-         "weather.gov: the answer holds a temperature out of range",
-         "1830 degrees on 2026-12-25"},
+         "weather.gov: the answer holds a temperature out of range", "1830 degrees on 2026-12-25"},
         {"LowOutOfRange", with([](Forecast& f) { f.days[2].low = -1000; }),
-         "weather.gov: the answer holds a temperature out of range",
-         "-1000 degrees on 2026-12-26"},
+         "weather.gov: the answer holds a temperature out of range", "-1000 degrees on 2026-12-26"},
         {"AtTheBound", with([](Forecast& f) { f.days[0].high = 999, f.days[0].low = -999; }), "",
          ""},
         {"NoneIsInRange", with([](Forecast& f) { f.days[0].high.reset(); }), "", ""},
@@ -123,8 +121,9 @@ TEST(CheckForecast, DaysInOrderOfTodayWithinTheBound) {
         SourceFailure failure;
         bool passed = CheckForecast(c.forecast, kNow, &failure);
         EXPECT_EQ(passed, c.message[0] == '\0');
-        EXPECT_EQ(passed ? "" : SourceFailureText(testing_support::SourceRow("weather-gov"), failure),
-                  c.message);
+        EXPECT_EQ(
+            passed ? "" : SourceFailureText(testing_support::SourceRow("weather-gov"), failure),
+            c.message);
         EXPECT_EQ(failure.detail, c.detail);
         EXPECT_TRUE(passed || failure.standIn);
     }
@@ -136,13 +135,10 @@ TEST(ServiceFailures, AreTheServicesOrTheRequestsAndNameTheService) {
         bool explained, unexplainedIsTheServices;
         bool serviceFailed;  // false: the request's own fault
     } statuses[] = {
-        {500, true, false, true},
-        {503, false, false, true},
-        {429, true, false, true},
-        {400, true, true, false},
-        {404, true, false, false},
-        {403, false, false, false},  // weather.gov's front
-        {403, false, true, true},    // a CDN's page before Open-Meteo
+        {500, true, false, true},  {503, false, false, true},
+        {429, true, false, true},  {400, true, true, false},
+        {404, true, false, false}, {403, false, false, false},  // weather.gov's front
+        {403, false, true, true},                               // a CDN's page before Open-Meteo
         {301, false, true, true},
     };
     for (const auto& c : statuses) {
@@ -155,8 +151,8 @@ TEST(ServiceFailures, AreTheServicesOrTheRequestsAndNameTheService) {
                        "InternetOpenUrl Error: 6 (Could not resolve host: x)", true};
     EXPECT_EQ(SourceFailureText(testing_support::SourceRow("open-meteo"), step),
               "Open-Meteo: cannot reach x (could not resolve the name: no network?)");
-    EXPECT_TRUE(IsContentType(" Application/Problem+JSON ; charset=utf-8",
-                              "application/problem+json"));
+    EXPECT_TRUE(
+        IsContentType(" Application/Problem+JSON ; charset=utf-8", "application/problem+json"));
     EXPECT_FALSE(IsContentType("application/json", "application/problem+json"));
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "buffers/shared_buffers.h"
-#include "tests/support/source_rows.h"
 #include "tests/support/open_meteo_answers.h"
+#include "tests/support/source_rows.h"
 #include "web/sources/open_meteo_source.h"
 
 namespace {
@@ -32,7 +32,10 @@ std::string Read(const std::string& first, long long now = kAnswerTime) {
     }
     std::string page;
     ErrorText[0] = '\0';
-    return testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer, "Schenectady, NY", false, now, &page) ? "read" : ErrorText;
+    return testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer,
+                                             "Schenectady, NY", false, now, &page)
+               ? "read"
+               : ErrorText;
 }
 
 TEST(OpenMeteoDates, ReadStrictlyAndOfToday) {
@@ -57,8 +60,7 @@ TEST(OpenMeteoDates, ReadStrictlyAndOfToday) {
         {"NoCalendarDay", "2026-02-30", kAnswerTime,
          "Open-Meteo: the daily time holds something other than a date"},
         // The place's own date counts: 23:30 in New York on the 21st is the 22nd in UTC.
-        {"ThePlacesOwnDate", "2026-12-19", 1797897600LL + 4 * 3600 + 30 * 60,
-         "read"},
+        {"ThePlacesOwnDate", "2026-12-19", 1797897600LL + 4 * 3600 + 30 * 60, "read"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Read(c.first, c.now), c.result) << c.name;
@@ -78,7 +80,8 @@ TEST(OpenMeteoDates, InTheirOrderEachOnce) {
         at += 11;
     }
     std::string page;
-    EXPECT_FALSE(testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer, "Schenectady, NY", false, kAnswerTime, &page));
+    EXPECT_FALSE(testing_support::RenderThroughRow(testing_support::SourceRow("open-meteo"), answer,
+                                                   "Schenectady, NY", false, kAnswerTime, &page));
     EXPECT_STREQ(ErrorText, "Open-Meteo: the forecast's days are out of order");
     EXPECT_STREQ(ErrorDetail, "its day 2026-12-22 comes twice");
 }

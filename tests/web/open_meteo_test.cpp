@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "buffers/shared_buffers.h"
-#include "tests/support/source_rows.h"
 #include "tests/support/open_meteo_answers.h"
 #include "tests/support/open_meteo_server.h"
+#include "tests/support/source_rows.h"
 #include "tests/support/test_servers.h"
 #include "web/sources/forecast_source.h"
 #include "web/sources/open_meteo_source.h"
@@ -27,8 +27,8 @@ constexpr char kDaily[] =
 struct PlanCase {
     const char* name;
     const char* address;
-    const char* url;   // null: the plan fails with `text`
-    const char* text;  // the title, or the message
+    const char* url;       // null: the plan fails with `text`
+    const char* text;      // the title, or the message
     bool celsius = false;  // the place's unit: a place outside the US table's is in Celsius
 };
 
@@ -158,9 +158,11 @@ TEST(OpenMeteoPlan, GivenParametersWinOverOursOfTheSameName) {
                                "&models=gfs_seamless");
     std::vector<ChainLink> chain;
     AddressCheck check;
-    for (const char* page : {"http://html2txt.example.net/?url=open-meteo://",
-                             "file:///home/me/pages/"}) {
-        EXPECT_EQ(PlanSourceChain(BuiltInSources(), page, {}, &chain, &check), ChainAddress::kNoSource) << page;
+    for (const char* page :
+         {"http://html2txt.example.net/?url=open-meteo://", "file:///home/me/pages/"}) {
+        EXPECT_EQ(PlanSourceChain(BuiltInSources(), page, {}, &chain, &check),
+                  ChainAddress::kNoSource)
+            << page;
     }
 }
 
@@ -331,8 +333,8 @@ TEST(OpenMeteoRead, AnOffsetIsWholeSecondsOfAZone) {
         const char* offset;
         bool read;
     } cases[] = {
-        {"-18000.5", false}, {"0.25", false}, {"64801", false}, {"-64801", false},
-        {"-18000.0", true},
+        {"-18000.5", false}, {"0.25", false},    {"64801", false},
+        {"-64801", false},   {"-18000.0", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
@@ -342,7 +344,8 @@ TEST(OpenMeteoRead, AnOffsetIsWholeSecondsOfAZone) {
             EXPECT_NE(Render(answer), "failed") << ErrorText;
         } else {
             EXPECT_EQ(Render(answer), "failed");
-            EXPECT_STREQ(ErrorText, "Open-Meteo: the answer's utc_offset_seconds is no time zone offset");
+            EXPECT_STREQ(ErrorText,
+                         "Open-Meteo: the answer's utc_offset_seconds is no time zone offset");
         }
     }
 }
@@ -429,8 +432,7 @@ TEST_F(OpenMeteoFetchTest, ACodeNotInTheTableSendsNoRequest) {
 TEST_F(OpenMeteoFetchTest, AStalledServerEndsAtTheStallLimit) {
     RawServer stalled(RawServer::WaitForClose);
     ASSERT_TRUE(stalled.ok());
-    std::string address =
-        "open-meteo+http://127.0.0.1:" + std::to_string(stalled.port()) +
+    std::string address = "open-meteo+http://127.0.0.1:" + std::to_string(stalled.port()) +
                           "/v1/forecast?fallback=none&zip=12345";
     EXPECT_EQ(FetchForecastPage(address.c_str(), Options(kAnswerTime)), 0);
     EXPECT_STREQ(ErrorText,

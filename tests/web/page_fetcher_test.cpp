@@ -23,10 +23,10 @@ namespace {
 using testing_support::ClosedPort;
 using testing_support::NetworkTest;
 using testing_support::PageServer;
-using testing_support::TestLimits;
-using testing_support::UnresolvableHost;
 using testing_support::RawServer;
 using testing_support::ScopedTempDir;
+using testing_support::TestLimits;
+using testing_support::UnresolvableHost;
 using testing_support::WriteBytes;
 
 // "0123456789" over and over, `length` bytes of it.

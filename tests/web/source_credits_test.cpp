@@ -42,7 +42,7 @@ std::string Words(const std::string& path) {
 
 TEST(SourceCredits, EveryTextNamesTheTablesSourcesAndNoOther) {
     const char* const texts[] = {
-        "README.md",        "docs/cirrovan.1",  "docs/cirrovan-cli.1",
+        "README.md",          "docs/cirrovan.1",     "docs/cirrovan-cli.1",
         "docs/cirrovan.html", "packaging/copyright", "packaging/net.example.Cirrovan.metainfo.xml",
     };
     for (const char* path : texts) {

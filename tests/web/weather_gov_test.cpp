@@ -12,8 +12,8 @@
 #include "tests/support/test_servers.h"
 #include "tests/support/weather_gov_answers.h"
 #include "tests/support/weather_gov_server.h"
-#include "web/sources/forecast_source.h"
 #include "web/source_address.h"
+#include "web/sources/forecast_source.h"
 #include "web/sources/weather_gov_source.h"
 
 namespace {
@@ -63,8 +63,7 @@ TEST(WeatherGovPlan, AsksForThePointOfThePlace) {
         {"FallbackNoneLeavesItAlone", "weather-gov://h/?fallback=none&zip=12345",
          "https://h/points/42.8142,-73.9396", "Schenectady, NY"},
         {"AnotherUnit", "weather-gov://h/?temperature_unit=kelvin&zip=12345",
-         "failed: WeatherUrl: temperature_unit= is celsius or fahrenheit for weather.gov",
-         nullptr},
+         "failed: WeatherUrl: temperature_unit= is celsius or fahrenheit for weather.gov", nullptr},
         // Hosts and ports that no request can reach are refused before any is made.
         {"Ipv6Host", "weather-gov+http://[::1]:8080/?zip=12345",
          "http://[::1]:8080/points/42.8142,-73.9396", "Schenectady, NY"},
@@ -109,7 +108,6 @@ TEST(WeatherGovPlan, AsksForThePointOfThePlace) {
     EXPECT_EQ(PlanOf("weather-gov://h/?latitude=42.80&longitude=-73&zip=", &plan),
               "https://h/points/42.8,-73");
 }
-
 
 // The days of an answer, a line each: "May 12 Sunny 72/50 0".
 std::string DaysOf(const std::string& answer, bool celsius = false,
@@ -190,9 +188,9 @@ TEST(ReadWeatherGovForecast, ADayForEachDateWithItsNightAsTheLow) {
         "May 15 Rain And Snow 41/33 70\nMay 16 Partly Sunny 58/41 0\n"
         "May 17 T-Storms 66/47 30\nMay 18 Sunny 70/52 0\n";
     std::vector<GovPeriod> overnight = kGovWeek;
-    overnight.insert(overnight.begin(), {"Overnight", "2025-05-12T00:00:00-04:00",
-                                         "2025-05-12T06:00:00-04:00", false, "48", "F", "null",
-                                         "Patchy Fog"});
+    overnight.insert(overnight.begin(),
+                     {"Overnight", "2025-05-12T00:00:00-04:00", "2025-05-12T06:00:00-04:00", false,
+                      "48", "F", "null", "Patchy Fog"});
     std::vector<GovPeriod> afternoon = kGovWeek;
     afternoon[0].name = "This Afternoon";
     afternoon[0].start = "2025-05-12T14:00:00-04:00";
@@ -317,11 +315,11 @@ class WeatherGovFetchTest : public NetworkTest {
 
 TEST_F(WeatherGovFetchTest, AsksThePointThenTheForecastItNames) {
     ASSERT_EQ(Fetch("zip=12345"), 1) << ErrorText;
-    EXPECT_TRUE(Page().starts_with(
-        "   [1]Home   [2]Local Forecast   [3]Maps   [4]Help\n\n"
-        "   Schenectady, NY\n   Seven-Day Forecast by weather.gov\n"
-        "   Updated May 12 1:41 AM\n\n   Day   Forecast   Hi/Lo   Precip\n"
-        "   [5]Monday\n   May 12 Sunny Sunny   72/50   0 %\n"))
+    EXPECT_TRUE(
+        Page().starts_with("   [1]Home   [2]Local Forecast   [3]Maps   [4]Help\n\n"
+                           "   Schenectady, NY\n   Seven-Day Forecast by weather.gov\n"
+                           "   Updated May 12 1:41 AM\n\n   Day   Forecast   Hi/Lo   Precip\n"
+                           "   [5]Monday\n   May 12 Sunny Sunny   72/50   0 %\n"))
         << Page();
     EXPECT_STREQ(FetchNote, "");
 
@@ -496,9 +494,9 @@ TEST_F(WeatherGovFetchTest, RedirectsAreFollowedOnTheServicesServerOnly) {
     EXPECT_TRUE(other.requests().empty());
 
     // On its own server too, an address with a user name or password would send them along.
-    const std::string withUser =
-        "http://u:p@" + service_.Origin().substr(std::string("http://").size()) +
-        WeatherGovServer::kForecastPath;
+    const std::string withUser = "http://u:p@" +
+                                 service_.Origin().substr(std::string("http://").size()) +
+                                 WeatherGovServer::kForecastPath;
     std::size_t before = service_.requests().size();
     Answer({}, {302, "", "text/html", withUser});
     EXPECT_EQ(Fetch("zip=12345"), 0);

@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(EveryRow, ListedCountryTest, testing::ValuesIn(ListedCo
                              return row.param.letters;
                          });
 
-// The words of a document: its code spans' and fonts' markup aside (`DE`, \fBDE\fR, <code>DE</code>),
-// its line breaks and runs of blanks as one blank.
+// The words of a document: its code spans' and fonts' markup aside (`DE`, \fBDE\fR,
+// <code>DE</code>), its line breaks and runs of blanks as one blank.
 std::string Words(const std::string& path) {
     std::string text = std::regex_replace(Source(path), std::regex(R"(`|\\f[BIR]|</?code>)"), "");
     return std::regex_replace(text, std::regex(R"([ \t\r\n]+)"), " ");

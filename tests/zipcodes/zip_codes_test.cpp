@@ -32,7 +32,7 @@ TEST(PostalCodes, EachCountryLooksUpItsCodesAndTitlesThem) {
         {"ES", 4001, "Almería", 368381, -24597, "Europe/Madrid"},  // "Almeria", province "Almería"
         {"FI", 100, "Helsinki, Uusimaa", 601714, 249316, "Europe/Helsinki"},
         {"SE", 18600, "Vallentuna, Stockholm", 595344, 180776, "Europe/Stockholm"},  // "186 00"
-        {"CZ", 68304, "Ruprechtov, Vyškov", 493224, 168717, "Europe/Prague"},  // "683 04"
+        {"CZ", 68304, "Ruprechtov, Vyškov", 493224, 168717, "Europe/Prague"},        // "683 04"
         {"SK", 81101, "Bratislava-Staré Mesto, Okres Bratislava I", 481504, 170900,
          "Europe/Prague"},
         {"HR", 10000, "Zagreb-Donji Grad, Grad Zagreb", 458311, 159803, "Europe/Zagreb"},
@@ -169,13 +169,13 @@ TEST(PostalCodes, APlaceByItsCoordinatesTakesItsCountrysZone) {
     } cases[] = {
         {"DE", 481400, 115800, "Europe/Berlin", "Europe/Berlin"},
         {"DE", 485800, 77500, "Europe/Paris", "Europe/Paris"},  // Strasbourg: a table's country
-        {"gr", 364300, 282200, "Europe/Istanbul", "Europe/Athens"},  // Rhodes, by Marmaris
-        {"GR", 379838, 237275, "Europe/Athens", "Europe/Athens"},  // Athens, by the US forces'
-        {"CH", 469800, 71500, "Europe/Paris", "Europe/Zurich"},  // by Damprichard, Doubs
+        {"gr", 364300, 282200, "Europe/Istanbul", "Europe/Athens"},     // Rhodes, by Marmaris
+        {"GR", 379838, 237275, "Europe/Athens", "Europe/Athens"},       // Athens, by the US forces'
+        {"CH", 469800, 71500, "Europe/Paris", "Europe/Zurich"},         // by Damprichard, Doubs
         {"CA", 423100, -830300, "America/Detroit", "America/Toronto"},  // Windsor, by Detroit
         {"CA", 492800, -1231200, "America/Vancouver", "America/Vancouver"},  // by Point Roberts
-        {"BR", -94000, -700000, "America/Lima", "America/Rio_Branco"},  // Acre, by Peru
-        {"RU", 550300, 829200, "Asia/Karachi", "Asia/Novosibirsk"},  // of its 20-odd zones
+        {"BR", -94000, -700000, "America/Lima", "America/Rio_Branco"},       // Acre, by Peru
+        {"RU", 550300, 829200, "Asia/Karachi", "Asia/Novosibirsk"},          // of its 20-odd zones
         {"BV", -544200, 33600, "America/Montevideo", "America/Montevideo"},  // no zone of its own
     };
     for (const auto& c : cases) {

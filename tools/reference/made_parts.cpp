@@ -47,7 +47,8 @@ std::string Synopsis() {
     for (const CliOption& option : kCliOptions) {
         const std::string name = RoffDashes(option.name);
         if (option.kind == OptionKind::kHelp || option.kind == OptionKind::kVersion) {
-            exits += (exits.empty() ? "" : " \" | \" ") + RoffDashes(option.shortName) + " | " + name;
+            exits +=
+                (exits.empty() ? "" : " \" | \" ") + RoffDashes(option.shortName) + " | " + name;
         } else if (option.metavar.empty()) {
             out += ".RB [ " + name + " ]\n";
         } else {
@@ -68,8 +69,9 @@ std::vector<PageBlock> Options() {
         Text text;
         switch (option.kind) {
             case OptionKind::kHelp:
-                text.Plain("Print a summary of the options, the settings file in use and the "
-                           "exit status, and exit.");
+                text.Plain(
+                    "Print a summary of the options, the settings file in use and the "
+                    "exit status, and exit.");
                 break;
             case OptionKind::kVersion:
                 text.Plain("Print the version and the credits of the data, and exit.");
@@ -162,7 +164,8 @@ std::vector<PageBlock> Sources() {
     for (const BuiltInSource* source : BuiltInSources()) {
         Text text;
         text.Literal(std::string(source->address) + "?zip=");
-        text.Plain(" (over plain http for a mirror: ").Literal(std::string(source->scheme) + "+http://");
+        text.Plain(" (over plain http for a mirror: ")
+            .Literal(std::string(source->scheme) + "+http://");
         text.Plain("); forecasts for ");
         if (source->covers[0] == '\0') {
             text.Plain("the whole world");
@@ -193,7 +196,8 @@ std::string Chomped(std::string text) {
 // The data's credits: each source's line, then the postal code tables'.
 std::vector<PageBlock> Credits() {
     Text text;
-    for (const BuiltInSource* source : BuiltInSources()) text.Plain(std::string(source->licence) + " ");
+    for (const BuiltInSource* source : BuiltInSources())
+        text.Plain(std::string(source->licence) + " ");
     text.Plain(Chomped(kTableCredits));
     Text lines;
     lines.Plain("The memo's second line names the source of its forecast, as their terms ask: ");
@@ -259,9 +263,8 @@ struct Part {
 };
 
 const Part kParts[] = {
-    {"options", Options},           {"settings-keys", SettingsKeys},
-    {"sources", Sources},           {"credits", Credits},
-    {"countries", CountryList},     {"country-titles", CountryTitles},
+    {"options", Options}, {"settings-keys", SettingsKeys}, {"sources", Sources},
+    {"credits", Credits}, {"countries", CountryList},      {"country-titles", CountryTitles},
 };
 
 }  // namespace

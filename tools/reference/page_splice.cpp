@@ -38,7 +38,8 @@ bool SpliceMadeParts(std::string_view page, PageFormat format, const PartMaker& 
     for (std::size_t at = 0; at < page.size();) {
         std::size_t end = page.find('\n', at);
         std::size_t next = end == std::string_view::npos ? page.size() : end + 1;
-        std::string_view line = page.substr(at, (end == std::string_view::npos ? page.size() : end) - at);
+        std::string_view line =
+            page.substr(at, (end == std::string_view::npos ? page.size() : end) - at);
         std::string_view whole = page.substr(at, next - at);
         at = next;
         ++number;
@@ -54,8 +55,8 @@ bool SpliceMadeParts(std::string_view page, PageFormat format, const PartMaker& 
             inside = comment.substr(kStartWords.size());
             std::string text;
             if (!make(inside, &text)) {
-                why->text = "line " + std::to_string(number) + ": no part '" +
-                            std::string(inside) + "' is made for this page";
+                why->text = "line " + std::to_string(number) + ": no part '" + std::string(inside) +
+                            "' is made for this page";
                 return false;
             }
             out->append(whole).append(text);
@@ -64,7 +65,8 @@ bool SpliceMadeParts(std::string_view page, PageFormat format, const PartMaker& 
             startedAt = number;
         } else if (isComment && comment == kEndWords) {
             if (!in) {
-                why->text = "line " + std::to_string(number) + ": an end of a made part that none started";
+                why->text =
+                    "line " + std::to_string(number) + ": an end of a made part that none started";
                 return false;
             }
             out->append(whole);
@@ -74,8 +76,8 @@ bool SpliceMadeParts(std::string_view page, PageFormat format, const PartMaker& 
         }
     }
     if (in) {
-        why->text = "line " + std::to_string(startedAt) + ": the made part '" + std::string(inside) +
-                    "' has no end";
+        why->text = "line " + std::to_string(startedAt) + ": the made part '" +
+                    std::string(inside) + "' has no end";
         return false;
     }
     if (names->empty()) {

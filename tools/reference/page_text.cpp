@@ -24,10 +24,17 @@ std::string HtmlEscaped(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -49,7 +56,8 @@ std::string Inline(const Text& text, PageFormat format) {
             case PageFormat::kMarkdown:
                 if (span.face == TextSpan::kPlain) {
                     // a tag's start would be taken for HTML
-                    for (char c : span.text) out += c == '<' ? std::string("&lt;") : std::string(1, c);
+                    for (char c : span.text)
+                        out += c == '<' ? std::string("&lt;") : std::string(1, c);
                 } else if (span.face == TextSpan::kLiteral) {
                     out += "`" + span.text + "`";
                 } else {
@@ -130,10 +138,11 @@ std::string RoffTerm(const Text& term) {
         return face == TextSpan::kLiteral ? 'B' : face == TextSpan::kValue ? 'I' : 'R';
     };
     bool twoFaces = runs.size() >= 2;
-    for (std::size_t i = 2; i < runs.size(); ++i) twoFaces = twoFaces && runs[i].face == runs[i - 2].face;
+    for (std::size_t i = 2; i < runs.size(); ++i)
+        twoFaces = twoFaces && runs[i].face == runs[i - 2].face;
     if (runs.size() == 1 && runs[0].face != TextSpan::kPlain) {
-        return std::string(".") + font(runs[0].face) + " " + RoffEscaped(runs[0].text, runs[0].face) +
-               "\n";
+        return std::string(".") + font(runs[0].face) + " " +
+               RoffEscaped(runs[0].text, runs[0].face) + "\n";
     }
     if (!twoFaces) return RoffLine(Inline(term, PageFormat::kRoff));
     std::string request = std::string(".") + font(runs[0].face) + font(runs[1].face);

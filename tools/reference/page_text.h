@@ -32,8 +32,8 @@ struct Text {
 
 // A block of a page: a paragraph, or a list of terms each with its text.
 struct PageBlock {
-    Text paragraph;                               // when `terms` is empty
-    std::vector<std::pair<Text, Text>> terms;     // a term, its text
+    Text paragraph;                            // when `terms` is empty
+    std::vector<std::pair<Text, Text>> terms;  // a term, its text
 };
 
 // `blocks` written in `format`, each line ending in a line end; Markdown and HTML paragraphs

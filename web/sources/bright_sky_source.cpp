@@ -429,8 +429,8 @@ bool Read(std::string_view answer, const SourcePlan& plan, std::time_t now, Fore
                 hours.end());
 
     const long offset = OffsetAt(ZoneOf(plan), hours, now);
-    const sys_days today = std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(
-        std::chrono::seconds(static_cast<long long>(now) + offset)));
+    const sys_days today = std::chrono::floor<std::chrono::days>(
+        std::chrono::sys_seconds(std::chrono::seconds(static_cast<long long>(now) + offset)));
     const sys_days end = today + std::chrono::days(kPageDays);
 
     std::map<sys_days, DayHours> days;

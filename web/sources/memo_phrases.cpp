@@ -70,7 +70,6 @@ bool HoldsWords(std::string_view text, std::string_view words) {
     return false;
 }
 
-
 // A phrase the service used as it stands, when it is short, plain and reads back whole.
 bool IsPlainPhrase(std::string_view text) {
     if (text.empty() || text.size() > kMostPhrase || text.front() == ' ' || text.back() == ' ' ||

@@ -54,8 +54,8 @@ struct ServiceStyle {
 // and following redirections only within the scheme, host and port of each address. Returns
 // true, or false with `*failure` (always one of the service's): a failed step in plain words
 // ("cannot reach api.open-meteo.com", because "could not resolve the name: no network?"; the
-// step, "InternetOpenUrl Error: 6", and libcurl's words as the detail), "the answer is larger than 256 KiB" or
-// "the service redirected to another host (HOST), which is not followed".
+// step, "InternetOpenUrl Error: 6", and libcurl's words as the detail), "the answer is larger than
+// 256 KiB" or "the service redirected to another host (HOST), which is not followed".
 bool FetchServiceAnswer(const char* agent, const std::string& url,
                         const std::vector<std::string>& requestHeaders,
                         const platform::HttpLimits& limits, ServiceAnswer* answer,

@@ -43,7 +43,8 @@ bool ParseServiceJson(std::string_view answer, json* value, SourceFailure* failu
     ParseErrorPosition sax;
     json::sax_parse(answer.begin(), answer.end(), &sax, nlohmann::detail::input_format_t::json,
                     false);
-    if (sax.id == kNumberOverflow) return Fail(failure, true, "the answer holds a number out of range");
+    if (sax.id == kNumberOverflow)
+        return Fail(failure, true, "the answer holds a number out of range");
     if (sax.position >= answer.size()) {
         return Fail(failure, true, "the answer is cut short (its JSON ends early)");
     }

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/framework/core/executable_names.h"
 #include "platform/files/safe_open.h"
 #include "platform/files/user_config.h"
+#include "platform/framework/core/executable_names.h"
 
 bool ReadHelpPage(const std::string& executablePath, std::string* text, std::string* path) {
     for (const std::string& candidate : HelpFileCandidates(executablePath)) {

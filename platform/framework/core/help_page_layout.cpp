@@ -9,8 +9,8 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool IsNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_' || c == ':';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == ':';
 }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -37,9 +37,10 @@ bool IsVoid(const std::string& name) {
 
 // Markup within a line of text: a word goes on through it.
 bool IsInline(const std::string& name) {
-    return OneOf(name, {"a", "b", "i", "u", "em", "strong", "span", "font", "code", "tt", "small",
-                        "big", "sub", "sup", "s", "strike", "del", "ins", "kbd", "var", "samp",
-                        "cite", "abbr", "dfn", "q", "nobr", "mark", "img"});
+    return OneOf(name,
+                 {"a",     "b",    "i",    "u",   "em", "strong", "span", "font", "code", "tt",
+                  "small", "big",  "sub",  "sup", "s",  "strike", "del",  "ins",  "kbd",  "var",
+                  "samp",  "cite", "abbr", "dfn", "q",  "nobr",   "mark", "img"});
 }
 
 // An element that a sibling of its group closes, with the elements that hold that group.
@@ -62,7 +63,7 @@ const AutoClose kAutoClosing[] = {
 struct Table {
     std::size_t rows = 0;
     std::size_t widest = 0;
-    std::size_t row = 0;  // the columns of the row being read
+    std::size_t row = 0;      // the columns of the row being read
     std::size_t spanned = 0;  // rows that cells of an earlier row still reach into
 };
 
@@ -78,8 +79,8 @@ bool NumbersWithin(std::string_view text, long most) {
         while (end < text.size() && IsDigit(text[end])) ++end;
         if (!inName) {
             // More than ten digits is past any bound; what is left is read as a number.
-            if (end - i > 10 || std::strtol(std::string(text.substr(i, end - i)).c_str(), nullptr,
-                                            10) > most) {
+            if (end - i > 10 ||
+                std::strtol(std::string(text.substr(i, end - i)).c_str(), nullptr, 10) > most) {
                 return false;
             }
         }
@@ -104,9 +105,11 @@ bool FontSizesWithin(std::string_view css, long most) {
             char* after = nullptr;
             double size = std::strtod(lower.c_str() + i, &after);
             std::size_t unit = static_cast<std::size_t>(after - lower.c_str());
-            auto is = [&](const char* name) { return lower.compare(unit, std::strlen(name), name) == 0; };
+            auto is = [&](const char* name) {
+                return lower.compare(unit, std::strlen(name), name) == 0;
+            };
             double pixels = is("em") || is("rem") || is("pc") ? size * 16
-                            : is("ex") || is("ch")           ? size * 8
+                            : is("ex") || is("ch")            ? size * 8
                             : is("%")                         ? size * 16 / 100
                             : is("pt")                        ? size * 4 / 3
                             : is("in")                        ? size * 96
@@ -170,7 +173,8 @@ class Checker {
         if (c == '&') {
             // An entity is one character, and none breaks a line (a non-breaking space least).
             std::size_t end = at_ + 1;
-            while (end < page_.size() && end - at_ < 12 && (IsNameChar(page_[end]) || page_[end] == '#')) {
+            while (end < page_.size() && end - at_ < 12 &&
+                   (IsNameChar(page_[end]) || page_[end] == '#')) {
                 ++end;
             }
             if (end < page_.size() && page_[end] == ';') ++end;
@@ -205,7 +209,8 @@ class Checker {
         if (closing) ++start;
         std::size_t nameEnd = start;
         while (nameEnd < page_.size() && IsNameChar(page_[nameEnd])) ++nameEnd;
-        if (nameEnd == start && !(start < page_.size() && (page_[start] == '!' || page_[start] == '?'))) {
+        if (nameEnd == start &&
+            !(start < page_.size() && (page_[start] == '!' || page_[start] == '?'))) {
             // A '<' that starts no tag is text.
             Text('<');
             Weigh(1);
@@ -330,8 +335,8 @@ class Checker {
         }
 
         if (name == "img") {
-            long long pixels = static_cast<long long>(Size(attributes, "width")) *
-                               Size(attributes, "height");
+            long long pixels =
+                static_cast<long long>(Size(attributes, "width")) * Size(attributes, "height");
             imagePixels_ += pixels;
             if (++images_ > bounds_.images) Refuse("too many images");
             if (imagePixels_ > bounds_.imagePixels) Refuse("images too large");

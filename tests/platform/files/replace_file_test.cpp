@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/winapi/profile.h"
 #include "platform/files/textfile.h"
+#include "platform/winapi/profile.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -541,8 +541,8 @@ TEST(ReplaceFileContents, SavesAtOnceKeepEveryOnesChange) {
                 for (int round = 1; round <= kRounds; ++round) {
                     // Each value of its own length, so that a shorter text follows a longer one.
                     const std::string value(static_cast<std::size_t>(round * 7 + i), 'v');
-                    if (!platform::WritePrivateProfileString("Cirrovan", key.c_str(),
-                                                             value.c_str(), path.c_str())) {
+                    if (!platform::WritePrivateProfileString("Cirrovan", key.c_str(), value.c_str(),
+                                                             path.c_str())) {
                         return 1;
                     }
                 }

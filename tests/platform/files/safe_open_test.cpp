@@ -1,14 +1,14 @@
 #include "platform/files/safe_open.h"
 
-#include <gtest/gtest.h>
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <chrono>
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -221,7 +221,8 @@ TEST(OpenRegularFile, AHardLinkInASharedFolderIsRefusedUnlessItIsTheCallersOwn) 
     ASSERT_EQ(chmod(dir.File("secret").c_str(), 0644), 0);
     EXPECT_EQ(testing_support::RunAsAnotherUser([&] {
                   platform::FileError theirs;
-                  int opened = platform::OpenRegularFile((shared + "/icon.txt").c_str(), -1, &theirs);
+                  int opened =
+                      platform::OpenRegularFile((shared + "/icon.txt").c_str(), -1, &theirs);
                   if (opened >= 0) close(opened);
                   return opened < 0 && theirs.problem == FileProblem::kHardLink ? 0 : 1;
               }),
@@ -242,13 +243,14 @@ TEST(OpenRegularFile, AFolderSwappedForALinkOnTheWayIsNeverGoneThrough) {
     ASSERT_EQ(testing_support::RunAsAnotherUser([&] {
                   return mkdir((shared + "/sub").c_str(), 0755) == 0 &&
                                  WriteBytes(shared + "/sub/icon.txt", "theirs") &&
-                                 symlink(dir.File("secret").c_str(), (shared + "/swap").c_str()) == 0
+                                 symlink(dir.File("secret").c_str(), (shared + "/swap").c_str()) ==
+                                     0
                              ? 0
                              : 1;
               }),
               0);
-    pid_t swapper = testing_support::StartSwappingAsAnotherUser(shared + "/sub", shared + "/swap",
-                                                                1500);
+    pid_t swapper =
+        testing_support::StartSwappingAsAnotherUser(shared + "/sub", shared + "/swap", 1500);
     ASSERT_GE(swapper, 0);
     int read = 0, leaked = 0;
     int status = 0;

@@ -1,5 +1,7 @@
 // The static text's line breaker: words as the window system's static control wraps them, and a
 // word too long for a line broken where it must, the text itself unchanged.
+#include "platform/framework/static_text.h"
+
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -7,7 +9,6 @@
 #include <QString>
 #include <vector>
 
-#include "platform/framework/static_text.h"
 #include "tests/support/gui_test_support.h"
 
 namespace {

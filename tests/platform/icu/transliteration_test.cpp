@@ -11,7 +11,7 @@ TEST(Transliterate, SpellsOtherScriptsInLatinLetters) {
         std::u32string text;
         std::u32string latin;
     } cases[] = {
-        {"Any-Latin; Latin-ASCII", U"\u041A\u0438\u0457\u0432", U"Kiiv"},          // Київ
+        {"Any-Latin; Latin-ASCII", U"\u041A\u0438\u0457\u0432", U"Kiiv"},         // Київ
         {"Any-Latin", U"\uC11C\uC6B8", U"seoul"},                                 // 서울
         {"Latin-ASCII", U"I\u011Fd\u0131r \u010Celadn\u00E1", U"Igdir Celadna"},  // Iğdır
         {"Any-Latin", U"\U0001F327 ok", U"\U0001F327 ok"},  // no Latin for it: kept whole
@@ -38,8 +38,9 @@ TEST(Transliterate, SaysWhyItCannot) {
     platform::TransliterationFailure why;
     EXPECT_FALSE(platform::Transliterate(U"\u010C", "Any-Latin", &latin, &why,
                                          "libcirrovan-no-such-icu.so.72"));
-    EXPECT_TRUE(why.sentence.starts_with("libcirrovan-no-such-icu.so.72, the library that spells "
-                                         "other scripts in Latin letters, could not be loaded: "))
+    EXPECT_TRUE(
+        why.sentence.starts_with("libcirrovan-no-such-icu.so.72, the library that spells "
+                                 "other scripts in Latin letters, could not be loaded: "))
         << why.sentence;
     // libc has none of ICU's functions, with or without a suffix.
     EXPECT_FALSE(platform::Transliterate(U"\u010C", "Any-Latin", &latin, &why, "libc.so.6"));

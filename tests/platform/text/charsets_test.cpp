@@ -13,14 +13,21 @@ TEST(CharsetNamed, KnowsTheSetsByTheirUsualNamesInAnyCase) {
         bool known;
         Charset charset;
     } cases[] = {
-        {"UTF-8", true, Charset::kUtf8},          {"utf8", true, Charset::kUtf8},
-        {"ISO-8859-1", true, Charset::kLatin1},   {"iso-8859-1", true, Charset::kLatin1},
-        {"latin1", true, Charset::kLatin1},       {"Latin-1", true, Charset::kLatin1},
-        {"ISO_8859-1", true, Charset::kLatin1},   {"l1", true, Charset::kLatin1},
+        {"UTF-8", true, Charset::kUtf8},
+        {"utf8", true, Charset::kUtf8},
+        {"ISO-8859-1", true, Charset::kLatin1},
+        {"iso-8859-1", true, Charset::kLatin1},
+        {"latin1", true, Charset::kLatin1},
+        {"Latin-1", true, Charset::kLatin1},
+        {"ISO_8859-1", true, Charset::kLatin1},
+        {"l1", true, Charset::kLatin1},
         {"windows-1252", true, Charset::kWindows1252},
-        {"CP1252", true, Charset::kWindows1252},  {"ISO-8859-15", false, Charset::kUtf8},
-        {"Shift_JIS", false, Charset::kUtf8},     {"UTF-16", false, Charset::kUtf8},
-        {"latin", false, Charset::kUtf8},         {"", false, Charset::kUtf8},
+        {"CP1252", true, Charset::kWindows1252},
+        {"ISO-8859-15", false, Charset::kUtf8},
+        {"Shift_JIS", false, Charset::kUtf8},
+        {"UTF-16", false, Charset::kUtf8},
+        {"latin", false, Charset::kUtf8},
+        {"", false, Charset::kUtf8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -33,15 +40,15 @@ TEST(CharsetNamed, KnowsTheSetsByTheirUsualNamesInAnyCase) {
 }
 
 TEST(ByteOfCharacter, Windows1252HasMoreThanLatin1) {
-    EXPECT_EQ(platform::ByteOfCharacter(U'\u00FC', Charset::kLatin1), 0xFC);        // ü
+    EXPECT_EQ(platform::ByteOfCharacter(U'\u00FC', Charset::kLatin1), 0xFC);  // ü
     EXPECT_EQ(platform::ByteOfCharacter(U'\u00FC', Charset::kWindows1252), 0xFC);
-    EXPECT_EQ(platform::ByteOfCharacter(U'\u20AC', Charset::kLatin1), -1);          // €
+    EXPECT_EQ(platform::ByteOfCharacter(U'\u20AC', Charset::kLatin1), -1);  // €
     EXPECT_EQ(platform::ByteOfCharacter(U'\u20AC', Charset::kWindows1252), 0x80);
-    EXPECT_EQ(platform::ByteOfCharacter(U'\u0152', Charset::kWindows1252), 0x8C);   // Œ
-    EXPECT_EQ(platform::ByteOfCharacter(U'\u0085', Charset::kLatin1), 0x85);        // C1
+    EXPECT_EQ(platform::ByteOfCharacter(U'\u0152', Charset::kWindows1252), 0x8C);  // Œ
+    EXPECT_EQ(platform::ByteOfCharacter(U'\u0085', Charset::kLatin1), 0x85);       // C1
     EXPECT_EQ(platform::ByteOfCharacter(U'\u0085', Charset::kWindows1252), -1);
-    EXPECT_EQ(platform::ByteOfCharacter(U'\u0081', Charset::kWindows1252), 0x81);   // unassigned
-    EXPECT_EQ(platform::ByteOfCharacter(U'\u010C', Charset::kWindows1252), -1);     // Č
+    EXPECT_EQ(platform::ByteOfCharacter(U'\u0081', Charset::kWindows1252), 0x81);  // unassigned
+    EXPECT_EQ(platform::ByteOfCharacter(U'\u010C', Charset::kWindows1252), -1);    // Č
     EXPECT_EQ(platform::ByteOfCharacter(U'\U0001F327', Charset::kLatin1), -1);
 }
 

@@ -85,10 +85,25 @@ TEST(FolderOf, KeepsTheFinalSlash) {
 TEST(RoundHalfAway, GivesWhatLroundGives) {
     // Halves both ways, the doubles next to them, and values past 2^52 where every double is
     // whole: the sum with 0.5 that a simpler rounding would take is not exact for some of them.
-    const double values[] = {0.0,   -0.0, 0.5,  -0.5, 1.5,  -1.5, 2.5,    -2.5,  99.5,  100.0,
-                             0.49999999999999994,   -0.49999999999999994,  44.2,  -3.4,
-                             4503599627370495.5,    4503599627370497.0,    -9007199254740993.0,
-                             1e18,  -1e18};
+    const double values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             -0.5,
+                             1.5,
+                             -1.5,
+                             2.5,
+                             -2.5,
+                             99.5,
+                             100.0,
+                             0.49999999999999994,
+                             -0.49999999999999994,
+                             44.2,
+                             -3.4,
+                             4503599627370495.5,
+                             4503599627370497.0,
+                             -9007199254740993.0,
+                             1e18,
+                             -1e18};
     for (double value : values) {
         EXPECT_EQ(platform::RoundHalfAway(value), std::lround(value)) << value;
     }

@@ -32,10 +32,9 @@ TEST(ExecutableNames, HelpIsLookedForBesideTheProgramThenInTheDataFolders) {
     setenv("XDG_DATA_HOME", "/home/me/.local/share", 1);
     setenv("XDG_DATA_DIRS", "/usr/local/share/:/usr/share", 1);
     EXPECT_EQ(HelpFileCandidates("/usr/bin/cirrovan"),
-              (std::vector<std::string>{"/usr/bin/cirrovan.html",
-                                        "/home/me/.local/share/cirrovan/cirrovan.html",
-                                        "/usr/local/share/cirrovan/cirrovan.html",
-                                        "/usr/share/cirrovan/cirrovan.html"}));
+              (std::vector<std::string>{
+                  "/usr/bin/cirrovan.html", "/home/me/.local/share/cirrovan/cirrovan.html",
+                  "/usr/local/share/cirrovan/cirrovan.html", "/usr/share/cirrovan/cirrovan.html"}));
     unsetenv("XDG_DATA_DIRS");  // the rules' default
     EXPECT_EQ(HelpFileCandidates("/opt/c/cirrovan").back(), "/usr/share/cirrovan/cirrovan.html");
     setenv("XDG_DATA_HOME", home.c_str(), 1);

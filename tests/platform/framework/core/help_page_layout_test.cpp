@@ -52,8 +52,7 @@ TEST(HelpPageFitsLayout, RefusesWhatTheLayoutCannotBear) {
          "tables with too many cells"},
         {"OneWordOfAMebibyte", "<p>" + std::string(kPageLimit - 10, 'a') + "</p>",
          "a word too long to break"},
-        {"AWordAcrossInlineMarkup", Filled("<p>", "a<b>b</b>", "</p>"),
-         "a word too long to break"},
+        {"AWordAcrossInlineMarkup", Filled("<p>", "a<b>b</b>", "</p>"), "a word too long to break"},
         {"AWordOfEntities", Filled("<p>", "a&nbsp;", "</p>"), "a word too long to break"},
         {"WordsThatMayNotBreak", Filled("", "<nobr>" + Repeated("ab ", 600) + "</nobr> ", ""),
          "text whose lines may not break"},
@@ -74,8 +73,7 @@ TEST(HelpPageFitsLayout, RefusesWhatTheLayoutCannotBear) {
         {"ThousandsOfLargeImages", Filled("", "<img src=x width=1000 height=1000>", ""),
          "images too large"},
         {"ThousandsOfImages", Filled("", "<img src=x>", ""), "too many images"},
-        {"ThousandsOfSmallTables",
-         Filled("", "<table><tr><td>x</td><td>y</td></tr></table>", ""),
+        {"ThousandsOfSmallTables", Filled("", "<table><tr><td>x</td><td>y</td></tr></table>", ""),
          "tables with too many cells"},
 
         {"AFullPageOfWords", Filled("<p>", "word ", "</p>"), nullptr},
@@ -87,9 +85,9 @@ TEST(HelpPageFitsLayout, RefusesWhatTheLayoutCannotBear) {
         {"ManyParagraphsWithoutEndTags", Filled("", "<p>text ", ""), nullptr},
         {"ManyListItemsWithoutEndTags", Filled("<ul>", "<li>item ", "</ul>"), nullptr},
         {"TablesOfTenThousandCells",
-         Repeated("<table>" + Repeated("<tr>" + Repeated("<td>x</td>", 100) + "</tr>", 20) +
-                      "</table>",
-                  10),
+         Repeated(
+             "<table>" + Repeated("<tr>" + Repeated("<td>x</td>", 100) + "</tr>", 20) + "</table>",
+             10),
          nullptr},
         {"AWordJustShortEnough", "<p>" + std::string(2000, 'a') + " b</p>", nullptr},
         {"ColoursAndNamesAreNoSizes",
@@ -115,7 +113,8 @@ TEST(HelpPageFitsLayout, RefusesWhatTheLayoutCannotBear) {
 }
 
 TEST(HelpPageFitsLayout, TheProgramsOwnPageIsShown) {
-    const std::string page = testing_support::ReadBytes(CIRROVAN_TEST_DATA "/../../docs/cirrovan.html");
+    const std::string page =
+        testing_support::ReadBytes(CIRROVAN_TEST_DATA "/../../docs/cirrovan.html");
     ASSERT_GT(page.size(), 1000u);
     HelpPageRefusal refusal;
     EXPECT_TRUE(HelpPageFitsLayout(page, &refusal)) << refusal.bound;
