@@ -117,11 +117,16 @@ TEST(SourceChainHelp, SaysWhatTheRowsSayOfTheChain) {
         const std::string text = SourceChainHelp(42, 90, table);
         std::istringstream lines(text);
         std::size_t column = 42;
+        std::string before;  // the line before, as far as it goes on the page
         for (std::string line; std::getline(lines, line); column = 0) {
             EXPECT_LE(column + line.size(), 90u) << line;
             if (column == 0) {
                 EXPECT_TRUE(line.starts_with("  ") && line[2] != ' ') << line;
+                // A line ends only where its next word would not have fitted.
+                const std::string word = line.substr(2, line.find(' ', 2) - 2);
+                EXPECT_GT(before.size() + 1 + word.size(), 90u) << before << " | " << word;
             }
+            before = std::string(column, ' ') + line;
         }
         const std::string words = Unwrapped(text);
         const std::vector<const BuiltInSource*> chain = DefaultChain(table);
