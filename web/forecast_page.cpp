@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "buffers/shared_buffers.h"
+#include "platform/text/text.h"
 
 namespace {
 
@@ -12,26 +13,6 @@ constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
 // The page's first tag number, as on the gateway's page, whose links [1] to [4] head it.
 constexpr int kFirstDayTag = 5;
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 // "Dec 22 5:40 AM"
 std::string FormatUpdated(std::time_t when, long offsetSeconds) {
@@ -53,7 +34,7 @@ std::string ValueText(const std::optional<long>& value) {
 
 std::string RenderForecastPage(const Forecast& forecast) {
     std::string text = "   [1]Home   [2]Local Forecast   [3]Maps   [4]Help\n\n";
-    text += "   " + Escaped(forecast.title) + "\n";
+    text += "   " + platform::HtmlEscaped(forecast.title) + "\n";
     // The unit is said where it is not the one the page always had.
     text += "   " + forecast.credit + (forecast.celsius ? kInCelsius : "") + "\n";
     text += "   Updated " + FormatUpdated(forecast.updated, forecast.offsetSeconds) + "\n\n";

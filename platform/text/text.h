@@ -59,6 +59,9 @@ std::string FolderOf(const std::string& path);
 // `name` in `folder`: the two with one '/' between them ("/" and "a" give "/a").
 std::string PathIn(const std::string& folder, const std::string& name);
 
+// `text` with &, < and > written as the entities &amp;, &lt; and &gt;, as HTML reads them.
+std::string HtmlEscaped(std::string_view text);
+
 // The whole number nearest to `value`, halves away from zero, as std::lround gives it, for a
 // finite value of less than 2^63 in size (the numbers read from a service's answer are bounded
 // before they are rounded). Here so that cirrovan-cli needs no libm: that one function was all it

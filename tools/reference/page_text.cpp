@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/text/text.h"
+
 namespace {
 
 constexpr std::size_t kWidth = 96;
@@ -15,26 +17,6 @@ std::string RoffEscaped(std::string_view text, TextSpan::Face face) {
             out += "\\-";
         } else {
             out += c;
-        }
-    }
-    return out;
-}
-
-std::string HtmlEscaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
         }
     }
     return out;
@@ -66,11 +48,11 @@ std::string Inline(const Text& text, PageFormat format) {
                 break;
             case PageFormat::kHtml:
                 if (span.face == TextSpan::kPlain) {
-                    out += HtmlEscaped(span.text);
+                    out += platform::HtmlEscaped(span.text);
                 } else if (span.face == TextSpan::kLiteral) {
-                    out += "<code>" + HtmlEscaped(span.text) + "</code>";
+                    out += "<code>" + platform::HtmlEscaped(span.text) + "</code>";
                 } else {
-                    out += "<i>" + HtmlEscaped(span.text) + "</i>";
+                    out += "<i>" + platform::HtmlEscaped(span.text) + "</i>";
                 }
                 break;
         }
