@@ -28,7 +28,7 @@ constexpr bool RowsAreWhole() {
             (option && (!text || key.help.empty()))) {
             return false;
         }
-        if (!option && (key.accepts != nullptr || key.choices != nullptr)) return false;
+        if (!option && key.accepts != nullptr) return false;
     }
     return true;
 }
@@ -61,7 +61,6 @@ const SettingKey* SettingKeyNamed(std::string_view name) {
 bool AcceptsSettingValue(const SettingKey& key, std::string_view value, SettingRefusal* why) {
     if (value.empty() || key.accepts == nullptr || key.accepts(value)) return true;
     why->text = "'" + platform::ShownText(value) + "' is not " + std::string(key.takes);
-    if (key.choices != nullptr) why->text += " (" + key.choices() + ")";
     return false;
 }
 

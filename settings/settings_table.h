@@ -50,12 +50,10 @@ struct SettingKey {
     // form shows, and the name of its value; empty when it has none.
     std::string_view option = {};
     std::string_view metavar = {};
-    // With an option: what a value must be, as a refusal says it; whether a value that is not
-    // empty is one (an empty one is the default, as in the file); and, when set, the values
-    // taken, which the refusal lists.
+    // With an option: what a value must be, as a refusal says it, and whether a value that is
+    // not empty is one (an empty one is the default, as in the file).
     std::string_view takes = {};
     bool (*accepts)(std::string_view value) = nullptr;
-    std::string (*choices)() = nullptr;
     // The text a save writes of the value, when it is not the value as it stands; false: nothing
     // is written.
     bool (*written)(std::string_view value, std::string* text) = nullptr;

@@ -87,9 +87,6 @@ std::vector<PageBlock> Options() {
                 }
                 text.Plain("; in place of the settings file's ").Literal(option.setting);
                 text.Plain(" for this run. It takes " + std::string(option.takes));
-                if (option.key != nullptr && option.key->choices != nullptr) {
-                    text.Plain(": " + option.key->choices());
-                }
                 text.Plain(option.key != nullptr && option.key->saved == SettingSaved::kWhenNamed
                                ? "; a successful run saves it."
                                : ".");
